@@ -8,8 +8,8 @@
 namespace rb {
 
 // Triangle mesh in an object's local space. Positions, normals and colours are per vertex (normals and
-// colours may be empty: the renderer then uses flat face normals and white); three indices per triangle,
-// counter-clockwise seen from outside in our left-handed world (+X right, +Y up, +Z forward).
+// colours may be empty: the renderer then uses flat face normals and white); three indices per triangle
+// (a, b, c), ordered so that cross(b - a, c - a), the plain component formula, points out of the solid.
 // The drawn colour is the vertex colour times the material colour; cut faces carry their own vertex colour.
 struct MeshData {
     std::vector<glm::vec3> positions;
