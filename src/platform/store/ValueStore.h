@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rb {
+
+enum class ValueType { Int, Float, Text };
+
+// The saved value store: a persistent map from text keys to int, float or text values. Each key holds one
+// type at a time; a read of a key that is absent, or that holds another type, yields the fallback. Writes
+// create or replace the value (and its type) at once. Keys are plain data: any bytes, any length.
+// All calls come from the main thread.
+class ValueStore {
+  public:
+    virtual ~ValueStore() = default;
+
+    virtual bool hasKey(std::string_view key) const = 0;
+    // Other type stored, or key absent -> fallback.
+    virtual int getInt(std::string_view key, int fallback = 0) const = 0;
+    virtual float getFloat(std::string_view key, float fallback = 0.0f) const = 0;
+    virtual std::string getString(std::string_view key, std::string_view fallback = {}) const = 0;
+
+    // Creates or replaces, the type included.
+    virtual void setInt(std::string_view key, int value) = 0;
+    virtual void setFloat(std::string_view key, float value) = 0;
+    virtual void setString(std::string_view key, std::string_view value) = 0;
+    // An absent key: nothing happens.
+    virtual void deleteKey(std::string_view key) = 0;
+
+    virtual std::optional<ValueType> typeOf(std::string_view key) const = 0;
+    // Every key, sorted bytewise (UTF-8 code unit order), for dumps.
+    virtual std::vector<std::string> keys() const = 0;
+};
+
+}  // namespace rb

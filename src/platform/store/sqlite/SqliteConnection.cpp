@@ -1,0 +1,297 @@
+#include "platform/store/sqlite/SqliteConnection.h"
+
+#include <bit>
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+
+#include <sqlite3.h>
+
+namespace rb {
+namespace {
+
+// Type codes in the `type` column. Fixed forever: files written by one build are read by the next.
+constexpr std::int64_t kIntCode = 0;
+constexpr std::int64_t kFloatCode = 1;
+constexpr std::int64_t kTextCode = 2;
+
+constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE entries ("
+    "  key TEXT PRIMARY KEY NOT NULL,"
+    "  type INTEGER NOT NULL CHECK (type IN (0, 1, 2)),"
+    "  value NOT NULL"
+    ") WITHOUT ROWID;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+
+std::int64_t codeOf(ValueType type) {
+    switch (type) {
+        case ValueType::Int:
+            return kIntCode;
+        case ValueType::Float:
+            return kFloatCode;
+        case ValueType::Text:
+            return kTextCode;
+    }
+    return kTextCode;
+}
+
+std::optional<ValueType> typeOfCode(std::int64_t code) {
+    if (code == kIntCode) return ValueType::Int;
+    if (code == kFloatCode) return ValueType::Float;
+    if (code == kTextCode) return ValueType::Text;
+    return std::nullopt;  // a hand-edited file: treated as absent
+}
+
+int clampToInt(std::int64_t v) {
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    return static_cast<int>(v);
+}
+
+// Doubles written by this store came from floats and convert back exactly; others (hand-edited) round.
+float toFloat(double d) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (d > kMax) return std::numeric_limits<float>::infinity();
+    if (d < -kMax) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
+
+SqliteConnection::OpenFault faultOf(int rc, bool existed) {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return SqliteConnection::OpenFault::InUse;
+    return existed ? SqliteConnection::OpenFault::Damaged : SqliteConnection::OpenFault::CannotCreate;
+}
+
+}  // namespace
+
+SqliteConnection::Opened SqliteConnection::open(const std::filesystem::path& file) {
+    Opened out;
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    const bool existed = std::filesystem::exists(status);
+    if (existed && !std::filesystem::is_regular_file(status)) {
+        out.fault = OpenFault::Damaged;
+        out.detail =
+            std::filesystem::is_directory(status) ? "a folder stands in its place" : "not a regular file";
+        return out;
+    }
+
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(
+        file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
+    // The handle is owned (and closed) even when opening failed.
+    std::unique_ptr<SqliteConnection> connection(new SqliteConnection(db));
+    if (rc != SQLITE_OK) {
+        out.fault = faultOf(rc, existed);
+        out.detail = connection->error(rc);
+        return out;
+    }
+    OpenFault fault = OpenFault::None;
+    if (const int checked = connection->check(out.detail, fault); checked != SQLITE_OK) {
+        out.fault = fault != OpenFault::None ? fault : faultOf(checked, existed);
+        return out;
+    }
+    out.connection = std::move(connection);
+    return out;
+}
+
+SqliteConnection::~SqliteConnection() {
+    // Statements first: a connection with live statements does not close.
+    for (SqliteStatement* s : {&selectType_, &selectValue_, &upsert_, &remove_, &listKeys_}) s->finalize();
+    sqlite3_close(db_);
+}
+
+std::string SqliteConnection::error(int rc) const {
+    // The connection's message is the more specific one when it belongs to this failure.
+    if (db_ != nullptr && sqlite3_extended_errcode(db_) == rc) return sqlite3_errmsg(db_);
+    return sqlite3_errstr(rc);
+}
+
+int SqliteConnection::exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+}
+
+int SqliteConnection::queryText(const char* sql, std::string& out) {
+    SqliteStatement statement;
+    if (const int rc = statement.prepare(db_, sql); rc != SQLITE_OK) return rc;
+    SqliteStatement::Use use(statement);
+    const int rc = use.step();
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+    out = use.columnText(0);
+    return SQLITE_OK;
+}
+
+int SqliteConnection::queryInt(const char* sql, std::int64_t& out) {
+    SqliteStatement statement;
+    if (const int rc = statement.prepare(db_, sql); rc != SQLITE_OK) return rc;
+    SqliteStatement::Use use(statement);
+    const int rc = use.step();
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+    out = use.columnInt(0);
+    return SQLITE_OK;
+}
+
+int SqliteConnection::check(std::string& detail, OpenFault& fault) {
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+    // Read-only checks first, so a damaged file is moved aside as it was found.
+    std::string verdict;
+    if (const int rc = queryText("PRAGMA quick_check(1)", verdict); rc != SQLITE_OK) {
+        detail = error(rc);
+        return rc;
+    }
+    if (verdict != "ok") {
+        fault = OpenFault::Damaged;
+        detail = "failed the quick check: " + verdict;
+        return SQLITE_CORRUPT;
+    }
+    std::int64_t version = 0;
+    std::int64_t objects = 0;
+    int rc = queryInt("PRAGMA user_version", version);
+    if (rc == SQLITE_OK) rc = queryInt("SELECT count(*) FROM sqlite_schema", objects);
+    if (rc != SQLITE_OK) {
+        detail = error(rc);
+        return rc;
+    }
+    if (version > kSchemaVersion) {
+        fault = OpenFault::Damaged;
+        detail = "schema version " + std::to_string(version) + " is newer than this build's " +
+                 std::to_string(kSchemaVersion);
+        return SQLITE_ERROR;
+    }
+    if (version == 0 && objects != 0) {
+        fault = OpenFault::Damaged;
+        detail = "holds tables that are not a saved value store";
+        return SQLITE_ERROR;
+    }
+
+    std::string mode;
+    if (rc = queryText("PRAGMA journal_mode = WAL", mode); rc != SQLITE_OK) {
+        detail = error(rc);
+        return rc;
+    }
+    if (mode != "wal") {
+        detail = "cannot use a write-ahead log (journal mode stays " + mode + ")";
+        return SQLITE_CANTOPEN;
+    }
+    if (rc = exec("PRAGMA synchronous = FULL"); rc != SQLITE_OK) {
+        detail = error(rc);
+        return rc;
+    }
+
+    if (version == 0) {
+        if (rc = exec(kCreateSchema); rc != SQLITE_OK) {
+            detail = error(rc);
+            exec("ROLLBACK");
+            return rc;
+        }
+    }
+    // Later schema versions add their migration steps here, each in its own transaction, oldest first.
+    return prepareStatements(detail);
+}
+
+int SqliteConnection::prepareStatements(std::string& detail) {
+    struct Entry {
+        SqliteStatement* statement;
+        const char* sql;
+    };
+    const Entry entries[] = {
+        {&selectType_, "SELECT type FROM entries WHERE key = ?1"},
+        {&selectValue_, "SELECT type, value FROM entries WHERE key = ?1"},
+        {&upsert_,
+         "INSERT INTO entries (key, type, value) VALUES (?1, ?2, ?3) "
+         "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+        {&remove_, "DELETE FROM entries WHERE key = ?1"},
+        {&listKeys_, "SELECT key FROM entries WHERE type IN (0, 1, 2) ORDER BY key"},
+    };
+    for (const Entry& e : entries) {
+        if (const int rc = e.statement->prepare(db_, e.sql); rc != SQLITE_OK) {
+            detail = "wrong schema (" + error(rc) + ")";
+            return rc;
+        }
+    }
+    return SQLITE_OK;
+}
+
+int SqliteConnection::typeOf(std::string_view key, std::optional<ValueType>& type) {
+    type.reset();
+    SqliteStatement::Use use(selectType_);
+    use.bindText(1, key);
+    const int rc = use.step();
+    if (rc == SQLITE_ROW) {
+        type = typeOfCode(use.columnInt(0));
+        return type ? SQLITE_ROW : SQLITE_DONE;
+    }
+    return rc;
+}
+
+int SqliteConnection::read(std::string_view key, ValueType want, std::optional<StoredValue>& value) {
+    value.reset();
+    SqliteStatement::Use use(selectValue_);
+    use.bindText(1, key);
+    const int rc = use.step();
+    if (rc != SQLITE_ROW) return rc;
+    const std::optional<ValueType> type = typeOfCode(use.columnInt(0));
+    if (!type) return SQLITE_DONE;
+    if (*type != want) return SQLITE_ROW;
+    switch (want) {
+        case ValueType::Int:
+            value = StoredValue{clampToInt(use.columnInt(1))};
+            break;
+        case ValueType::Float:
+            // A NaN, which SQLite cannot hold as a REAL, is kept as its bit pattern.
+            if (use.columnType(1) == SQLITE_INTEGER) {
+                value = StoredValue{std::bit_cast<float>(static_cast<std::uint32_t>(use.columnInt(1)))};
+            } else {
+                value = StoredValue{toFloat(use.columnReal(1))};
+            }
+            break;
+        case ValueType::Text:
+            value = StoredValue{use.columnText(1)};
+            break;
+    }
+    return SQLITE_ROW;
+}
+
+int SqliteConnection::put(std::string_view key, const StoredValue& value) {
+    SqliteStatement::Use use(upsert_);
+    use.bindText(1, key);
+    use.bindInt(2, codeOf(valueTypeOf(value)));
+    if (const int* i = std::get_if<int>(&value)) {
+        use.bindInt(3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        if (std::isnan(*f)) {
+            use.bindInt(3, std::bit_cast<std::uint32_t>(*f));
+        } else {
+            use.bindReal(3, static_cast<double>(*f));
+        }
+    } else {
+        use.bindText(3, std::get<std::string>(value));
+    }
+    const int rc = use.step();
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int SqliteConnection::erase(std::string_view key) {
+    SqliteStatement::Use use(remove_);
+    use.bindText(1, key);
+    const int rc = use.step();
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int SqliteConnection::keys(std::vector<std::string>& out) {
+    out.clear();
+    SqliteStatement::Use use(listKeys_);
+    int rc = use.step();
+    while (rc == SQLITE_ROW) {
+        out.push_back(use.columnText(0));
+        rc = use.step();
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+}  // namespace rb

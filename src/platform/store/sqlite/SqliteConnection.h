@@ -1,0 +1,72 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/StoredValue.h"
+#include "platform/store/sqlite/SqliteStatement.h"
+
+struct sqlite3;
+
+namespace rb {
+
+// One open store file: the SQLite connection with its settings (WAL journal, synchronous=FULL, a busy
+// timeout), the checked and versioned schema, and the statements the store runs, prepared once. Every write
+// is one autocommit statement, hence one transaction that has reached the file when it returns. Calls
+// return SQLite result codes; error() describes the latest failure.
+class SqliteConnection {
+  public:
+    // The schema this build writes. A file of an older version is migrated on opening, a newer one refused.
+    static constexpr int kSchemaVersion = 1;
+    static constexpr int kBusyTimeoutMs = 2000;
+
+    enum class OpenFault {
+        None,
+        Damaged,  // the file exists but is no usable store: not a database, fails the check, foreign schema
+        InUse,    // another process holds it locked past the busy timeout
+        CannotCreate,  // there is no file and none can be made
+    };
+    struct Opened {
+        std::unique_ptr<SqliteConnection> connection;  // set when fault is None
+        OpenFault fault = OpenFault::None;
+        std::string detail;  // what went wrong, for the log
+    };
+    static Opened open(const std::filesystem::path& file);
+
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    // SQLITE_ROW with `type` set when the key is present, SQLITE_DONE when absent, else an error.
+    int typeOf(std::string_view key, std::optional<ValueType>& type);
+    // As typeOf; `value` is set only when the key holds a value of type `want`.
+    int read(std::string_view key, ValueType want, std::optional<StoredValue>& value);
+    int put(std::string_view key, const StoredValue& value);
+    int erase(std::string_view key);
+    int keys(std::vector<std::string>& out);
+
+    std::string error(int rc) const;
+
+  private:
+    explicit SqliteConnection(sqlite3* db) : db_(db) {}
+
+    // Each returns the result code of the first thing that failed, detail saying what it was.
+    int check(std::string& detail, OpenFault& fault);
+    int prepareStatements(std::string& detail);
+    int exec(const char* sql);
+    int queryText(const char* sql, std::string& out);
+    int queryInt(const char* sql, std::int64_t& out);
+
+    sqlite3* db_ = nullptr;
+    SqliteStatement selectType_;
+    SqliteStatement selectValue_;
+    SqliteStatement upsert_;
+    SqliteStatement remove_;
+    SqliteStatement listKeys_;
+};
+
+}  // namespace rb

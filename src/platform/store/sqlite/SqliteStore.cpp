@@ -1,0 +1,221 @@
+#include "platform/store/sqlite/SqliteStore.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <system_error>
+
+#include <sqlite3.h>
+
+#include "platform/log/Log.h"
+#include "platform/store/sqlite/DamagedFile.h"
+#include "platform/store/sqlite/SqliteConnection.h"
+
+namespace rb {
+namespace {
+
+constexpr const char* kInMemory = ": running on an in-memory store, progress will not be saved";
+
+// A key in a log line: quoted, with control bytes escaped so the line stays one line.
+std::string quotedKey(std::string_view key) {
+    std::string out = "\"";
+    for (const char c : key) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f || c == '"' || c == '\\') {
+            char escaped[8] = {};
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file, Log& log) {
+    const std::string name = file.string();
+    auto inMemory = [&](const std::string& why) {
+        log.write("store: " + why + kInMemory);
+        return std::unique_ptr<SqliteStore>(new SqliteStore(file, log, nullptr));
+    };
+
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) return inMemory("cannot create the folder of " + name + " (" + ec.message() + ")");
+
+    SqliteConnection::Opened opened = SqliteConnection::open(file);
+    switch (opened.fault) {
+        case SqliteConnection::OpenFault::None:
+            return std::unique_ptr<SqliteStore>(new SqliteStore(file, log, std::move(opened.connection)));
+        case SqliteConnection::OpenFault::InUse:
+            return inMemory(name + " is in use by another process (" + opened.detail + ")");
+        case SqliteConnection::OpenFault::CannotCreate:
+            return inMemory("cannot create " + name + " (" + opened.detail + ")");
+        case SqliteConnection::OpenFault::Damaged:
+            break;
+    }
+
+    // Damaged: set it aside, untouched, and start afresh beside it. One attempt only.
+    const std::string damaged = name + " is damaged (" + opened.detail + ")";
+    const std::filesystem::path aside = moveDamagedAside(file, ec);
+    if (aside.empty()) return inMemory(damaged + " and cannot be moved aside (" + ec.message() + ")");
+    const std::string moved = damaged + ": moved it to " + aside.string();
+    SqliteConnection::Opened fresh = SqliteConnection::open(file);
+    if (fresh.fault != SqliteConnection::OpenFault::None) {
+        return inMemory(moved + "; cannot create a fresh file (" + fresh.detail + ")");
+    }
+    log.write("store: " + moved + ", starting with an empty store");
+    return std::unique_ptr<SqliteStore>(new SqliteStore(file, log, std::move(fresh.connection)));
+}
+
+SqliteStore::SqliteStore(std::filesystem::path file, Log& log, std::unique_ptr<SqliteConnection> connection)
+    : file_(std::move(file)), log_(log), connection_(std::move(connection)) {}
+
+SqliteStore::~SqliteStore() {
+    if (!connection_ || unsaved_.empty()) return;
+    retryUnsaved();
+    if (unsaved_.empty()) return;
+    std::string lost;
+    for (const auto& entry : unsaved_) lost += (lost.empty() ? "" : ", ") + quotedKey(entry.first);
+    log_.write("store: " + std::to_string(unsaved_.size()) + " value(s) never reached " + file_.string() +
+               " and are lost: " + lost);
+}
+
+void SqliteStore::readDone(int rc) const {
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE || rc == SQLITE_OK) {
+        readFaultLogged_ = false;
+        return;
+    }
+    if (readFaultLogged_) return;
+    readFaultLogged_ = true;
+    log_.write("store: cannot read " + file_.string() + " (" + connection_->error(rc) +
+               "): reads yield their defaults until it recovers");
+}
+
+std::optional<StoredValue> SqliteStore::read(std::string_view key, ValueType want) const {
+    if (!unsaved_.empty()) {
+        if (const auto it = unsaved_.find(key); it != unsaved_.end()) {
+            if (it->second && valueTypeOf(*it->second) == want) return it->second;
+            return std::nullopt;
+        }
+    }
+    if (!connection_) return std::nullopt;
+    std::optional<StoredValue> value;
+    readDone(connection_->read(key, want, value));
+    return value;
+}
+
+std::optional<ValueType> SqliteStore::typeOf(std::string_view key) const {
+    if (!unsaved_.empty()) {
+        if (const auto it = unsaved_.find(key); it != unsaved_.end()) {
+            if (!it->second) return std::nullopt;
+            return valueTypeOf(*it->second);
+        }
+    }
+    if (!connection_) return std::nullopt;
+    std::optional<ValueType> type;
+    readDone(connection_->typeOf(key, type));
+    return type;
+}
+
+bool SqliteStore::hasKey(std::string_view key) const {
+    return typeOf(key).has_value();
+}
+
+int SqliteStore::getInt(std::string_view key, int fallback) const {
+    const std::optional<StoredValue> v = read(key, ValueType::Int);
+    return v ? std::get<int>(*v) : fallback;
+}
+
+float SqliteStore::getFloat(std::string_view key, float fallback) const {
+    const std::optional<StoredValue> v = read(key, ValueType::Float);
+    return v ? std::get<float>(*v) : fallback;
+}
+
+std::string SqliteStore::getString(std::string_view key, std::string_view fallback) const {
+    std::optional<StoredValue> v = read(key, ValueType::Text);
+    return v ? std::get<std::string>(std::move(*v)) : std::string(fallback);
+}
+
+std::vector<std::string> SqliteStore::keys() const {
+    std::vector<std::string> out;
+    if (connection_) readDone(connection_->keys(out));
+    if (unsaved_.empty()) return out;
+    // Held values override the file: drop what they deleted, add what they set.
+    std::vector<std::string> merged;
+    merged.reserve(out.size() + unsaved_.size());
+    auto held = unsaved_.begin();
+    for (std::string& key : out) {
+        for (; held != unsaved_.end() && held->first < key; ++held) {
+            if (held->second) merged.push_back(held->first);
+        }
+        if (held != unsaved_.end() && held->first == key) {
+            if (held->second) merged.push_back(std::move(key));
+            ++held;
+        } else {
+            merged.push_back(std::move(key));
+        }
+    }
+    for (; held != unsaved_.end(); ++held) {
+        if (held->second) merged.push_back(held->first);
+    }
+    return merged;
+}
+
+void SqliteStore::setInt(std::string_view key, int value) {
+    write(key, StoredValue{value});
+}
+
+void SqliteStore::setFloat(std::string_view key, float value) {
+    write(key, StoredValue{value});
+}
+
+void SqliteStore::setString(std::string_view key, std::string_view value) {
+    write(key, StoredValue{std::string(value)});
+}
+
+void SqliteStore::deleteKey(std::string_view key) {
+    write(key, std::nullopt);
+}
+
+int SqliteStore::writeToFile(std::string_view key, const Held& value) {
+    return value ? connection_->put(key, *value) : connection_->erase(key);
+}
+
+void SqliteStore::write(std::string_view key, Held value) {
+    const auto held = unsaved_.find(key);
+    if (!connection_) {
+        // In memory only: the held values are the store.
+        if (held != unsaved_.end()) {
+            held->second = std::move(value);
+        } else {
+            unsaved_.emplace(std::string(key), std::move(value));
+        }
+        return;
+    }
+    const int rc = writeToFile(key, value);
+    if (rc == SQLITE_OK) {
+        if (held != unsaved_.end()) unsaved_.erase(held);
+        if (!unsaved_.empty()) retryUnsaved();
+        return;
+    }
+    log_.write("store: could not " + std::string(value ? "save " : "delete ") + quotedKey(key) +
+               (value ? " to " : " from ") + file_.string() + " (" + connection_->error(rc) +
+               "): the change holds for this launch only unless a later write gets through");
+    if (held != unsaved_.end()) {
+        held->second = std::move(value);
+    } else {
+        unsaved_.emplace(std::string(key), std::move(value));
+    }
+}
+
+void SqliteStore::retryUnsaved() {
+    // Quietly: each of these has been logged once already.
+    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+        if (writeToFile(it->first, it->second) != SQLITE_OK) return;
+        it = unsaved_.erase(it);
+    }
+}
+
+}  // namespace rb

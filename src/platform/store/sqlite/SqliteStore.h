@@ -1,0 +1,74 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/store/StoredValue.h"
+#include "platform/store/ValueStore.h"
+
+namespace rb {
+
+class Log;
+class SqliteConnection;
+
+// The saved value store in an SQLite file (see SqliteConnection for the settings). Reads go to the file
+// every time; nothing is cached that could differ from it.
+//
+// Faults never reach game code:
+// - A file that cannot be opened or is damaged is moved aside (see moveDamagedAside) and the store starts
+//   empty; if no file can be created at all, the store runs in memory. Either way one log line says so.
+// - A write that fails (disk full, I/O error) logs one line naming the key and the fault. The new value
+//   (or the deletion) is then held in memory and answers every read of that key for the rest of the
+//   launch; after each later write that succeeds, the held values are written again, and once more when
+//   the store is destroyed.
+//
+// Not thread-safe: the game calls it from the main thread. The log must outlive the store.
+class SqliteStore final : public ValueStore {
+  public:
+    static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file, Log& log);
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    // False when the store runs in memory because no file could be used.
+    bool isPersistent() const { return connection_ != nullptr; }
+    const std::filesystem::path& file() const { return file_; }
+    // Values whose writes failed and that live in memory only, until a later write gets them to the file.
+    std::size_t unsavedCount() const { return unsaved_.size(); }
+
+    bool hasKey(std::string_view key) const override;
+    int getInt(std::string_view key, int fallback = 0) const override;
+    float getFloat(std::string_view key, float fallback = 0.0f) const override;
+    std::string getString(std::string_view key, std::string_view fallback = {}) const override;
+    void setInt(std::string_view key, int value) override;
+    void setFloat(std::string_view key, float value) override;
+    void setString(std::string_view key, std::string_view value) override;
+    void deleteKey(std::string_view key) override;
+    std::optional<ValueType> typeOf(std::string_view key) const override;
+    std::vector<std::string> keys() const override;
+
+  private:
+    // nullopt: the key was deleted.
+    using Held = std::optional<StoredValue>;
+
+    SqliteStore(std::filesystem::path file, Log& log, std::unique_ptr<SqliteConnection> connection);
+
+    std::optional<StoredValue> read(std::string_view key, ValueType want) const;
+    void write(std::string_view key, Held value);
+    int writeToFile(std::string_view key, const Held& value);
+    void retryUnsaved();
+    // Logs the first failed read of a run of failures; a successful read ends the run.
+    void readDone(int rc) const;
+
+    std::filesystem::path file_;
+    Log& log_;
+    std::unique_ptr<SqliteConnection> connection_;
+    std::map<std::string, Held, std::less<>> unsaved_;
+    mutable bool readFaultLogged_ = false;
+};
+
+}  // namespace rb

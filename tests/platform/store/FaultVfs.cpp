@@ -1,0 +1,103 @@
+#include "platform/store/FaultVfs.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <atomic>
+#include <cassert>
+
+namespace rb::test {
+namespace {
+
+// A copy of the real file methods with xWrite and xSync replaced. The copy sits first, so the pointer a
+// file carries leads back to the real methods.
+struct Methods {
+    sqlite3_io_methods methods;
+    const sqlite3_io_methods* real;
+};
+
+std::atomic<FaultVfs::Fault> gFault{FaultVfs::Fault::None};
+std::atomic<int> gRefused{0};
+sqlite3_vfs* gReal = nullptr;
+sqlite3_vfs gVfs{};
+std::array<Methods, 8> gMethods{};
+std::size_t gMethodCount = 0;
+
+int faultCode(int ioCode) {
+    switch (gFault.load()) {
+        case FaultVfs::Fault::None:
+            return SQLITE_OK;
+        case FaultVfs::Fault::DiskFull:
+            return SQLITE_FULL;
+        case FaultVfs::Fault::IoError:
+            return ioCode;
+    }
+    return SQLITE_OK;
+}
+
+const sqlite3_io_methods* realOf(sqlite3_file* file) {
+    return reinterpret_cast<const Methods*>(file->pMethods)->real;
+}
+
+int faultWrite(sqlite3_file* file, const void* data, int size, sqlite3_int64 offset) {
+    if (const int rc = faultCode(SQLITE_IOERR_WRITE); rc != SQLITE_OK) {
+        ++gRefused;
+        return rc;
+    }
+    return realOf(file)->xWrite(file, data, size, offset);
+}
+
+int faultSync(sqlite3_file* file, int flags) {
+    if (gFault.load() == FaultVfs::Fault::IoError) return SQLITE_IOERR_FSYNC;
+    return realOf(file)->xSync(file, flags);
+}
+
+const sqlite3_io_methods* wrapped(const sqlite3_io_methods* real) {
+    for (std::size_t i = 0; i < gMethodCount; ++i) {
+        if (gMethods[i].real == real) return &gMethods[i].methods;
+    }
+    assert(gMethodCount < gMethods.size() && "more kinds of SQLite file than expected");
+    Methods& m = gMethods[gMethodCount++];
+    m.methods = *real;
+    m.methods.xWrite = faultWrite;
+    m.methods.xSync = faultSync;
+    m.real = real;
+    return &m.methods;
+}
+
+int faultOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    const int rc = gReal->xOpen(gReal, name, file, flags, outFlags);
+    if (file->pMethods != nullptr) file->pMethods = wrapped(file->pMethods);
+    return rc;
+}
+
+}  // namespace
+
+FaultVfs::FaultVfs() {
+    assert(gReal == nullptr && "one FaultVfs at a time");
+    gReal = sqlite3_vfs_find(nullptr);
+    gVfs = *gReal;
+    gVfs.pNext = nullptr;
+    gVfs.zName = "rb-fault";
+    gVfs.xOpen = faultOpen;
+    gFault = Fault::None;
+    gRefused = 0;
+    sqlite3_vfs_register(&gVfs, 1);
+}
+
+FaultVfs::~FaultVfs() {
+    sqlite3_vfs_unregister(&gVfs);
+    sqlite3_vfs_register(gReal, 1);
+    gReal = nullptr;
+    gFault = Fault::None;
+}
+
+void FaultVfs::arm(Fault fault) {
+    gFault = fault;
+}
+
+int FaultVfs::refusedWrites() const {
+    return gRefused.load();
+}
+
+}  // namespace rb::test

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace rb::test {
+
+// Installs, for its lifetime, an SQLite file system that forwards to the default one but fails writes
+// (and syncs) while a fault is armed, as a full disk or a failing device would. Stores opened while it is
+// installed use it; destroy them before it. One at a time.
+class FaultVfs {
+  public:
+    enum class Fault { None, DiskFull, IoError };
+
+    FaultVfs();
+    ~FaultVfs();
+    FaultVfs(const FaultVfs&) = delete;
+    FaultVfs& operator=(const FaultVfs&) = delete;
+
+    void arm(Fault fault);
+    // Writes refused since construction.
+    int refusedWrites() const;
+};
+
+}  // namespace rb::test

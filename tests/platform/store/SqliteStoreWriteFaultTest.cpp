@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/log/Log.h"
+#include "platform/store/FaultVfs.h"
+#include "platform/store/TempDir.h"
+#include "platform/store/sqlite/SqliteStore.h"
+
+namespace rb {
+namespace {
+
+using test::FaultVfs;
+
+class SqliteStoreWriteFault : public ::testing::TestWithParam<FaultVfs::Fault> {
+  protected:
+    std::unique_ptr<SqliteStore> reopen() {
+        store_.reset();
+        store_ = SqliteStore::open(file_, log_);
+        return std::move(store_);
+    }
+
+    test::TempDir dir_;
+    std::filesystem::path file_ = dir_ / "store.db";
+    Log log_{Log::Echo::Silent};
+    FaultVfs vfs_;  // before the store: the store is closed first
+    std::unique_ptr<SqliteStore> store_ = SqliteStore::open(file_, log_);
+};
+
+TEST_P(SqliteStoreWriteFault, FailedWritesAreLoggedAndStayReadableForTheLaunch) {
+    store_->setInt("Money", 1);
+    store_->setString("LastDay", "old");
+    store_->setInt("SignNum", 4);
+    ASSERT_TRUE(log_.all().empty());
+
+    vfs_.arm(GetParam());
+    store_->setFloat("Money", 2.5f);  // replaces, with a new type
+    store_->setString("fresh key", "新的");
+    store_->deleteKey("SignNum");
+    EXPECT_GT(vfs_.refusedWrites(), 0);
+
+    // One line per failed write, naming the key.
+    const std::vector<std::string> lines = log_.takeNew();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("\"Money\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("\"fresh key\""), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("\"SignNum\""), std::string::npos) << lines[2];
+
+    EXPECT_EQ(store_->typeOf("Money"), ValueType::Float);
+    EXPECT_EQ(store_->getFloat("Money"), 2.5f);
+    EXPECT_EQ(store_->getInt("Money", -1), -1);
+    EXPECT_EQ(store_->getString("fresh key"), "新的");
+    EXPECT_FALSE(store_->hasKey("SignNum"));
+    EXPECT_EQ(store_->getInt("SignNum", 9), 9);
+    EXPECT_EQ(store_->getString("LastDay"), "old");  // untouched keys still come from the file
+    EXPECT_EQ(store_->keys(), (std::vector<std::string>{"LastDay", "Money", "fresh key"}));
+    EXPECT_EQ(store_->unsavedCount(), 3u);
+
+    // The device recovers: the next write that gets through takes the held changes with it.
+    vfs_.arm(FaultVfs::Fault::None);
+    store_->setInt("Level", 7);
+    EXPECT_EQ(store_->unsavedCount(), 0u);
+    std::unique_ptr<SqliteStore> again = reopen();
+    EXPECT_EQ(again->getFloat("Money"), 2.5f);
+    EXPECT_EQ(again->getString("fresh key"), "新的");
+    EXPECT_FALSE(again->hasKey("SignNum"));
+    EXPECT_EQ(again->getInt("Level"), 7);
+    EXPECT_EQ(again->getString("LastDay"), "old");
+    EXPECT_TRUE(log_.takeNew().empty());
+}
+
+TEST_P(SqliteStoreWriteFault, HeldChangesAreWrittenWhenTheStoreCloses) {
+    vfs_.arm(GetParam());
+    store_->setInt("Level", 3);
+    vfs_.arm(FaultVfs::Fault::None);
+    log_.takeNew();
+    EXPECT_EQ(reopen()->getInt("Level"), 3);
+    EXPECT_TRUE(log_.takeNew().empty());
+}
+
+TEST_P(SqliteStoreWriteFault, ChangesThatNeverReachTheFileAreNamedWhenTheStoreCloses) {
+    store_->setInt("Level", 1);
+    vfs_.arm(GetParam());
+    store_->setInt("Level", 2);
+    store_->setInt("KeyCount", 3);
+    log_.takeNew();
+    store_.reset();
+    const std::vector<std::string> lines = log_.takeNew();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"KeyCount\", \"Level\""), std::string::npos) << lines[0];
+
+    vfs_.arm(FaultVfs::Fault::None);
+    std::unique_ptr<SqliteStore> again = reopen();
+    EXPECT_EQ(again->getInt("Level"), 1);  // the last write that reached the file
+    EXPECT_FALSE(again->hasKey("KeyCount"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SqliteStoreWriteFault,
+                         ::testing::Values(FaultVfs::Fault::DiskFull, FaultVfs::Fault::IoError),
+                         [](const ::testing::TestParamInfo<FaultVfs::Fault>& param) {
+                             return param.param == FaultVfs::Fault::DiskFull ? "DiskFull" : "IoError";
+                         });
+
+}  // namespace
+}  // namespace rb
