@@ -1,0 +1,148 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/log/Log.h"
+#include "platform/random/Random.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/DateTime.h"
+#include "platform/time/GameTime.h"
+#include "platform/time/RoutineScheduler.h"
+
+namespace rb {
+
+class Behaviour;
+class SceneLibrary;
+class TypeRegistry;
+class ValueStore;
+
+struct EngineOptions {
+    std::filesystem::path assetDir;               // holds scenes/, prefabs/, ...; empty: no scene files
+    std::optional<std::uint64_t> seed;            // random seed; clock-seeded when absent
+    std::optional<DateTime> clockStart;           // local time at start; the machine's when absent
+    std::unique_ptr<ValueStore> store;            // the saved value store; an in-memory one when absent
+    Log::Echo logEcho = Log::Echo::ToStderr;
+};
+
+// Owns all engine state: the scene tree, time, timed sequences, log, random generator, local clock,
+// saved value store and scene files. A test makes a fresh one; creating it resets every class-wide member
+// of the game classes, as a new process would.
+//
+// One frame (step):
+//   input sampled, host messages delivered → first-frame calls → physics ticks (behaviour physics ticks,
+//   physics step, contacts) → UI pointer dispatch → frame ticks → timed sequences on time / next frame →
+//   render → timed sequences at the end of the frame → deferred destruction → a pending scene load.
+class Engine {
+public:
+    // Frame phases that engine facilities (physics, UI, renderer, host bridge) hook into.
+    enum class Phase { Input, PhysicsStep, UiDispatch, Render };
+    using PhaseHook = std::function<void(Engine&)>;
+
+    Engine(const TypeRegistry& types, EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Runs one frame with the given real delta in seconds.
+    void step(float realDelta);
+
+    Log& log() { return log_; }
+    const GameTime& time() const { return time_; }
+    float deltaTime() const { return time_.deltaTime(); }
+    float timeScale() const { return time_.timeScale; }
+    void setTimeScale(float scale);
+    Random& random() { return random_; }
+    LocalClock& clock() { return clock_; }
+    ValueStore& store() { return *store_; }
+    RoutineScheduler& routines() { return routines_; }
+    const TypeRegistry& types() const { return types_; }
+    SceneLibrary& scenes() { return *scenes_; }
+
+    void addPhaseHook(Phase phase, PhaseHook hook);
+
+    // --- scene objects ---
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    // Copies a template object (with its children and components' scene fields) at a world pose.
+    GameObject& instantiate(const GameObject& original, glm::vec3 position, const glm::quat& rotation,
+                            GameObject* parent = nullptr);
+    GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
+    // Removal at the end of this frame, or after `delay` seconds of game time.
+    void destroy(GameObject& object, float delay = 0.0f);
+    // A root object that survives scene loads, with its whole hierarchy.
+    void keepOnLoad(GameObject& object);
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    // Finds an object by a path of names from the scene root, e.g. "Canvas/Menu/Start".
+    GameObject* find(std::string_view path) const;
+
+    // The first live behaviour of a type, in scene order.
+    template <class T>
+    T* findFirst() const {
+        for (const auto& r : roots_) {
+            if (T* t = r->getComponentInChildren<T>(false)) {
+                if (t->isActiveAndEnabled()) return t;
+            }
+        }
+        return nullptr;
+    }
+    std::vector<Behaviour*> liveBehaviours() const;
+
+    // --- scenes ---
+    // Requests a load, carried out after the current frame. Unknown scenes are logged and ignored.
+    void loadScene(int buildIndex);
+    void loadScene(const std::string& name);
+    bool hasPendingLoad() const { return pendingLoad_.has_value(); }
+    // Loads at once (between frames). Returns the error text on failure; the current scene stays.
+    std::optional<std::string> loadSceneNow(int buildIndex);
+    std::optional<std::string> loadSceneNow(const std::string& name);
+    int activeSceneIndex() const { return sceneIndex_; }
+    const std::string& activeSceneName() const { return sceneName_; }
+
+    // Attaches a finished tree as a new root of the running scene and runs its creation calls.
+    GameObject& adoptRoot(std::unique_ptr<GameObject> root);
+
+private:
+    friend class GameObject;
+    std::vector<std::unique_ptr<GameObject>>& rootsForTree() { return roots_; }
+
+    struct LoadRequest {
+        std::optional<int> index;
+        std::string name;
+    };
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        double at = 0.0;
+    };
+
+    void runPhaseHooks(Phase phase);
+    void runFixedSteps();
+    void flushDestroyed();
+    std::optional<std::string> applyLoad(const LoadRequest& request);
+
+    const TypeRegistry& types_;
+    Log log_;
+    GameTime time_;
+    Random random_;
+    LocalClock clock_;
+    std::unique_ptr<ValueStore> store_;
+    RoutineScheduler routines_;
+    std::unique_ptr<SceneLibrary> scenes_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Ref<GameObject>> pendingDestroy_;
+    std::vector<DelayedDestroy> delayedDestroy_;
+    std::optional<LoadRequest> pendingLoad_;
+    int sceneIndex_ = -1;
+    std::string sceneName_;
+    std::vector<std::pair<Phase, PhaseHook>> hooks_;
+    std::vector<Behaviour*> scratch_;
+};
+
+}  // namespace rb

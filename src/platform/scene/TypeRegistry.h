@@ -1,0 +1,128 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/FieldCodec.h"
+
+namespace rb {
+
+enum class Need { Optional, Required };
+
+// One scene field of a component type: how a scene file fills it and how a copy carries it over.
+struct FieldInfo {
+    std::string name;
+    Need need = Need::Optional;
+    bool reference = false;  // names another object (a missing required one is a missing reference)
+    std::function<std::optional<std::string>(Component&, const nlohmann::json&, LoadContext&)> read;
+    std::function<void(const Component& from, Component& to, const CloneMap&)> copy;
+};
+
+// Everything the engine knows about a component type: its scene name, factory and fields, and the
+// class-wide members it exposes to the automation driver (statics, singletons, public operations).
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<std::function<void()>> resets;
+    std::map<std::string, std::function<nlohmann::json()>> statics;
+    std::map<std::string, std::function<Component*()>> singletons;
+    std::map<std::string, std::function<std::optional<std::string>(Component&, const nlohmann::json&)>> methods;
+
+    const FieldInfo* field(std::string_view fieldName) const;
+};
+
+template <class T>
+class TypeBuilder;
+
+class TypeRegistry {
+public:
+    template <class T>
+    TypeBuilder<T> add(std::string name);
+
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* find(const std::type_info& type) const;
+    std::string nameOf(const std::type_info& type) const;
+    const std::vector<std::unique_ptr<TypeInfo>>& all() const { return types_; }
+    // Resets the registered class-wide members of every type.
+    void resetStatics() const;
+
+private:
+    TypeInfo& insert(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> create);
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+};
+
+// Declares a type's fields and class-wide members:
+//   registry.add<CameraMovement>("CameraMovement")
+//       .field("_speed", &CameraMovement::_speed)
+//       .field("_path", &CameraMovement::_path, Need::Required)
+//       .reset([] { CameraMovement::onDeath.clear(); });
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class F>
+    TypeBuilder& field(std::string name, F T::*member, Need need = Need::Optional) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.need = need;
+        f.reference = kIsReference<F> || std::is_same_v<F, PrefabRef>;
+        f.read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+            return FieldCodec<F>::read(j, static_cast<T&>(c).*member, ctx);
+        };
+        f.copy = [member](const Component& from, Component& to, const CloneMap& map) {
+            FieldCodec<F>::copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, map);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    TypeBuilder& reset(std::function<void()> fn) {
+        info_.resets.push_back(std::move(fn));
+        return *this;
+    }
+    TypeBuilder& stat(std::string name, std::function<nlohmann::json()> get) {
+        info_.statics[std::move(name)] = std::move(get);
+        return *this;
+    }
+    TypeBuilder& singleton(std::string name, std::function<T*()> get) {
+        info_.singletons[std::move(name)] = [get = std::move(get)]() -> Component* { return get(); };
+        return *this;
+    }
+    // A public operation the driver may call; returns an error text for bad arguments.
+    TypeBuilder& method(std::string name, std::function<std::optional<std::string>(T&, const nlohmann::json&)> fn) {
+        info_.methods[std::move(name)] = [fn = std::move(fn)](Component& c, const nlohmann::json& args) {
+            return fn(static_cast<T&>(c), args);
+        };
+        return *this;
+    }
+    TypeBuilder& method(std::string name, void (T::*op)()) {
+        return method(std::move(name), [op](T& self, const nlohmann::json&) -> std::optional<std::string> {
+            (self.*op)();
+            return std::nullopt;
+        });
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+template <class T>
+TypeBuilder<T> TypeRegistry::add(std::string name) {
+    std::function<std::unique_ptr<Component>()> create;
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+        create = [] { return std::make_unique<T>(); };
+    }
+    return TypeBuilder<T>(insert(std::move(name), typeid(T), std::move(create)));
+}
+
+}  // namespace rb
