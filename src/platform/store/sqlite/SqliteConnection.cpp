@@ -90,11 +90,15 @@ SqliteConnection::Opened SqliteConnection::open(const std::filesystem::path& fil
         out.detail = connection->error(rc);
         return out;
     }
+    // Until the file has passed its checks, closing must not checkpoint: that would write a damaged file's
+    // log into it and delete the log, where it is to be set aside as found.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     OpenFault fault = OpenFault::None;
     if (const int checked = connection->check(out.detail, fault); checked != SQLITE_OK) {
         out.fault = fault != OpenFault::None ? fault : faultOf(checked, existed);
         return out;
     }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     out.connection = std::move(connection);
     return out;
 }
@@ -169,6 +173,13 @@ int SqliteConnection::check(std::string& detail, OpenFault& fault) {
         return SQLITE_ERROR;
     }
 
+    // An existing store must have the schema the statements expect before anything is written to it.
+    if (version == kSchemaVersion) {
+        if (rc = prepareStatements(detail); rc != SQLITE_OK) return rc;
+    }
+    // Later schema versions migrate here (version < kSchemaVersion), each step in its own transaction, oldest
+    // first, and prepare the statements after the last step.
+
     std::string mode;
     if (rc = queryText("PRAGMA journal_mode = WAL", mode); rc != SQLITE_OK) {
         detail = error(rc);
@@ -189,9 +200,9 @@ int SqliteConnection::check(std::string& detail, OpenFault& fault) {
             exec("ROLLBACK");
             return rc;
         }
+        return prepareStatements(detail);
     }
-    // Later schema versions add their migration steps here, each in its own transaction, oldest first.
-    return prepareStatements(detail);
+    return SQLITE_OK;
 }
 
 int SqliteConnection::prepareStatements(std::string& detail) {
