@@ -8,14 +8,14 @@ namespace rb {
 // Class-wide members of game classes (static events, singletons, counters) live for the whole process by
 // design. A fresh Engine resets all of them, as a new process would: each owner registers a reset here.
 class ClassStatics {
-public:
+  public:
     using Reset = std::function<void()>;
     // Returns a token to pass to remove() (static events remove themselves when destroyed at exit).
     static int add(Reset reset);
     static void remove(int token);
     static void resetAll();
 
-private:
+  private:
     struct Entry {
         int token;
         Reset reset;

@@ -7,9 +7,15 @@ EventTrace::Sink& EventTrace::sink() {
     return s;
 }
 
-void EventTrace::install(Sink s) { sink() = std::move(s); }
-void EventTrace::uninstall() { sink() = nullptr; }
-bool EventTrace::active() { return static_cast<bool>(sink()); }
+void EventTrace::install(Sink s) {
+    sink() = std::move(s);
+}
+void EventTrace::uninstall() {
+    sink() = nullptr;
+}
+bool EventTrace::active() {
+    return static_cast<bool>(sink());
+}
 
 void EventTrace::record(std::string_view name, const nlohmann::json& payload) {
     if (sink()) sink()(name, payload);

@@ -11,7 +11,7 @@ namespace rb {
 // Receives every game event raise, for the automation driver and tests. One sink at a time, installed by
 // the running Engine (game events are class-wide, so the hook they report to is class-wide too).
 class EventTrace {
-public:
+  public:
     using Sink = std::function<void(std::string_view name, const nlohmann::json& payload)>;
 
     static void install(Sink sink);
@@ -19,15 +19,17 @@ public:
     static bool active();
     static void record(std::string_view name, const nlohmann::json& payload);
 
-private:
+  private:
     static Sink& sink();
 };
 
-// Turns an event payload into JSON for the trace. Enumerations provide `enumName(E)` (returning "" for values out of range) to be shown by name.
-inline nlohmann::json tracePayload(int v) { return v; }
+// Turns an event payload into JSON for the trace. Enumerations provide `enumName(E)` (returning "" for values
+// out of range) to be shown by name.
+inline nlohmann::json tracePayload(int v) {
+    return v;
+}
 template <class E>
-    requires std::is_enum_v<E>
-nlohmann::json tracePayload(E v) {
+requires std::is_enum_v<E> nlohmann::json tracePayload(E v) {
     return std::string(enumName(v));
 }
 

@@ -17,7 +17,7 @@ namespace rb {
 // Usage: `Enemy::onDeath.add<&CameraMovement::OnKillEnemy>(this);`
 template <class Owner, class... Args>
 class GameEvent {
-public:
+  public:
     explicit GameEvent(std::string name) : name_(std::move(name)) {}
     GameEvent(const GameEvent&) = delete;
     GameEvent& operator=(const GameEvent&) = delete;
@@ -39,7 +39,7 @@ public:
     const std::string& name() const { return name_; }
     void clear() { handlers_.clear(); }
 
-private:
+  private:
     friend Owner;
 
     // The trace sees every raise site reached, also with no handler listening.
@@ -74,12 +74,12 @@ private:
 // A class-wide event: one list for the whole process, emptied when a fresh Engine starts.
 template <class Owner, class... Args>
 class StaticEvent : public GameEvent<Owner, Args...> {
-public:
+  public:
     explicit StaticEvent(std::string name)
         : GameEvent<Owner, Args...>(std::move(name)), token_(ClassStatics::add([this] { this->clear(); })) {}
     ~StaticEvent() { ClassStatics::remove(token_); }
 
-private:
+  private:
     int token_;
 };
 

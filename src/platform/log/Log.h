@@ -9,7 +9,7 @@ namespace rb {
 // The engine log: free-text lines. Each line goes to stderr (unless muted) and into a capture that the
 // tests and the automation driver read back.
 class Log {
-public:
+  public:
     enum class Echo { ToStderr, Silent };
 
     explicit Log(Echo echo = Echo::ToStderr) : echo_(echo) {}
@@ -24,7 +24,7 @@ public:
 
     void setEcho(Echo echo) { echo_ = echo; }
 
-private:
+  private:
     Echo echo_;
     std::vector<std::string> lines_;
     size_t taken_ = 0;

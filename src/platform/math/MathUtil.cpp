@@ -108,8 +108,8 @@ float moveTowards(float current, float target, float maxStep) {
     return current + (target > current ? maxStep : -maxStep);
 }
 
-glm::vec3 smoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime, float maxSpeed,
-                     float dt) {
+glm::vec3 smoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime,
+                     float maxSpeed, float dt) {
     const float T = std::max(1e-4f, smoothTime);
     const float w = 2.0f / T;
     const float x = w * dt;
@@ -132,13 +132,18 @@ glm::vec3 smoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, f
 
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float dt) {
     glm::vec3 v(velocity, 0, 0);
-    const glm::vec3 out = smoothDamp(glm::vec3(current, 0, 0), glm::vec3(target, 0, 0), v, smoothTime, maxSpeed, dt);
+    const glm::vec3 out =
+        smoothDamp(glm::vec3(current, 0, 0), glm::vec3(target, 0, 0), v, smoothTime, maxSpeed, dt);
     velocity = v.x;
     return out.x;
 }
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
-float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
 
 }  // namespace rb::math

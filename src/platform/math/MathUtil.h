@@ -15,7 +15,8 @@ constexpr glm::vec3 kRight{1.0f, 0.0f, 0.0f};
 
 // q = qY(y) * qX(x) * qZ(z), angles in degrees.
 glm::quat fromEuler(glm::vec3 degrees);
-// Inverse of fromEuler; each angle wrapped into [0, 360). Near x = +-90 the yaw is 0 and the roll takes it all.
+// Inverse of fromEuler; each angle wrapped into [0, 360). Near x = +-90 the yaw is 0 and the roll takes it
+// all.
 glm::vec3 toEuler(const glm::quat& q);
 // Wraps an angle in degrees into [0, 360).
 float wrapDegrees(float degrees);
@@ -37,8 +38,8 @@ glm::vec3 moveTowards(glm::vec3 current, glm::vec3 target, float maxStep);
 float moveTowards(float current, float target, float maxStep);
 
 // Critically damped smoothing toward `target`; `velocity` is carried from call to call.
-glm::vec3 smoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime, float maxSpeed,
-                     float dt);
+glm::vec3 smoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime,
+                     float maxSpeed, float dt);
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float dt);
 
 float clamp01(float v);

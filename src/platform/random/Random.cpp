@@ -6,7 +6,8 @@ namespace rb {
 
 Random::Random(std::optional<std::uint64_t> seed) {
     reseed(seed ? *seed
-                : static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+                : static_cast<std::uint64_t>(
+                      std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 }
 
 void Random::reseed(std::uint64_t seed) {

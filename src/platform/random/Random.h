@@ -8,7 +8,7 @@ namespace rb {
 
 // The process's one random generator. Seeded from the clock unless a seed is given (tests and replays).
 class Random {
-public:
+  public:
     explicit Random(std::optional<std::uint64_t> seed = std::nullopt);
 
     void reseed(std::uint64_t seed);
@@ -18,7 +18,7 @@ public:
     float range(float minInclusive, float maxInclusive);
     std::uint64_t seed() const { return seed_; }
 
-private:
+  private:
     std::uint64_t seed_ = 0;
     std::mt19937_64 gen_;
 };

@@ -22,10 +22,16 @@ RoutineScheduler::Id Behaviour::startRoutine(Routine routine) {
     return engine().routines().start(this, std::move(routine), t.time, t.frameCount);
 }
 
-void Behaviour::stopRoutine(RoutineScheduler::Id id) { engine().routines().stop(id); }
+void Behaviour::stopRoutine(RoutineScheduler::Id id) {
+    engine().routines().stop(id);
+}
 
-void Behaviour::stopAllRoutines() { engine().routines().stopAll(this); }
+void Behaviour::stopAllRoutines() {
+    engine().routines().stopAll(this);
+}
 
-std::string Behaviour::typeName() const { return engine().types().nameOf(typeid(*this)); }
+std::string Behaviour::typeName() const {
+    return engine().types().nameOf(typeid(*this));
+}
 
 }  // namespace rb

@@ -15,7 +15,7 @@ class Collider;
 // frame tick) → fixedUpdate / update / onTriggerEnter while enabled → onDisable (switched off, and before
 // destruction) → onDestroy. Disabling also stops its timed sequences.
 class Behaviour : public Component {
-public:
+  public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     // Enabled and on an object that is active in the scene, with its enable call delivered.
@@ -28,7 +28,7 @@ public:
     // The type name used by scene files and logs.
     virtual std::string typeName() const;
 
-protected:
+  protected:
     Behaviour() = default;
 
     virtual void awake() {}
@@ -40,7 +40,7 @@ protected:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
-private:
+  private:
     friend class SceneTree;
     friend class Engine;
 

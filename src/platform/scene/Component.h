@@ -11,15 +11,15 @@ class Transform;
 // Something attached to a scene object. Every object has a Transform; other components are added by the
 // scene file or by code.
 class Component : public Object {
-public:
+  public:
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     Engine& engine() const;
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     GameObject* owner_ = nullptr;
 };

@@ -32,9 +32,13 @@ Engine::~Engine() {
     types_.resetStatics();
 }
 
-void Engine::setTimeScale(float scale) { time_.timeScale = scale < 0.0f ? 0.0f : scale; }
+void Engine::setTimeScale(float scale) {
+    time_.timeScale = scale < 0.0f ? 0.0f : scale;
+}
 
-void Engine::addPhaseHook(Phase phase, PhaseHook hook) { hooks_.emplace_back(phase, std::move(hook)); }
+void Engine::addPhaseHook(Phase phase, PhaseHook hook) {
+    hooks_.emplace_back(phase, std::move(hook));
+}
 
 void Engine::runPhaseHooks(Phase phase) {
     for (std::size_t i = 0; i < hooks_.size(); ++i) {
@@ -130,7 +134,8 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
 }
 
 GameObject& Engine::instantiate(const GameObject& original, GameObject* parent) {
-    return instantiate(original, original.transform().localPosition(), original.transform().localRotation(), parent);
+    return instantiate(original, original.transform().localPosition(), original.transform().localRotation(),
+                       parent);
 }
 
 GameObject& Engine::instantiate(const GameObject& original, glm::vec3 position, const glm::quat& rotation,
@@ -221,7 +226,9 @@ void Engine::loadScene(const std::string& name) {
     pendingLoad_ = LoadRequest{std::nullopt, name};
 }
 
-std::optional<std::string> Engine::loadSceneNow(int buildIndex) { return applyLoad(LoadRequest{buildIndex, {}}); }
+std::optional<std::string> Engine::loadSceneNow(int buildIndex) {
+    return applyLoad(LoadRequest{buildIndex, {}});
+}
 
 std::optional<std::string> Engine::loadSceneNow(const std::string& name) {
     return applyLoad(LoadRequest{std::nullopt, name});

@@ -14,6 +14,7 @@
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/scene/GameObject.h"
+#include "platform/store/ValueStore.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/GameTime.h"
 #include "platform/time/RoutineScheduler.h"
@@ -23,13 +24,12 @@ namespace rb {
 class Behaviour;
 class SceneLibrary;
 class TypeRegistry;
-class ValueStore;
 
 struct EngineOptions {
-    std::filesystem::path assetDir;               // holds scenes/, prefabs/, ...; empty: no scene files
-    std::optional<std::uint64_t> seed;            // random seed; clock-seeded when absent
-    std::optional<DateTime> clockStart;           // local time at start; the machine's when absent
-    std::unique_ptr<ValueStore> store;            // the saved value store; an in-memory one when absent
+    std::filesystem::path assetDir;      // holds scenes/, prefabs/, ...; empty: no scene files
+    std::optional<std::uint64_t> seed;   // random seed; clock-seeded when absent
+    std::optional<DateTime> clockStart;  // local time at start; the machine's when absent
+    std::unique_ptr<ValueStore> store;   // the saved value store; an in-memory one when absent
     Log::Echo logEcho = Log::Echo::ToStderr;
 };
 
@@ -42,7 +42,7 @@ struct EngineOptions {
 //   physics step, contacts) → UI pointer dispatch → frame ticks → timed sequences on time / next frame →
 //   render → timed sequences at the end of the frame → deferred destruction → a pending scene load.
 class Engine {
-public:
+  public:
     // Frame phases that engine facilities (physics, UI, renderer, host bridge) hook into.
     enum class Phase { Input, PhysicsStep, UiDispatch, Render };
     using PhaseHook = std::function<void(Engine&)>;
@@ -109,7 +109,7 @@ public:
     // Attaches a finished tree as a new root of the running scene and runs its creation calls.
     GameObject& adoptRoot(std::unique_ptr<GameObject> root);
 
-private:
+  private:
     friend class GameObject;
     std::vector<std::unique_ptr<GameObject>>& rootsForTree() { return roots_; }
 

@@ -80,15 +80,18 @@ Component* componentAt(const GameObject& original, const Component* c, const Gam
 
 }  // namespace detail
 
-std::optional<std::string> FieldCodec<glm::vec4>::read(const nlohmann::json& j, glm::vec4& out, LoadContext&) {
+std::optional<std::string> FieldCodec<glm::vec4>::read(const nlohmann::json& j, glm::vec4& out,
+                                                       LoadContext&) {
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
         unsigned r = 0, g = 0, b = 0, a = 255;
         int used = 0;
-        const bool six = s.size() == 7 && std::sscanf(s.c_str(), "#%2x%2x%2x%n", &r, &g, &b, &used) == 3 && used == 7;
-        const bool eight =
-            s.size() == 9 && std::sscanf(s.c_str(), "#%2x%2x%2x%2x%n", &r, &g, &b, &a, &used) == 4 && used == 9;
-        if (!six && !eight) return "wrong value type: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + s + "\"";
+        const bool six =
+            s.size() == 7 && std::sscanf(s.c_str(), "#%2x%2x%2x%n", &r, &g, &b, &used) == 3 && used == 7;
+        const bool eight = s.size() == 9 &&
+                           std::sscanf(s.c_str(), "#%2x%2x%2x%2x%n", &r, &g, &b, &a, &used) == 4 && used == 9;
+        if (!six && !eight)
+            return "wrong value type: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + s + "\"";
         out = glm::vec4(r, g, b, a) / 255.0f;
         return std::nullopt;
     }
@@ -99,7 +102,8 @@ std::optional<std::string> FieldCodec<glm::vec4>::read(const nlohmann::json& j, 
     return detail::readFloats(j, &out.x, 4, "an array of 3 or 4 numbers or a \"#RRGGBB\" colour");
 }
 
-std::optional<std::string> FieldCodec<glm::quat>::read(const nlohmann::json& j, glm::quat& out, LoadContext&) {
+std::optional<std::string> FieldCodec<glm::quat>::read(const nlohmann::json& j, glm::quat& out,
+                                                       LoadContext&) {
     glm::vec3 euler(0.0f);
     if (auto e = detail::readFloats(j, &euler.x, 3, "Euler angles [x, y, z] in degrees")) return e;
     out = math::fromEuler(euler);

@@ -20,11 +20,12 @@ class SceneLibrary;
 
 // State of one scene or prefab load: resolves object paths once every object exists.
 class LoadContext {
-public:
+  public:
     using Resolver = std::function<GameObject*(std::string_view path)>;
     using Deferred = std::function<std::optional<std::string>()>;
 
-    LoadContext(SceneLibrary& library, Resolver resolver) : library_(library), resolver_(std::move(resolver)) {}
+    LoadContext(SceneLibrary& library, Resolver resolver)
+        : library_(library), resolver_(std::move(resolver)) {}
 
     SceneLibrary& library() const { return library_; }
     GameObject* resolve(std::string_view path) const { return resolver_(path); }
@@ -36,7 +37,7 @@ public:
     void setWhere(std::string where) { where_ = std::move(where); }
     const std::string& where() const { return where_; }
 
-private:
+  private:
     struct Item {
         std::string where;
         Deferred work;
@@ -49,27 +50,27 @@ private:
 
 // Original → copy, for carrying references into a copied hierarchy over to the copy.
 class CloneMap {
-public:
+  public:
     void add(const GameObject* original, GameObject* copy) { map_[original] = copy; }
     GameObject* find(const GameObject* original) const {
         auto it = map_.find(original);
         return it == map_.end() ? nullptr : it->second;
     }
 
-private:
+  private:
     std::unordered_map<const GameObject*, GameObject*> map_;
 };
 
 // A prefab asset named in a scene field; instantiate() copies its template tree.
 class PrefabRef {
-public:
+  public:
     PrefabRef() = default;
     PrefabRef(std::string name, const GameObject* root) : name_(std::move(name)), root_(root) {}
     const GameObject* root() const { return root_; }
     const std::string& name() const { return name_; }
     explicit operator bool() const { return root_ != nullptr; }
 
-private:
+  private:
     std::string name_;
     const GameObject* root_ = nullptr;
 };

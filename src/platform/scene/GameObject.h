@@ -15,7 +15,7 @@ class Behaviour;
 // A node of the scene tree: name, tag, own active flag, ordered children and components.
 // Children and components are owned; structural removal is deferred by the Engine to the end of the frame.
 class GameObject : public Object {
-public:
+  public:
     GameObject(Engine& engine, std::string name);
     ~GameObject() override;
 
@@ -95,7 +95,7 @@ public:
     bool isDestroyPending() const { return destroyPending_; }
     bool inScene() const { return inScene_; }
 
-private:
+  private:
     friend class Engine;
     friend class SceneTree;
     friend class SceneLibrary;

@@ -8,7 +8,7 @@ namespace rb {
 // Base of everything in a scene (objects and their components). Each carries a liveness token so that a
 // Ref<T> held elsewhere reads as empty once the thing it names has been destroyed.
 class Object {
-public:
+  public:
     Object() = default;
     virtual ~Object() = default;
     Object(const Object&) = delete;
@@ -16,22 +16,21 @@ public:
 
     std::weak_ptr<void> lifeToken() const { return life_; }
 
-private:
+  private:
     std::shared_ptr<char> life_ = std::make_shared<char>('\0');
 };
 
 // A non-owning reference that becomes empty when its target is destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : ptr_(target) {
         if (target) life_ = target->lifeToken();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return ptr_ && !life_.expired() ? ptr_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
@@ -44,7 +43,7 @@ public:
     bool operator==(const Ref& other) const { return get() == other.get(); }
     bool operator==(const T* other) const { return get() == other; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<void> life_;
 };

@@ -62,7 +62,8 @@ struct SceneLibrary::Reader {
         return false;
     }
 
-    std::string whereOf(const std::string& objectPath, const std::string& component, const std::string& field) {
+    std::string whereOf(const std::string& objectPath, const std::string& component,
+                        const std::string& field) {
         std::string where = file + ": " + objectPath;
         if (!component.empty()) where += ": " + component;
         if (!field.empty()) where += ": " + field;
@@ -92,7 +93,8 @@ struct SceneLibrary::Reader {
             const std::string& key = it.key();
             if (key == "type") continue;
             if (key == "enabled") {
-                if (!it.value().is_boolean()) return fail(path, type.name, key, "wrong value type: expected true or false");
+                if (!it.value().is_boolean())
+                    return fail(path, type.name, key, "wrong value type: expected true or false");
                 if (auto* b = dynamic_cast<Behaviour*>(&c)) b->setEnabled(it.value().get<bool>());
                 continue;
             }
@@ -132,12 +134,14 @@ struct SceneLibrary::Reader {
     }
 
     bool readOverrides(const json& overrides, GameObject& root, const std::string& path) {
-        if (!overrides.is_object()) return fail(path, "", "overrides", "wrong value type: expected an object");
+        if (!overrides.is_object())
+            return fail(path, "", "overrides", "wrong value type: expected an object");
         for (auto it = overrides.begin(); it != overrides.end(); ++it) {
             GameObject* target = root.findPath(it.key());
             const std::string targetPath = it.key().empty() ? path : joinPath(path, it.key());
             if (!target) return fail(targetPath, "", "overrides", "no such object in the prefab");
-            if (!it.value().is_object()) return fail(targetPath, "", "overrides", "wrong value type: expected an object");
+            if (!it.value().is_object())
+                return fail(targetPath, "", "overrides", "wrong value type: expected an object");
             for (auto ct = it.value().begin(); ct != it.value().end(); ++ct) {
                 const TypeInfo* type = lib.engine_.types().find(ct.key());
                 if (!type) return fail(targetPath, ct.key(), "", "unknown component type");
@@ -146,7 +150,8 @@ struct SceneLibrary::Reader {
                     if (std::type_index(typeid(*comp)) == type->type) c = comp.get();
                 }
                 if (!c) return fail(targetPath, ct.key(), "", "the prefab has no such component here");
-                if (!ct.value().is_object()) return fail(targetPath, ct.key(), "", "wrong value type: expected an object");
+                if (!ct.value().is_object())
+                    return fail(targetPath, ct.key(), "", "wrong value type: expected an object");
                 if (!readFields(ct.value(), *c, *type, targetPath, false)) return false;
             }
         }
@@ -183,7 +188,7 @@ struct SceneLibrary::Reader {
             fail(joinPath(parentPath, "?"), "", "name", "every object needs a name");
             return nullptr;
         }
-        static const std::set<std::string> kKeys = {"name",     "tag",      "active",    "transform",
+        static const std::set<std::string> kKeys = {"name",       "tag",      "active", "transform",
                                                     "components", "children", "prefab", "overrides"};
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (!kKeys.count(it.key())) {
@@ -323,7 +328,8 @@ SceneLibrary::Built SceneLibrary::buildSceneFromText(const std::string& fileLabe
         const auto slash = p.find('/');
         const std::string_view first = p.substr(0, slash);
         for (const auto& r : roots) {
-            if (r->name() == first) return slash == std::string_view::npos ? r.get() : r->findPath(p.substr(slash + 1));
+            if (r->name() == first)
+                return slash == std::string_view::npos ? r.get() : r->findPath(p.substr(slash + 1));
         }
         return nullptr;
     });
@@ -346,7 +352,8 @@ SceneLibrary::Built SceneLibrary::buildSceneFromText(const std::string& fileLabe
 SceneLibrary::Prefab SceneLibrary::prefab(const std::string& name) {
     if (auto it = prefabs_.find(name); it != prefabs_.end()) return {it->second.get(), {}};
     const auto path = assetDir_ / "prefabs" / (name + ".json");
-    if (name.empty() || name.find("..") != std::string::npos) return {nullptr, "invalid prefab name \"" + name + "\""};
+    if (name.empty() || name.find("..") != std::string::npos)
+        return {nullptr, "invalid prefab name \"" + name + "\""};
     if (loadingPrefabs_.count(name)) return {nullptr, "prefab \"" + name + "\" contains itself"};
     std::string text;
     if (auto e = readFile(path, text)) return {nullptr, path.string() + ": " + *e};
@@ -371,8 +378,9 @@ SceneLibrary::Prefab SceneLibrary::prefab(const std::string& name) {
     return {out, {}};
 }
 
-std::unique_ptr<GameObject> SceneLibrary::copyStructure(const GameObject& original, CloneMap& map,
-                                                        std::vector<std::pair<const GameObject*, GameObject*>>& pairs) {
+std::unique_ptr<GameObject> SceneLibrary::copyStructure(
+    const GameObject& original, CloneMap& map,
+    std::vector<std::pair<const GameObject*, GameObject*>>& pairs) {
     auto copy = std::make_unique<GameObject>(engine_, original.name());
     copy->setTag(original.tag());
     copy->activeSelf_ = original.activeSelf_;
@@ -386,7 +394,8 @@ std::unique_ptr<GameObject> SceneLibrary::copyStructure(const GameObject& origin
         const TypeInfo* type = engine_.types().find(typeid(*c));
         assert(type && type->create && "every component type must be registered to be copied");
         Component& made = copy->attachComponent(type->create());
-        if (auto* b = dynamic_cast<const Behaviour*>(c.get())) static_cast<Behaviour&>(made).setEnabled(b->enabled());
+        if (auto* b = dynamic_cast<const Behaviour*>(c.get()))
+            static_cast<Behaviour&>(made).setEnabled(b->enabled());
     }
     for (const auto& child : original.children_) {
         auto c = copyStructure(*child, map, pairs);

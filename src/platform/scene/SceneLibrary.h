@@ -27,12 +27,13 @@ class CloneMap;
 //              "components": [{"type": "TypeName", "enabled": bool, "<field>": value, ...}],
 //              "children": [object, ...]}
 // or a placed prefab: {"prefab": "name", "name", "tag", "active", "transform", "components", "children",
-//              "overrides": {"<path inside the prefab, \"\" for its root>": {"TypeName": {"<field>": value}}}}
+//              "overrides": {"<path inside the prefab, \"\" for its root>": {"TypeName": {"<field>":
+//              value}}}}
 // References are object paths from the scene root (inside a prefab file: from the prefab's root, "" being
 // the root itself). Loading builds the whole tree first and resolves references after; any fault fails the
 // load with one message naming file, object path, component and field.
 class SceneLibrary {
-public:
+  public:
     SceneLibrary(Engine& engine, std::filesystem::path assetDir);
     ~SceneLibrary();
 
@@ -61,7 +62,7 @@ public:
     // tree are carried over to the copy. The copy is not yet part of any scene.
     std::unique_ptr<GameObject> cloneTree(const GameObject& original);
 
-private:
+  private:
     struct Reader;
     friend struct Reader;
 

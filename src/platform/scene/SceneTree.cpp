@@ -68,7 +68,8 @@ void SceneTree::collectLive(GameObject& root, std::vector<Behaviour*>& out) {
     for (auto& c : root.children_) collectLive(*c, out);
 }
 
-std::unique_ptr<GameObject> SceneTree::detach(GameObject& child, std::vector<std::unique_ptr<GameObject>>& roots) {
+std::unique_ptr<GameObject> SceneTree::detach(GameObject& child,
+                                              std::vector<std::unique_ptr<GameObject>>& roots) {
     auto& list = child.parent_ ? child.parent_->children_ : roots;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &child; });
     assert(it != list.end() && "object is not where its parent link says");

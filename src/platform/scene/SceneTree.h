@@ -10,7 +10,7 @@ class GameObject;
 
 // Lifecycle bookkeeping over object trees: who is live, who gets which call, and removal.
 class SceneTree {
-public:
+  public:
     // Brings every behaviour under `root` in line with its object's activity: creation when an object
     // first becomes active, enable or disable where the live state changes. Pre-order, components in order.
     static void refresh(GameObject& root);
@@ -23,7 +23,8 @@ public:
     // Appends every live behaviour under `root` in walk order.
     static void collectLive(GameObject& root, std::vector<Behaviour*>& out);
     // Removes `child` from its parent (or from `roots`) and returns ownership.
-    static std::unique_ptr<GameObject> detach(GameObject& child, std::vector<std::unique_ptr<GameObject>>& roots);
+    static std::unique_ptr<GameObject> detach(GameObject& child,
+                                              std::vector<std::unique_ptr<GameObject>>& roots);
 };
 
 }  // namespace rb

@@ -7,18 +7,28 @@
 
 namespace rb {
 
-void Transform::setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+void Transform::setLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+}
 
-glm::vec3 Transform::localEulerAngles() const { return math::toEuler(localRotation_); }
-void Transform::setLocalEulerAngles(glm::vec3 degrees) { localRotation_ = math::fromEuler(degrees); }
+glm::vec3 Transform::localEulerAngles() const {
+    return math::toEuler(localRotation_);
+}
+void Transform::setLocalEulerAngles(glm::vec3 degrees) {
+    localRotation_ = math::fromEuler(degrees);
+}
 
 Transform* Transform::parent() const {
     GameObject* p = gameObject().parent();
     return p ? &p->transform() : nullptr;
 }
 
-std::size_t Transform::childCount() const { return gameObject().childCount(); }
-Transform& Transform::child(std::size_t index) const { return gameObject().child(index).transform(); }
+std::size_t Transform::childCount() const {
+    return gameObject().childCount();
+}
+Transform& Transform::child(std::size_t index) const {
+    return gameObject().child(index).transform();
+}
 
 glm::mat4 Transform::localToWorld() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -27,7 +37,9 @@ glm::mat4 Transform::localToWorld() const {
     return p ? p->localToWorld() * local : local;
 }
 
-glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+glm::mat4 Transform::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
 glm::vec3 Transform::position() const {
     const Transform* p = parent();
@@ -49,8 +61,12 @@ void Transform::setRotation(const glm::quat& world) {
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
 }
 
-glm::vec3 Transform::eulerAngles() const { return math::toEuler(rotation()); }
-void Transform::setEulerAngles(glm::vec3 degrees) { setRotation(math::fromEuler(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+    return math::toEuler(rotation());
+}
+void Transform::setEulerAngles(glm::vec3 degrees) {
+    setRotation(math::fromEuler(degrees));
+}
 
 glm::vec3 Transform::lossyScale() const {
     const Transform* p = parent();
@@ -62,15 +78,25 @@ void Transform::setPositionAndRotation(glm::vec3 position, const glm::quat& rota
     setRotation(rotation);
 }
 
-glm::vec3 Transform::forward() const { return rotation() * math::kForward; }
-glm::vec3 Transform::up() const { return rotation() * math::kUp; }
-glm::vec3 Transform::right() const { return rotation() * math::kRight; }
+glm::vec3 Transform::forward() const {
+    return rotation() * math::kForward;
+}
+glm::vec3 Transform::up() const {
+    return rotation() * math::kUp;
+}
+glm::vec3 Transform::right() const {
+    return rotation() * math::kRight;
+}
 
-glm::vec3 Transform::transformPoint(glm::vec3 local) const { return glm::vec3(localToWorld() * glm::vec4(local, 1.0f)); }
+glm::vec3 Transform::transformPoint(glm::vec3 local) const {
+    return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+}
 glm::vec3 Transform::inverseTransformPoint(glm::vec3 world) const {
     return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
 }
-glm::vec3 Transform::transformDirection(glm::vec3 local) const { return rotation() * local; }
+glm::vec3 Transform::transformDirection(glm::vec3 local) const {
+    return rotation() * local;
+}
 
 void Transform::lookAt(glm::vec3 worldTarget, glm::vec3 worldUp) {
     setRotation(math::lookRotation(worldTarget - position(), worldUp));

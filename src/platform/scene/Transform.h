@@ -10,7 +10,7 @@ namespace rb {
 // Position, rotation and scale of a scene object relative to its parent. World values are derived on
 // demand from the parent chain; setting a world value converts it into the parent's space.
 class Transform : public Component {
-public:
+  public:
     glm::vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
     glm::quat localRotation() const { return localRotation_; }
@@ -46,7 +46,7 @@ public:
     std::size_t childCount() const;
     Transform& child(std::size_t index) const;
 
-private:
+  private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

@@ -36,7 +36,8 @@ struct TypeInfo {
     std::vector<std::function<void()>> resets;
     std::map<std::string, std::function<nlohmann::json()>> statics;
     std::map<std::string, std::function<Component*()>> singletons;
-    std::map<std::string, std::function<std::optional<std::string>(Component&, const nlohmann::json&)>> methods;
+    std::map<std::string, std::function<std::optional<std::string>(Component&, const nlohmann::json&)>>
+        methods;
 
     const FieldInfo* field(std::string_view fieldName) const;
 };
@@ -45,7 +46,7 @@ template <class T>
 class TypeBuilder;
 
 class TypeRegistry {
-public:
+  public:
     template <class T>
     TypeBuilder<T> add(std::string name);
 
@@ -56,8 +57,9 @@ public:
     // Resets the registered class-wide members of every type.
     void resetStatics() const;
 
-private:
-    TypeInfo& insert(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> create);
+  private:
+    TypeInfo& insert(std::string name, std::type_index type,
+                     std::function<std::unique_ptr<Component>()> create);
     std::vector<std::unique_ptr<TypeInfo>> types_;
 };
 
@@ -68,7 +70,7 @@ private:
 //       .reset([] { CameraMovement::onDeath.clear(); });
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class F>
@@ -99,7 +101,8 @@ public:
         return *this;
     }
     // A public operation the driver may call; returns an error text for bad arguments.
-    TypeBuilder& method(std::string name, std::function<std::optional<std::string>(T&, const nlohmann::json&)> fn) {
+    TypeBuilder& method(std::string name,
+                        std::function<std::optional<std::string>(T&, const nlohmann::json&)> fn) {
         info_.methods[std::move(name)] = [fn = std::move(fn)](Component& c, const nlohmann::json& args) {
             return fn(static_cast<T&>(c), args);
         };
@@ -112,7 +115,7 @@ public:
         });
     }
 
-private:
+  private:
     TypeInfo& info_;
 };
 

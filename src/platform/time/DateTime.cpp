@@ -55,7 +55,8 @@ std::optional<DateTime> DateTime::parse(std::string_view text) {
     char sep = ' ';
     const std::string t(text);
     int consumed = 0;
-    if (std::sscanf(t.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &y, &mo, &d, &sep, &h, &mi, &s, &consumed) == 7 &&
+    if (std::sscanf(t.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &y, &mo, &d, &sep, &h, &mi, &s, &consumed) ==
+            7 &&
         (sep == ' ' || sep == 'T') && consumed == static_cast<int>(t.size())) {
         return fromFields(y, mo, d, h, mi, s);
     }
@@ -75,9 +76,15 @@ DateTime DateTime::now() {
                        local.tm_sec < 60 ? local.tm_sec : 59);
 }
 
-int DateTime::year() const { return civilFromDays(days()).y; }
-int DateTime::month() const { return civilFromDays(days()).m; }
-int DateTime::day() const { return civilFromDays(days()).d; }
+int DateTime::year() const {
+    return civilFromDays(days()).y;
+}
+int DateTime::month() const {
+    return civilFromDays(days()).m;
+}
+int DateTime::day() const {
+    return civilFromDays(days()).d;
+}
 
 int DateTime::dayOfYear() const {
     const Civil c = civilFromDays(days());
@@ -96,7 +103,8 @@ DateTime DateTime::addSeconds(double s) const {
 std::string DateTime::toString() const {
     const Civil c = civilFromDays(days());
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.y, c.m, c.d, hour(), minute(), second());
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.y, c.m, c.d, hour(), minute(),
+                  second());
     return buf;
 }
 

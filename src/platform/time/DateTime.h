@@ -9,7 +9,7 @@ namespace rb {
 
 // A local calendar date and time to the second, without time zone, from 0001-01-01 00:00:00 on.
 class DateTime {
-public:
+  public:
     DateTime() = default;  // the smallest value, 0001-01-01 00:00:00
     static std::optional<DateTime> fromFields(int year, int month, int day, int hour = 0, int minute = 0,
                                               int second = 0);
@@ -39,7 +39,7 @@ public:
 
     auto operator<=>(const DateTime&) const = default;
 
-private:
+  private:
     explicit DateTime(std::int64_t s) : seconds_(s < 0 ? 0 : s) {}
     std::int64_t days() const { return seconds_ / 86400; }
     std::int64_t seconds_ = 0;  // since 0001-01-01 00:00:00
@@ -48,8 +48,9 @@ private:
 // The local date and time the game reads: starts at a given value (or the machine's local time) and
 // advances with real frame time.
 class LocalClock {
-public:
-    explicit LocalClock(std::optional<DateTime> start = std::nullopt) : now_(start ? *start : DateTime::now()) {}
+  public:
+    explicit LocalClock(std::optional<DateTime> start = std::nullopt)
+        : now_(start ? *start : DateTime::now()) {}
     DateTime now() const { return now_.addSeconds(elapsed_); }
     void set(DateTime t) {
         now_ = t;
@@ -57,7 +58,7 @@ public:
     }
     void advance(double realSeconds) { elapsed_ += realSeconds; }
 
-private:
+  private:
     DateTime now_;
     double elapsed_ = 0.0;
 };

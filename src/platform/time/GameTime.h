@@ -11,11 +11,11 @@ struct GameTime {
     static constexpr float kFixedDeltaTime = 0.02f;
     static constexpr float kMaximumDelta = 1.0f / 3.0f;
 
-    double time = 0.0;            // game seconds since start (scaled)
-    double unscaledTime = 0.0;    // real seconds since start (capped per frame)
-    double fixedTime = 0.0;       // game time reached by physics ticks
-    float frameDelta = 0.0f;      // scaled delta of this frame
-    float unscaledDelta = 0.0f;   // capped real delta of this frame
+    double time = 0.0;           // game seconds since start (scaled)
+    double unscaledTime = 0.0;   // real seconds since start (capped per frame)
+    double fixedTime = 0.0;      // game time reached by physics ticks
+    float frameDelta = 0.0f;     // scaled delta of this frame
+    float unscaledDelta = 0.0f;  // capped real delta of this frame
     float timeScale = 1.0f;
     std::uint64_t frameCount = 0;
     bool inFixedStep = false;

@@ -12,14 +12,16 @@ namespace rb {
 //   co_await WaitForFrame{};      // next frame, after the frame ticks
 // Started with Behaviour::startRoutine; runs at once up to its first wait.
 class Routine {
-public:
+  public:
     enum class Wait { None, Seconds, Frame, EndOfFrame };
 
     struct promise_type {
         Wait wait = Wait::None;
         float seconds = 0.0f;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -45,7 +47,7 @@ public:
     // Hands the coroutine frame over to the scheduler, which destroys it.
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -4,9 +4,12 @@
 
 namespace rb {
 
-RoutineScheduler::~RoutineScheduler() { clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    clear();
+}
 
-RoutineScheduler::Id RoutineScheduler::start(Behaviour* owner, Routine routine, double now, std::uint64_t frame) {
+RoutineScheduler::Id RoutineScheduler::start(Behaviour* owner, Routine routine, double now,
+                                             std::uint64_t frame) {
     auto entry = std::make_unique<Entry>();
     entry->id = ++nextId_;
     entry->owner = owner;
@@ -109,22 +112,26 @@ void RoutineScheduler::resumeWhere(bool endOfFrame, double now, std::uint64_t fr
     if (depth_ == 0) sweep();
 }
 
-void RoutineScheduler::resumeTimed(double now, std::uint64_t frame) { resumeWhere(false, now, frame); }
+void RoutineScheduler::resumeTimed(double now, std::uint64_t frame) {
+    resumeWhere(false, now, frame);
+}
 
-void RoutineScheduler::resumeEndOfFrame(double now, std::uint64_t frame) { resumeWhere(true, now, frame); }
+void RoutineScheduler::resumeEndOfFrame(double now, std::uint64_t frame) {
+    resumeWhere(true, now, frame);
+}
 
 void RoutineScheduler::sweep() {
     for (auto& e : entries_) {
         if (e->done && e->handle && !e->running) finish(*e);
     }
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->done && !e->handle; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->done && !e->handle; }),
+        entries_.end());
 }
 
 std::size_t RoutineScheduler::count(const Behaviour* owner) const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [owner](const auto& e) {
-        return e->owner == owner && !e->done;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        entries_.begin(), entries_.end(), [owner](const auto& e) { return e->owner == owner && !e->done; }));
 }
 
 std::size_t RoutineScheduler::count() const {

@@ -15,7 +15,7 @@ class Behaviour;
 // begun in a frame never ends in that same phase of that frame. Stopping a sequence destroys its frame
 // at once, or, when it is the one running, as soon as it next suspends.
 class RoutineScheduler {
-public:
+  public:
     using Id = std::uint64_t;
 
     RoutineScheduler() = default;
@@ -34,7 +34,7 @@ public:
     std::size_t count(const Behaviour* owner) const;
     std::size_t count() const;
 
-private:
+  private:
     enum class Pass { Other, Timed, EndOfFrame };
 
     struct Entry {
