@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace rb {
+
+class PhysicsOwner;
+
+enum class ShapeKind { Box, Sphere, Capsule, ConvexHull };
+
+// A collision shape in its object's local space, before the object's scale.
+//  Box:        full extents `size`, centred on `centre`.
+//  Sphere:     `radius` around `centre`.
+//  Capsule:    `radius`, `height` from tip to tip (at least 2 * radius), along local `axis` (0 x, 1 y, 2 z).
+//  ConvexHull: the hull of `hullPoints` (plus `centre`); the centre of mass of a body is the hull's centroid.
+struct ShapeDesc {
+    ShapeKind kind = ShapeKind::Box;
+    glm::vec3 centre{0.0f};
+    glm::vec3 size{1.0f};
+    float radius = 0.5f;
+    float height = 2.0f;
+    int axis = 1;
+    std::vector<glm::vec3> hullPoints;
+};
+
+// An object's world transform. The scale applies to the shape: exactly for boxes and hulls; a sphere takes
+// the largest axis, a capsule its own axis for the height and the larger cross axis for the radius.
+struct Pose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+};
+
+// Handles into a PhysicsWorld. A handle stays unique for the world's life: slots are reused with a new
+// generation, so a stale handle is recognised instead of reaching another object.
+struct PhysicsHandle {
+    static constexpr std::uint32_t kNoSlot = std::numeric_limits<std::uint32_t>::max();
+    std::uint32_t slot = kNoSlot;
+    std::uint32_t generation = 0;
+
+    bool valid() const { return slot != kNoSlot; }
+    bool operator==(const PhysicsHandle&) const = default;
+};
+
+struct VolumeId : PhysicsHandle {};
+struct BodyId : PhysicsHandle {};
+
+// Two trigger volumes that began to touch during one physics tick. `a` is the one added to the world first.
+struct ContactEnter {
+    PhysicsOwner* ownerA = nullptr;
+    PhysicsOwner* ownerB = nullptr;
+    VolumeId volumeA;
+    VolumeId volumeB;
+};
+
+}  // namespace rb
