@@ -1,12 +1,31 @@
 #include "app/App.h"
 
-#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessRunner.h"
+#include "app/Options.h"
 
 namespace rb {
 
-int runApp(int, char**) {
-    std::fprintf(stderr, "railblade: front end not built yet\n");
-    return 1;
+int runApp(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = parseOptions(args, error);
+    if (!options) {
+        std::cerr << "railblade: " << error << "\n";
+        return 2;
+    }
+    if (options->help) {
+        std::cout << usageText();
+        return 0;
+    }
+    if (!options->headless) {
+        std::cerr << "railblade: the game window is not part of this build yet; running headless\n";
+        options->headless = true;
+    }
+    return runHeadless(*options, std::cin, std::cout);
 }
 
 }  // namespace rb

@@ -1,3 +1,5 @@
 #include "app/App.h"
 
-int main(int argc, char** argv) { return rb::runApp(argc, argv); }
+int main(int argc, char** argv) {
+    return rb::runApp(argc, argv);
+}

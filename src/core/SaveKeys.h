@@ -6,22 +6,22 @@
 namespace rb::keys {
 
 // Every key of the saved value store, as a store written by one build must be read by the next.
-inline constexpr std::string_view kLevel = "Level";                          // int
-inline constexpr std::string_view kCurrentLevel = "currentLevel";            // int
-inline constexpr std::string_view kLevelsIsGenerated = "LevelsIsGenerated";  // int, presence only
+inline constexpr std::string_view kLevel = "Level";                           // int
+inline constexpr std::string_view kCurrentLevel = "currentLevel";             // int
+inline constexpr std::string_view kLevelsIsGenerated = "LevelsIsGenerated";   // int, presence only
 inline constexpr std::string_view kGeneratedLevelPrefix = "GeneratedLevel ";  // + slot, int
-inline constexpr std::string_view kMoney = "Money";                          // float
-inline constexpr std::string_view kKeyCount = "KeyCount";                    // int
-inline constexpr std::string_view kChoicedSkinID = "ChoicedSkinID";          // int
-inline constexpr std::string_view kOpenSkinPrefix = "OpenSkin ";             // + skin id, int, presence only
-inline constexpr std::string_view kOpenedSkin = "openedSkin";                // int
-inline constexpr std::string_view kSkinProgress = "skinProgress";            // float
-inline constexpr std::string_view kSound = "sound";                          // int 1 = on
-inline constexpr std::string_view kMusic = "music";                          // int 1 = on
-inline constexpr std::string_view kVibro = "vibro";                          // int 1 = on
-inline constexpr std::string_view kPolicy = "policy";                        // int
-inline constexpr std::string_view kSignNum = "SignNum";                      // int
-inline constexpr std::string_view kLastDay = "LastDay";                      // text
+inline constexpr std::string_view kMoney = "Money";                           // float
+inline constexpr std::string_view kKeyCount = "KeyCount";                     // int
+inline constexpr std::string_view kChoicedSkinID = "ChoicedSkinID";           // int
+inline constexpr std::string_view kOpenSkinPrefix = "OpenSkin ";              // + skin id, int, presence only
+inline constexpr std::string_view kOpenedSkin = "openedSkin";                 // int
+inline constexpr std::string_view kSkinProgress = "skinProgress";             // float
+inline constexpr std::string_view kSound = "sound";                           // int 1 = on
+inline constexpr std::string_view kMusic = "music";                           // int 1 = on
+inline constexpr std::string_view kVibro = "vibro";                           // int 1 = on
+inline constexpr std::string_view kPolicy = "policy";                         // int
+inline constexpr std::string_view kSignNum = "SignNum";                       // int
+inline constexpr std::string_view kLastDay = "LastDay";                       // text
 
 // "GeneratedLevel 7": the prefix, then the number in decimal without leading zeros.
 std::string generatedLevel(int slot);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/events/ClassStatics.h"
+#include "platform/events/EventTrace.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/SceneLibrary.h"
 #include "platform/scene/SceneTree.h"
@@ -16,11 +17,15 @@ Engine::Engine(const TypeRegistry& types, EngineOptions options)
       log_(options.logEcho),
       random_(options.seed),
       clock_(options.clockStart),
-      store_(options.store ? std::move(options.store) : std::make_unique<MemoryStore>()),
       scenes_(std::make_unique<SceneLibrary>(*this, options.assetDir)) {
+    if (options.openStore) store_ = options.openStore(log_);
+    if (!store_) store_ = std::make_unique<MemoryStore>();
     // A fresh engine is a fresh process for the game's class-wide members.
     ClassStatics::resetAll();
     types_.resetStatics();
+    EventTrace::install([this](std::string_view name, const nlohmann::json& payload) {
+        if (captureEvents_) events_.push_back({std::string(name), payload});
+    });
 }
 
 Engine::~Engine() {
@@ -28,6 +33,7 @@ Engine::~Engine() {
     for (auto& r : roots_) SceneTree::runDestroyCalls(*r);
     roots_.clear();
     routines_.clear();
+    EventTrace::uninstall();
     ClassStatics::resetAll();
     types_.resetStatics();
 }

@@ -6,10 +6,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
@@ -29,7 +31,8 @@ struct EngineOptions {
     std::filesystem::path assetDir;      // holds scenes/, prefabs/, ...; empty: no scene files
     std::optional<std::uint64_t> seed;   // random seed; clock-seeded when absent
     std::optional<DateTime> clockStart;  // local time at start; the machine's when absent
-    std::unique_ptr<ValueStore> store;   // the saved value store; an in-memory one when absent
+    // Opens the saved value store (its faults go to the engine log); an in-memory store when absent.
+    std::function<std::unique_ptr<ValueStore>(Log&)> openStore;
     Log::Echo logEcho = Log::Echo::ToStderr;
 };
 
@@ -68,6 +71,14 @@ class Engine {
     SceneLibrary& scenes() { return *scenes_; }
 
     void addPhaseHook(Phase phase, PhaseHook hook);
+
+    // Game events raised since the last take, with their payloads (kept only while capture is on).
+    struct RaisedEvent {
+        std::string name;
+        nlohmann::json payload;
+    };
+    void setEventCapture(bool on) { captureEvents_ = on; }
+    std::vector<RaisedEvent> takeEvents() { return std::exchange(events_, {}); }
 
     // --- scene objects ---
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -143,6 +154,8 @@ class Engine {
     std::string sceneName_;
     std::vector<std::pair<Phase, PhaseHook>> hooks_;
     std::vector<Behaviour*> scratch_;
+    bool captureEvents_ = false;
+    std::vector<RaisedEvent> events_;
 };
 
 }  // namespace rb

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace rb {
+
+class GameObject;
+class Session;
+
+// The automation driver: one JSON command per line in, one JSON answer per line out.
+// Commands are a stable contract (docs/driver.md); new commands are added, existing ones never change.
+class Driver {
+  public:
+    using Json = nlohmann::json;
+    // Returns the answer; throw nothing. An answer without "ok" gets {"ok": true} added.
+    using Command = std::function<Json(const Json& request)>;
+
+    explicit Driver(Session& session);
+    ~Driver();
+
+    // Handles one line; returns the answer line (without newline).
+    std::string handle(const std::string& line);
+    bool quitRequested() const { return quit_; }
+    void add(const std::string& name, Command command);
+    // Runs before every frame the driver steps (the autoplay bot hooks in here).
+    void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
+    // Adds fields to the answer of "find" (UI facilities add "text" and "fill").
+    using Inspector = std::function<void(GameObject&, Json&)>;
+    void addInspector(Inspector inspector) { inspectors_.push_back(std::move(inspector)); }
+
+    static Json error(const std::string& message) { return Json{{"ok", false}, {"error", message}}; }
+
+  private:
+    void addCoreCommands();
+
+    Session& session_;
+    std::map<std::string, Command> commands_;
+    std::function<void()> beforeFrame_;
+    std::vector<Inspector> inspectors_;
+    bool quit_ = false;
+};
+
+}  // namespace rb

@@ -1,0 +1,111 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace rb {
+
+namespace {
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+const char* usageText() {
+    return "usage: railblade [options]\n"
+           "  (no option)            open the game window\n"
+           "  --headless             run frames without a window\n"
+           "  --driver               take automation commands as JSON lines on stdin (see docs/driver.md)\n"
+           "  --autoplay             let the bot play\n"
+           "  --store FILE           saved value store file (default: in the user's data folder)\n"
+           "  --assets DIR           asset folder (default: the built-in one)\n"
+           "  --seed N               random seed (default: from the clock)\n"
+           "  --clock \"YYYY-MM-DD HH:MM:SS\"  local time at start; it then advances with real frame time\n"
+           "  --frames N             headless: stop after N frames\n"
+           "  --fps N                headless: frames per second of simulated real time (default 60)\n"
+           "  --screenshot FILE      headless: write the frame after --frames frames as PNG\n"
+           "  --help                 this text\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--driver") {
+            o.driver = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--store") {
+            const auto* v = value("a file path");
+            if (!v) return std::nullopt;
+            o.store = *v;
+        } else if (a == "--assets") {
+            const auto* v = value("a folder");
+            if (!v) return std::nullopt;
+            o.assets = *v;
+        } else if (a == "--screenshot") {
+            const auto* v = value("a PNG file path");
+            if (!v) return std::nullopt;
+            o.screenshot = *v;
+        } else if (a == "--seed") {
+            const auto* v = value("a number");
+            std::uint64_t s = 0;
+            if (!v) return std::nullopt;
+            if (!parseNumber(*v, s)) {
+                error = "--seed needs a non-negative integer, got \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.seed = s;
+        } else if (a == "--frames") {
+            const auto* v = value("a number");
+            long n = 0;
+            if (!v) return std::nullopt;
+            if (!parseNumber(*v, n) || n < 0) {
+                error = "--frames needs a non-negative integer, got \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (a == "--fps") {
+            const auto* v = value("a number");
+            int n = 0;
+            if (!v) return std::nullopt;
+            if (!parseNumber(*v, n) || n < 1 || n > 1000) {
+                error = "--fps needs an integer from 1 to 1000, got \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.fps = n;
+        } else if (a == "--clock") {
+            const auto* v = value("a date and time \"YYYY-MM-DD HH:MM:SS\"");
+            if (!v) return std::nullopt;
+            o.clock = DateTime::parse(*v);
+            if (!o.clock) {
+                error = "--clock needs \"YYYY-MM-DD HH:MM:SS\", got \"" + *v + "\"";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option \"" + a + "\" (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (o.driver) o.headless = true;
+    if (!o.screenshot.empty() && !o.headless) {
+        error = "--screenshot works with --headless (in the window, press F12)";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace rb

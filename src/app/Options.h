@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/time/DateTime.h"
+
+namespace rb {
+
+// The command line of the railblade program.
+struct Options {
+    bool headless = false;
+    bool driver = false;
+    bool autoplay = false;
+    bool help = false;
+    std::filesystem::path store;   // empty: the default file in the user's data folder
+    std::filesystem::path assets;  // empty: the built-in asset folder
+    std::optional<std::uint64_t> seed;
+    std::optional<DateTime> clock;
+    std::optional<long> frames;  // headless: frames to run (default: until quit)
+    int fps = 60;
+    std::filesystem::path screenshot;  // headless: write the frame after `frames` frames as PNG
+};
+
+// Parses argv. On a fault, returns nullopt and sets `error` to a one-line message.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+const char* usageText();
+
+}  // namespace rb

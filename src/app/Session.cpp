@@ -1,0 +1,29 @@
+#include "app/Session.h"
+
+#include "app/GameTypes.h"
+#include "platform/store/StorePath.h"
+#include "platform/store/sqlite/SqliteStore.h"
+
+namespace rb {
+
+Session::Session(const Options& options) : options_(options) {
+    EngineOptions eo;
+    eo.assetDir = options.assets.empty() ? std::filesystem::path(RAILBLADE_ASSET_DIR) : options.assets;
+    eo.seed = options.seed;
+    eo.clockStart = options.clock;
+    const std::filesystem::path storeFile = options.store.empty() ? defaultStorePath() : options.store;
+    eo.openStore = [storeFile](Log& log) -> std::unique_ptr<ValueStore> {
+        return SqliteStore::open(storeFile, log);
+    };
+    engine_ = std::make_unique<Engine>(gameTypes(), std::move(eo));
+}
+
+std::optional<std::string> Session::start() {
+    return engine_->loadSceneNow(0);
+}
+
+void Session::frame(std::optional<float> dt) {
+    engine_->step(dt ? *dt : 1.0f / static_cast<float>(options_.fps));
+}
+
+}  // namespace rb

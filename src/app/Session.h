@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Options.h"
+#include "platform/scene/Engine.h"
+
+namespace rb {
+
+// One run of the game: the engine made from the command line, started in the start scene.
+class Session {
+  public:
+    explicit Session(const Options& options);
+
+    Engine& engine() { return *engine_; }
+    const Options& options() const { return options_; }
+    // Loads the start scene; the error text when it cannot be loaded.
+    std::optional<std::string> start();
+    // Runs one frame of 1/fps real seconds (or `dt`).
+    void frame(std::optional<float> dt = std::nullopt);
+
+  private:
+    Options options_;
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace rb

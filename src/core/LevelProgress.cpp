@@ -1,0 +1,158 @@
+#include "core/LevelProgress.h"
+
+#include "core/SaveKeys.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/store/ValueStore.h"
+
+namespace rb {
+
+Ref<LevelProgress> LevelProgress::singleton;
+int LevelProgress::currentLevelProgress = 1;
+bool LevelProgress::isFirstGame = true;
+int LevelProgress::gameCount = 0;
+int LevelProgress::level_ = 1;
+
+namespace {
+constexpr int kLastSlot = LevelProgress::scenesCount - 1;  // 40
+constexpr int kWrapSlot = 11;
+}  // namespace
+
+void LevelProgress::resetStatics() {
+    singleton = nullptr;
+    currentLevelProgress = 1;
+    isFirstGame = true;
+    gameCount = 0;
+    level_ = 1;
+}
+
+void LevelProgress::registerType(TypeRegistry& registry) {
+    registry.add<LevelProgress>("LevelProgress")
+        .reset(&LevelProgress::resetStatics)
+        .stat("level", [] { return nlohmann::json(level_); })
+        .stat("currentLevelProgress", [] { return nlohmann::json(currentLevelProgress); })
+        .stat("isFirstGame", [] { return nlohmann::json(isFirstGame); })
+        .stat("gameCount", [] { return nlohmann::json(gameCount); })
+        .singleton("singleton", [] { return singleton.get(); })
+        .method("GoToNextLevel", &LevelProgress::GoToNextLevel);
+}
+
+void LevelProgress::awake() {
+    if (!singleton) {
+        singleton = this;
+    } else {
+        engine().destroy(gameObject());
+    }
+    engine().keepOnLoad(gameObject());
+
+    ValueStore& store = engine().store();
+    setLevel(1);
+    currentLevelProgress = 1;
+    if (store.hasKey(keys::kLevel)) setLevel(store.getInt(keys::kLevel));
+
+    if (store.hasKey(keys::kLevelsIsGenerated)) {
+        if (store.hasKey(keys::kCurrentLevel)) currentLevelProgress = store.getInt(keys::kCurrentLevel);
+        if (currentLevelProgress < 1) {
+            // A slot below 1 would name the start scene and reload it forever.
+            engine().log().write("saved level progress " + std::to_string(currentLevelProgress) +
+                                 " is out of range, starting from slot 1");
+            currentLevelProgress = 1;
+        }
+        if (currentLevelProgress > kLastSlot) {
+            ResetCurrentLevel();
+            GenerateLevelsLine();
+            engine().loadScene(currentLevelProgress);
+        } else {
+            std::string fault;
+            if (!lineIsSound(-1, fault)) {
+                engine().log().write("level line damaged (" + fault + "), building a new one");
+                GenerateLevelsLine();
+            }
+            engine().loadScene(sceneForSlot(currentLevelProgress));
+        }
+    } else {
+        GenerateLevelsLine();
+        engine().loadScene(currentLevelProgress);
+    }
+
+    isFirstGame = true;
+    gameCount = 0;
+}
+
+void LevelProgress::GoToNextLevel() {
+    currentLevelProgress += 1;
+    setLevel(level_ + 1);
+    ValueStore& store = engine().store();
+    store.setInt(keys::kCurrentLevel, currentLevelProgress);
+    store.setInt(keys::kLevel, level_);
+    if (currentLevelProgress <= kLastSlot) {
+        engine().loadScene(sceneForSlot(currentLevelProgress));
+    } else {
+        ResetCurrentLevel();
+        GenerateLevelsLine();
+        engine().loadScene(currentLevelProgress);
+    }
+}
+
+void LevelProgress::GenerateLevelsLine() {
+    levels.assign(scenesCount, 0);
+    for (int i = 1; i <= 9; ++i) levels[static_cast<std::size_t>(i)] = i;
+    for (int b = 1; b < scenesCount / 10; ++b) {
+        std::vector<int> block(8);
+        for (int k = 0; k < 8; ++k) block[static_cast<std::size_t>(k)] = 10 * b + 1 + k;
+        MixLevels(block);
+        levels[static_cast<std::size_t>(10 * b)] = 10 * b;
+        for (int k = 0; k < 8; ++k)
+            levels[static_cast<std::size_t>(10 * b + 1 + k)] = block[static_cast<std::size_t>(k)];
+        levels[static_cast<std::size_t>(10 * b + 9)] = 10 * b + 9;
+    }
+    levels[kLastSlot] = kLastSlot;
+    ValueStore& store = engine().store();
+    for (int i = 0; i < scenesCount; ++i)
+        store.setInt(keys::generatedLevel(i), levels[static_cast<std::size_t>(i)]);
+    store.setInt(keys::kLevelsIsGenerated, 1);
+}
+
+std::vector<int>& LevelProgress::MixLevels(std::vector<int>& values) {
+    const int n = static_cast<int>(values.size());
+    for (int i = 0; i < n; ++i) {
+        const int r = engine().random().range(i, n);
+        std::swap(values[static_cast<std::size_t>(i)], values[static_cast<std::size_t>(r)]);
+    }
+    return values;
+}
+
+void LevelProgress::ResetCurrentLevel() {
+    currentLevelProgress = kWrapSlot;
+    engine().store().setInt(keys::kCurrentLevel, kWrapSlot);
+}
+
+bool LevelProgress::lineIsSound(int slot, std::string& fault) {
+    const ValueStore& store = engine().store();
+    const int from = slot < 0 ? 1 : slot;
+    const int to = slot < 0 ? kLastSlot : slot;
+    for (int i = from; i <= to; ++i) {
+        const std::string key = keys::generatedLevel(i);
+        if (!store.hasKey(key)) {
+            fault = "\"" + key + "\" is missing";
+            return false;
+        }
+        const int value = store.getInt(key);
+        if (value < 1 || value > kLastSlot) {
+            fault = "\"" + key + "\" holds " + std::to_string(value);
+            return false;
+        }
+    }
+    return true;
+}
+
+int LevelProgress::sceneForSlot(int slot) {
+    std::string fault;
+    if (!lineIsSound(slot, fault)) {
+        engine().log().write("level line damaged (" + fault + "), building a new one");
+        GenerateLevelsLine();
+    }
+    return engine().store().getInt(keys::generatedLevel(slot));
+}
+
+}  // namespace rb
