@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Driver.h"
+#include "app/HeadlessRunner.h"
+#include "app/Session.h"
+
+namespace rb::test {
+namespace {
+
+using Json = nlohmann::json;
+
+std::filesystem::path tempStore(const char* name) {
+    auto dir = std::filesystem::temp_directory_path() / ("railblade-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto p = dir / name;
+    std::filesystem::remove(p);
+    return p;
+}
+
+class DriverTest : public ::testing::Test {
+  protected:
+    DriverTest() {
+        Options o;
+        o.headless = o.driver = true;
+        o.seed = 1;
+        o.store = tempStore("driver.db");
+        session = std::make_unique<Session>(o);
+        session->engine().log().setEcho(Log::Echo::Silent);
+        EXPECT_EQ(session->start(), std::nullopt);
+        driver = std::make_unique<Driver>(*session);
+    }
+    Json ask(const std::string& line) { return Json::parse(driver->handle(line)); }
+
+    std::unique_ptr<Session> session;
+    std::unique_ptr<Driver> driver;
+};
+
+TEST_F(DriverTest, BadCommandsGetAnErrorAndTheGameGoesOn) {
+    for (const char* bad :
+         {"not json", "[1,2]", "{\"cmd\": 5}", "{\"cmd\":\"fly\"}", "{\"cmd\":\"step\",\"frames\":-1}",
+          "{\"cmd\":\"store.set\",\"key\":\"k\",\"type\":\"int\",\"value\":1.5}",
+          "{\"cmd\":\"static\",\"name\":\"Nobody.level\"}", "{\"cmd\":\"find\",\"path\":\"Nope\"}",
+          "{\"cmd\":\"call\",\"target\":\"LevelProgress.singleton\",\"method\":\"Explode\"}",
+          "{\"cmd\":\"load\",\"index\":99}"}) {
+        const Json a = ask(bad);
+        EXPECT_EQ(a["ok"], false) << bad;
+        EXPECT_TRUE(a["error"].is_string()) << bad;
+    }
+    EXPECT_EQ(ask(R"({"cmd":"step","frames":2})")["scene"], 1);
+}
+
+TEST_F(DriverTest, StepSceneLoadAndFind) {
+    Json a = ask(R"({"cmd":"step","frames":3,"dt":0.1})");
+    EXPECT_EQ(a["frame"], 3);
+    EXPECT_NEAR(a["time"].get<double>(), 0.3, 1e-6);
+    EXPECT_EQ(a["scene"], 1);
+    a = ask(R"({"cmd":"load","name":"Level7"})");
+    EXPECT_EQ(a["index"], 7);
+    EXPECT_EQ(ask(R"({"cmd":"scene"})")["name"], "Level7");
+    a = ask(R"({"cmd":"find","path":"LevelProgress"})");
+    EXPECT_EQ(a["active"], true);
+    EXPECT_EQ(a["position"], Json::array({0.0, 0.0, 0.0}));
+}
+
+TEST_F(DriverTest, StoreCommandsKeepTypes) {
+    EXPECT_EQ(ask(R"({"cmd":"store.set","key":"Money","type":"float","value":70})")["ok"], true);
+    EXPECT_EQ(ask(R"({"cmd":"store.set","key":"LastDay","type":"text","value":"2026-12-23 10:00:00"})")["ok"],
+              true);
+    Json a = ask(R"({"cmd":"store.get","key":"Money"})");
+    EXPECT_EQ(a["type"], "float");
+    EXPECT_EQ(a["value"], 70.0);
+    EXPECT_EQ(ask(R"({"cmd":"store.get","key":"LastDay"})")["type"], "text");
+    EXPECT_EQ(ask(R"({"cmd":"store.delete","key":"Money"})")["ok"], true);
+    EXPECT_EQ(ask(R"({"cmd":"store.get","key":"Money"})")["exists"], false);
+    a = ask(R"({"cmd":"store.dump"})");
+    EXPECT_EQ(a["values"]["GeneratedLevel 40"]["value"], 40);
+    EXPECT_EQ(a["values"]["LevelsIsGenerated"]["type"], "int");
+}
+
+TEST_F(DriverTest, StaticsCallsLogAndTimescale) {
+    ask(R"({"cmd":"step"})");
+    EXPECT_EQ(ask(R"({"cmd":"static","name":"LevelProgress.gameCount"})")["value"], 0);
+    EXPECT_EQ(ask(R"({"cmd":"call","target":"LevelProgress.singleton","method":"GoToNextLevel"})")["ok"],
+              true);
+    EXPECT_EQ(ask(R"({"cmd":"step"})")["scene"], 2);
+    EXPECT_EQ(ask(R"({"cmd":"static","name":"LevelProgress.level"})")["value"], 2);
+    EXPECT_EQ(ask(R"({"cmd":"timescale"})")["value"], 1.0);
+    session->engine().log().write("a line");
+    EXPECT_EQ(ask(R"({"cmd":"log"})")["lines"].back(), "a line");
+    EXPECT_TRUE(ask(R"({"cmd":"log"})")["lines"].empty());
+}
+
+TEST(HeadlessRunner, DriverModeWritesOnlyAnswersToStdout) {
+    Options o;
+    o.headless = o.driver = true;
+    o.store = tempStore("runner.db");
+    std::istringstream in("{\"cmd\":\"step\",\"frames\":2}\n\n{\"cmd\":\"quit\"}\n{\"cmd\":\"scene\"}\n");
+    std::ostringstream out;
+    EXPECT_EQ(runHeadless(o, in, out), 0);
+    std::istringstream lines(out.str());
+    std::string line;
+    int n = 0;
+    while (std::getline(lines, line)) {
+        EXPECT_EQ(Json::parse(line)["ok"], true) << line;
+        ++n;
+    }
+    EXPECT_EQ(n, 2);  // nothing after quit
+}
+
+TEST(HeadlessRunner, ProgramRejectsBadOptionsAndRunsFrames) {
+    const std::string bin = RAILBLADE_BINARY;
+    const auto store = tempStore("program.db");
+    EXPECT_NE(std::system((bin + " --frames x 2>/dev/null").c_str()), 0);
+    EXPECT_NE(std::system((bin + " --clock yesterday --headless 2>/dev/null").c_str()), 0);
+    EXPECT_EQ(std::system((bin + " --help >/dev/null").c_str()), 0);
+    EXPECT_EQ(
+        std::system((bin + " --headless --frames 5 --store " + store.string() + " 2>/dev/null").c_str()), 0);
+    EXPECT_TRUE(std::filesystem::exists(store));
+}
+
+}  // namespace
+}  // namespace rb::test

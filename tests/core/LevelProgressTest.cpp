@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "app/GameTypes.h"
+#include "core/LevelProgress.h"
+#include "core/SaveKeys.h"
+#include "platform/store/ValueStore.h"
+#include "support/EngineFixture.h"
+
+namespace rb::test {
+namespace {
+
+class LevelProgressTest : public ::testing::Test {
+  protected:
+    void launch(std::uint64_t seed = 7) {
+        engine = makeEngine(gameTypes(), RAILBLADE_ASSET_DIR, seed);
+        for (const auto& [k, v] : preset) engine->store().setInt(k, v);
+        ASSERT_EQ(engine->loadSceneNow(0), std::nullopt);
+        engine->step(1.0f / 60);  // the level load requested at creation happens after this frame
+    }
+    ValueStore& store() { return engine->store(); }
+    int slot(int i) { return store().getInt(keys::generatedLevel(i)); }
+    void advance() {
+        LevelProgress::singleton->GoToNextLevel();
+        engine->step(1.0f / 60);
+    }
+    void expectWellFormedLine() {
+        EXPECT_EQ(slot(0), 0);
+        for (int i = 1; i <= 10; ++i) EXPECT_EQ(slot(i), i);
+        for (int b = 1; b <= 3; ++b) {
+            EXPECT_EQ(slot(10 * b), 10 * b);
+            EXPECT_EQ(slot(10 * b + 9), 10 * b + 9);
+            std::set<int> block;
+            for (int k = 1; k <= 8; ++k) block.insert(slot(10 * b + k));
+            std::set<int> want;
+            for (int k = 1; k <= 8; ++k) want.insert(10 * b + k);
+            EXPECT_EQ(block, want) << "block " << b;
+        }
+        EXPECT_EQ(slot(40), 40);
+    }
+    std::vector<std::pair<std::string, int>> preset;
+    std::unique_ptr<Engine> engine;
+};
+
+TEST_F(LevelProgressTest, FirstLaunchBuildsAndSavesTheLineAndLoadsSceneOne) {
+    launch();
+    EXPECT_EQ(engine->activeSceneIndex(), 1);
+    EXPECT_EQ(LevelProgress::level(), 1);
+    EXPECT_EQ(LevelProgress::currentLevelProgress, 1);
+    EXPECT_TRUE(LevelProgress::isFirstGame);
+    EXPECT_EQ(LevelProgress::gameCount, 0);
+    EXPECT_EQ(store().keys().size(), 42u);
+    EXPECT_EQ(store().getInt(keys::kLevelsIsGenerated), 1);
+    EXPECT_FALSE(store().hasKey(keys::kLevel));
+    EXPECT_FALSE(store().hasKey(keys::kCurrentLevel));
+    expectWellFormedLine();
+    // The start scene's object survives the load.
+    ASSERT_TRUE(LevelProgress::singleton);
+    EXPECT_EQ(&LevelProgress::singleton->gameObject(), engine->find("LevelProgress"));
+}
+
+TEST_F(LevelProgressTest, AdvancingSavesAndLoadsTheSceneOfTheNextSlot) {
+    launch();
+    advance();
+    EXPECT_EQ(engine->activeSceneIndex(), 2);
+    EXPECT_EQ(store().getInt(keys::kCurrentLevel), 2);
+    EXPECT_EQ(store().getInt(keys::kLevel), 2);
+    for (int i = 0; i < 10; ++i) advance();  // progress 12: whatever slot 12 holds
+    EXPECT_EQ(engine->activeSceneIndex(), slot(12));
+}
+
+TEST_F(LevelProgressTest, AdvancingFromTheLastSlotWrapsToSceneElevenWithANewLine) {
+    preset = {{"LevelsIsGenerated", 1}, {"currentLevel", 39}, {"Level", 40}};
+    for (int i = 0; i <= 40; ++i) preset.emplace_back(keys::generatedLevel(i), i);
+    launch(11);
+    EXPECT_EQ(engine->activeSceneIndex(), 39);
+    advance();
+    EXPECT_EQ(engine->activeSceneIndex(), 40);
+    EXPECT_EQ(LevelProgress::level(), 41);
+    advance();
+    EXPECT_EQ(engine->activeSceneIndex(), 11);  // scene 11 itself, not the new slot 11
+    EXPECT_EQ(LevelProgress::currentLevelProgress, 11);
+    EXPECT_EQ(store().getInt(keys::kCurrentLevel), 11);
+    EXPECT_EQ(LevelProgress::level(), 42);
+    EXPECT_EQ(store().getInt(keys::kLevel), 42);
+    expectWellFormedLine();
+    bool shuffled = false;
+    for (int i = 11; i <= 38; ++i) shuffled = shuffled || slot(i) != i;
+    EXPECT_TRUE(shuffled);
+}
+
+TEST_F(LevelProgressTest, StartUpAfterAnInterruptedWrapDoesTheWrap) {
+    preset = {{"LevelsIsGenerated", 1}, {"currentLevel", 41}, {"Level", 77}};
+    for (int i = 0; i <= 40; ++i) preset.emplace_back(keys::generatedLevel(i), i);
+    launch();
+    EXPECT_EQ(engine->activeSceneIndex(), 11);
+    EXPECT_EQ(store().getInt(keys::kCurrentLevel), 11);
+    EXPECT_EQ(LevelProgress::level(), 77);
+    expectWellFormedLine();
+}
+
+TEST_F(LevelProgressTest, SavedLevelWithoutALineBuildsOneAndStartsAtSceneOne) {
+    preset = {{"Level", 15}, {"currentLevel", 15}};
+    launch();
+    EXPECT_EQ(LevelProgress::level(), 15);
+    EXPECT_EQ(LevelProgress::currentLevelProgress, 1);
+    EXPECT_EQ(engine->activeSceneIndex(), 1);
+    expectWellFormedLine();
+}
+
+TEST_F(LevelProgressTest, LineWithoutProgressStartsAtSlotOne) {
+    preset = {{"LevelsIsGenerated", 1}};
+    for (int i = 0; i <= 40; ++i) preset.emplace_back(keys::generatedLevel(i), i == 1 ? 5 : i);
+    launch();
+    EXPECT_EQ(LevelProgress::currentLevelProgress, 1);
+    EXPECT_EQ(engine->activeSceneIndex(), 5);
+}
+
+struct Damage {
+    const char* label;
+    int slot;
+    int value;  // -1: key removed
+};
+
+class DamagedLineTest : public LevelProgressTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedLineTest, IsRebuiltAndLoggedInsteadOfLoadingTheStartScene) {
+    const Damage d = GetParam();
+    preset = {{"LevelsIsGenerated", 1}, {"currentLevel", 25}};
+    for (int i = 0; i <= 40; ++i) {
+        if (i == d.slot && d.value < 0) continue;
+        preset.emplace_back(keys::generatedLevel(i), i == d.slot ? d.value : i);
+    }
+    launch();
+    EXPECT_TRUE(engine->log().contains("level line damaged")) << d.label;
+    EXPECT_EQ(LevelProgress::currentLevelProgress, 25);
+    EXPECT_EQ(engine->activeSceneIndex(), slot(25));
+    EXPECT_GE(engine->activeSceneIndex(), 21);
+    EXPECT_LE(engine->activeSceneIndex(), 28);
+    expectWellFormedLine();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DamagedLineTest,
+                         ::testing::Values(Damage{"missing current slot", 25, -1},
+                                           Damage{"missing other slot", 3, -1}, Damage{"start scene", 25, 0},
+                                           Damage{"beyond the last", 30, 55}),
+                         [](const auto& p) {
+                             std::string n = p.param.label;
+                             std::replace(n.begin(), n.end(), ' ', '_');
+                             return n;
+                         });
+
+TEST_F(LevelProgressTest, SlotKeyLostDuringPlayIsRebuiltOnAdvance) {
+    launch();
+    store().deleteKey(keys::generatedLevel(2));
+    advance();
+    EXPECT_TRUE(engine->log().contains("level line damaged"));
+    EXPECT_EQ(engine->activeSceneIndex(), 2);
+}
+
+TEST_F(LevelProgressTest, ProgressBelowOneStartsFromSlotOne) {
+    preset = {{"LevelsIsGenerated", 1}, {"currentLevel", 0}};
+    for (int i = 0; i <= 40; ++i) preset.emplace_back(keys::generatedLevel(i), i);
+    launch();
+    EXPECT_EQ(engine->activeSceneIndex(), 1);
+    EXPECT_TRUE(engine->log().contains("out of range"));
+}
+
+TEST_F(LevelProgressTest, TheShuffleFollowsTheSeed) {
+    auto lineFor = [this](std::uint64_t seed) {
+        preset.clear();
+        launch(seed);
+        std::vector<int> line;
+        for (int i = 0; i <= 40; ++i) line.push_back(slot(i));
+        return line;
+    };
+    const auto a = lineFor(5);
+    EXPECT_EQ(lineFor(5), a);
+    EXPECT_NE(lineFor(6), a);
+}
+
+}  // namespace
+}  // namespace rb::test
