@@ -9,8 +9,8 @@
 namespace rb::test {
 namespace {
 
-// A copy of the real file methods with xWrite and xSync replaced. The copy sits first, so the pointer a
-// file carries leads back to the real methods.
+// A copy of the real file methods with xWrite, xSync and xRead replaced. The copy sits first, so the pointer
+// a file carries leads back to the real methods.
 struct Methods {
     sqlite3_io_methods methods;
     const sqlite3_io_methods* real;
@@ -26,6 +26,7 @@ std::size_t gMethodCount = 0;
 int faultCode(int ioCode) {
     switch (gFault.load()) {
         case FaultVfs::Fault::None:
+        case FaultVfs::Fault::ReadError:
             return SQLITE_OK;
         case FaultVfs::Fault::DiskFull:
             return SQLITE_FULL;
@@ -47,6 +48,11 @@ int faultWrite(sqlite3_file* file, const void* data, int size, sqlite3_int64 off
     return realOf(file)->xWrite(file, data, size, offset);
 }
 
+int faultRead(sqlite3_file* file, void* data, int size, sqlite3_int64 offset) {
+    if (gFault.load() == FaultVfs::Fault::ReadError) return SQLITE_IOERR_READ;
+    return realOf(file)->xRead(file, data, size, offset);
+}
+
 int faultSync(sqlite3_file* file, int flags) {
     if (gFault.load() == FaultVfs::Fault::IoError) return SQLITE_IOERR_FSYNC;
     return realOf(file)->xSync(file, flags);
@@ -61,6 +67,7 @@ const sqlite3_io_methods* wrapped(const sqlite3_io_methods* real) {
     m.methods = *real;
     m.methods.xWrite = faultWrite;
     m.methods.xSync = faultSync;
+    m.methods.xRead = faultRead;
     m.real = real;
     return &m.methods;
 }

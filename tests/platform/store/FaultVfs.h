@@ -3,11 +3,11 @@
 namespace rb::test {
 
 // Installs, for its lifetime, an SQLite file system that forwards to the default one but fails writes
-// (and syncs) while a fault is armed, as a full disk or a failing device would. Stores opened while it is
-// installed use it; destroy them before it. One at a time.
+// (and syncs), or reads, while a fault is armed, as a full disk or a failing device would. Stores opened
+// while it is installed use it; destroy them before it. One at a time.
 class FaultVfs {
   public:
-    enum class Fault { None, DiskFull, IoError };
+    enum class Fault { None, DiskFull, IoError, ReadError };
 
     FaultVfs();
     ~FaultVfs();

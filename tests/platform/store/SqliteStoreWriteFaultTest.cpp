@@ -4,6 +4,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/store/FaultVfs.h"
+#include "platform/store/SqliteFile.h"
 #include "platform/store/TempDir.h"
 #include "platform/store/sqlite/SqliteStore.h"
 
@@ -93,6 +94,34 @@ TEST_P(SqliteStoreWriteFault, ChangesThatNeverReachTheFileAreNamedWhenTheStoreCl
     std::unique_ptr<SqliteStore> again = reopen();
     EXPECT_EQ(again->getInt("Level"), 1);  // the last write that reached the file
     EXPECT_FALSE(again->hasKey("KeyCount"));
+}
+
+// A read the file refuses yields the default; one log line covers a run of failed reads.
+TEST(SqliteStoreReadFault, FailedReadsYieldDefaultsAndLogOncePerRun) {
+    test::TempDir dir;
+    Log log{Log::Echo::Silent};
+    FaultVfs vfs;
+    std::unique_ptr<SqliteStore> store = SqliteStore::open(dir / "store.db", log);
+    store->setInt("Level", 5);
+    test::SqliteFile other(dir / "store.db");
+    auto changeFileElsewhere = [&] { ASSERT_EQ(other.exec("UPDATE entries SET value = value + 1"), ""); };
+
+    changeFileElsewhere();  // the store's cached pages are stale now: its next read goes to the file
+    vfs.arm(FaultVfs::Fault::ReadError);
+    EXPECT_EQ(store->getInt("Level", -1), -1);
+    EXPECT_FALSE(store->hasKey("Level"));
+    ASSERT_EQ(log.takeNew().size(), 1u);
+
+    vfs.arm(FaultVfs::Fault::None);
+    EXPECT_EQ(store->getInt("Level"), 6);
+    changeFileElsewhere();
+    vfs.arm(FaultVfs::Fault::ReadError);
+    EXPECT_EQ(store->getInt("Level", -1), -1);
+    const std::vector<std::string> lines = log.takeNew();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("cannot read"), std::string::npos) << lines[0];
+    vfs.arm(FaultVfs::Fault::None);
+    EXPECT_EQ(store->getInt("Level"), 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SqliteStoreWriteFault,

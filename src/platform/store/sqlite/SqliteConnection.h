@@ -22,7 +22,7 @@ class SqliteConnection {
   public:
     // The schema this build writes. A file of an older version is migrated on opening, a newer one refused.
     static constexpr int kSchemaVersion = 1;
-    static constexpr int kBusyTimeoutMs = 2000;
+    static constexpr int kBusyTimeoutMs = 1000;
 
     enum class OpenFault {
         None,

@@ -1,0 +1,224 @@
+// A process killed at any moment loses no write that had returned. A child writes in a loop and reports
+// each write that returned through a pipe; the parent kills it at a random moment and checks the file.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "platform/log/Log.h"
+#include "platform/store/StoredValue.h"
+#include "platform/store/TempDir.h"
+#include "platform/store/sqlite/SqliteStore.h"
+
+namespace rb {
+namespace {
+
+using Model = std::map<std::string, StoredValue>;
+
+const char* const kKeys[] = {
+    "Level", "Money", "LastDay", "OpenSkin 3", "GeneratedLevel 17", "金币", "x'); DROP TABLE entries;--",
+    "big",
+};
+
+// One write: a key and its new value, or nothing for a deletion. The same seed gives the same writes.
+struct Write {
+    std::string key;
+    std::optional<StoredValue> value;
+};
+
+class Writes {
+  public:
+    explicit Writes(std::uint32_t seed) : rng_(seed) {}
+
+    Write next() {
+        Write w{kKeys[pick(std::size(kKeys))], std::nullopt};
+        switch (pick(7)) {
+            case 0:
+                break;  // delete
+            case 1:
+            case 2:
+                w.value = StoredValue{static_cast<int>(rng_())};
+                break;
+            case 3:
+            case 4:
+                w.value = StoredValue{std::bit_cast<float>(static_cast<std::uint32_t>(rng_()))};
+                break;
+            default: {
+                // Up to a few pages long, so some values overflow onto pages of their own.
+                std::string text(pick(6000), '\0');
+                for (char& c : text) c = static_cast<char>(' ' + pick(95));
+                if (pick(2) == 0) text += "进度";
+                w.value = StoredValue{std::move(text)};
+            }
+        }
+        return w;
+    }
+
+  private:
+    std::size_t pick(std::size_t n) { return static_cast<std::size_t>(rng_() % n); }
+    std::mt19937 rng_;
+};
+
+void perform(ValueStore& store, const Write& w) {
+    if (w.value) {
+        writeValue(store, w.key, *w.value);
+    } else {
+        store.deleteKey(w.key);
+    }
+}
+
+void record(Model& model, const Write& w) {
+    if (w.value) {
+        model[w.key] = *w.value;
+    } else {
+        model.erase(w.key);
+    }
+}
+
+bool sameValue(const StoredValue& a, const StoredValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* f = std::get_if<float>(&a))
+        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
+bool storeMatches(const ValueStore& store, const Model& model) {
+    std::vector<std::string> keys;
+    for (const auto& entry : model) keys.push_back(entry.first);
+    if (store.keys() != keys) return false;
+    for (const auto& [key, value] : model) {
+        const std::optional<StoredValue> stored = readValue(store, key);
+        if (!stored || !sameValue(*stored, value)) return false;
+    }
+    return true;
+}
+
+// Child exit codes (a child that is killed has none).
+constexpr int kOpenFailed = 3;
+constexpr int kWriteFailed = 4;
+constexpr int kPipeFailed = 5;
+
+[[noreturn]] void writeUntilKilled(const std::filesystem::path& file, std::uint32_t seed, int reportFd) {
+    Log log{Log::Echo::Silent};
+    std::unique_ptr<SqliteStore> store = SqliteStore::open(file, log);
+    if (!store->isPersistent() || !log.all().empty()) _exit(kOpenFailed);
+    Writes writes(seed);
+    for (std::uint32_t i = 0;; ++i) {
+        perform(*store, writes.next());
+        if (!log.all().empty()) _exit(kWriteFailed);
+        if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(kPipeFailed);
+    }
+}
+
+// Runs one child for up to `runFor` and kills it; returns how many writes it reported as returned.
+std::uint32_t runAndKill(const std::filesystem::path& file, std::uint32_t seed,
+                         std::chrono::microseconds runFor) {
+    int fds[2] = {-1, -1};
+    if (pipe(fds) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return 0;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        writeUntilKilled(file, seed, fds[1]);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        ADD_FAILURE() << "fork failed";
+        return 0;
+    }
+
+    std::uint32_t reported = 0;
+    // False on timeout or when the child's end is closed.
+    auto readReport = [&](int timeoutMs) {
+        pollfd p{fds[0], POLLIN, 0};
+        std::uint32_t index = 0;
+        if (poll(&p, 1, timeoutMs) <= 0) return false;
+        if (read(fds[0], &index, sizeof index) != static_cast<ssize_t>(sizeof index)) return false;
+        EXPECT_EQ(index, reported) << "reports out of order";
+        ++reported;
+        return true;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + runFor;
+    for (;;) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !readReport(static_cast<int>(left.count()))) break;
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    // Reports already in the pipe were sent before the kill: they count.
+    while (readReport(0)) {
+    }
+    close(fds[0]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "child ended by itself, exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    return reported;
+}
+
+void killRepeatedly(int kills) {
+    const char* fixed = std::getenv("RAILBLADE_KILL_SEED");
+    const std::uint32_t seed = fixed != nullptr ? static_cast<std::uint32_t>(std::strtoul(fixed, nullptr, 10))
+                                                : std::random_device{}();
+    SCOPED_TRACE("RAILBLADE_KILL_SEED=" + std::to_string(seed));
+    std::mt19937 rng(seed);
+    test::TempDir dir;
+    const std::filesystem::path file = dir / "store.db";
+    Model model;  // what the file must hold
+    std::uint64_t confirmed = 0;
+    for (int round = 0; round < kills; ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round));
+        const std::uint32_t childSeed = static_cast<std::uint32_t>(rng());
+        // Mostly mid-stream, sometimes while the child is still opening (and recovering) the file.
+        const std::chrono::microseconds runFor(rng() % 8 == 0 ? rng() % 3000 : rng() % 60000);
+        const std::uint32_t reported = runAndKill(file, childSeed, runFor);
+        confirmed += reported;
+
+        Writes writes(childSeed);
+        for (std::uint32_t i = 0; i < reported; ++i) record(model, writes.next());
+        // The one write that may have been under way: it is either wholly there or not at all.
+        Model withInFlight = model;
+        record(withInFlight, writes.next());
+
+        Log log{Log::Echo::Silent};
+        std::unique_ptr<SqliteStore> store = SqliteStore::open(file, log);
+        ASSERT_TRUE(log.all().empty()) << log.all()[0];
+        if (storeMatches(*store, withInFlight)) {
+            model = std::move(withInFlight);
+        } else {
+            ASSERT_TRUE(storeMatches(*store, model)) << reported << " writes reported before the kill";
+        }
+    }
+    // The rounds did write: the check above is not vacuous.
+    EXPECT_GT(confirmed, static_cast<std::uint64_t>(kills));
+}
+
+TEST(SqliteStoreKill, NoReturnedWriteIsLost) {
+    killRepeatedly(20);
+}
+
+TEST(SqliteStoreKill, NoReturnedWriteIsLostOverAThousandKills) {
+    const char* longTests = std::getenv("RAILBLADE_LONG_TESTS");
+    if (longTests == nullptr || std::string(longTests) != "1") {
+        GTEST_SKIP() << "1,000 kills take about a minute; run with RAILBLADE_LONG_TESTS=1";
+    }
+    killRepeatedly(1000);
+}
+
+}  // namespace
+}  // namespace rb
