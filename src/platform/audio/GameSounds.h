@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rb {
+
+// The game's four sound effects, made by ClipSynth: the sword hitting an enemy, an enemy firing, the end
+// of a level and a skin unlock. assets/sounds/ holds them as WAV files written by writeAll
+// (tools/make_sounds), and a test checks that the files still match these recipes.
+class GameSounds {
+  public:
+    struct Clip {
+        std::string file;  // "sword_hit.wav", ...
+        int sampleRate = 0;
+        std::vector<std::int16_t> samples;  // mono
+        float seconds() const { return static_cast<float>(samples.size()) / static_cast<float>(sampleRate); }
+    };
+
+    static Clip swordHit();
+    static Clip enemyFire();
+    static Clip levelEnd();
+    static Clip skinUnlock();
+    static std::vector<Clip> all();
+
+    // Writes every clip into `dir`; empty on success, otherwise the first failure.
+    static std::string writeAll(const std::filesystem::path& dir);
+};
+
+}  // namespace rb
