@@ -1,0 +1,186 @@
+#include "platform/render/FontAtlas.h"
+
+#include <algorithm>
+#include <cassert>
+#include <fstream>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
+namespace rb {
+namespace {
+constexpr int kPadding = 1;
+constexpr int kWhiteBlock = 4;
+constexpr int kMaxPixelSize = 512;
+}  // namespace
+
+struct FontAtlas::Font {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    int ascent = 0;
+    int descent = 0;
+    int lineGap = 0;
+};
+
+FontAtlas::FontAtlas() {
+    reset();
+}
+FontAtlas::~FontAtlas() = default;
+
+bool FontAtlas::open(const FontSettings& settings, std::string& error) {
+    font_.reset();
+    reset();
+    std::ifstream file(settings.path, std::ios::binary | std::ios::ate);
+    if (!file) {
+        error = "cannot open the font file " + settings.path +
+                " (the fonts-noto-cjk package provides the default)";
+        return false;
+    }
+    auto font = std::make_unique<Font>();
+    const std::streamsize size = file.tellg();
+    file.seekg(0);
+    font->data.resize(size > 0 ? static_cast<std::size_t>(size) : 0u);
+    if (size <= 0 || !file.read(reinterpret_cast<char*>(font->data.data()), size)) {
+        error = "cannot read the font file " + settings.path;
+        return false;
+    }
+    const int faces = stbtt_GetNumberOfFonts(font->data.data());
+    if (faces <= 0) {
+        error = "the font file " + settings.path + " is not a TrueType/OpenType font or collection";
+        return false;
+    }
+    if (settings.faceIndex < 0 || settings.faceIndex >= faces) {
+        error = "the font file " + settings.path + " has " + std::to_string(faces) + " faces; face " +
+                std::to_string(settings.faceIndex) + " does not exist";
+        return false;
+    }
+    const int offset = stbtt_GetFontOffsetForIndex(font->data.data(), settings.faceIndex);
+    if (offset < 0 || stbtt_InitFont(&font->info, font->data.data(), offset) == 0) {
+        error = "the font file " + settings.path + " could not be read (face " +
+                std::to_string(settings.faceIndex) + ")";
+        return false;
+    }
+    stbtt_GetFontVMetrics(&font->info, &font->ascent, &font->descent, &font->lineGap);
+    font_ = std::move(font);
+    return true;
+}
+
+bool FontAtlas::isOpen() const {
+    return font_ != nullptr;
+}
+
+FontMetrics FontAtlas::metrics(int pixelSize) const {
+    assert(font_ && "FontAtlas used before open()");
+    const float scale = stbtt_ScaleForPixelHeight(&font_->info, static_cast<float>(pixelSize));
+    return {font_->ascent * scale, -font_->descent * scale, font_->lineGap * scale};
+}
+
+float FontAtlas::kerning(char32_t left, char32_t right, int pixelSize) const {
+    assert(font_ && "FontAtlas used before open()");
+    const float scale = stbtt_ScaleForPixelHeight(&font_->info, static_cast<float>(pixelSize));
+    return scale * static_cast<float>(stbtt_GetCodepointKernAdvance(&font_->info, static_cast<int>(left),
+                                                                    static_cast<int>(right)));
+}
+
+const AtlasGlyph* FontAtlas::glyph(char32_t codepoint, int pixelSize) {
+    assert(font_ && "FontAtlas used before open()");
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(codepoint) << 16) | static_cast<std::uint64_t>(pixelSize);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    if (full_) return nullptr;
+
+    const float scale = stbtt_ScaleForPixelHeight(&font_->info, static_cast<float>(pixelSize));
+    const int index = stbtt_FindGlyphIndex(&font_->info, static_cast<int>(codepoint));
+    int advance = 0;
+    int bearing = 0;
+    stbtt_GetGlyphHMetrics(&font_->info, index, &advance, &bearing);
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    stbtt_GetGlyphBitmapBox(&font_->info, index, scale, scale, &x0, &y0, &x1, &y1);
+
+    AtlasGlyph g;
+    g.width = std::max(0, x1 - x0);
+    g.height = std::max(0, y1 - y0);
+    g.offsetX = x0;
+    g.offsetY = y0;
+    g.advance = static_cast<float>(advance) * scale;
+    if (g.width > 0 && g.height > 0) {
+        if (!place(g.width, g.height, g.x, g.y)) {
+            full_ = true;
+            return nullptr;
+        }
+        stbtt_MakeGlyphBitmap(&font_->info, &pixels_[static_cast<std::size_t>(g.y) * width_ + g.x], g.width,
+                              g.height, width_, scale, scale, index);
+        ++version_;
+    }
+    return &glyphs_.emplace(key, g).first->second;
+}
+
+bool FontAtlas::place(int w, int h, int& x, int& y) {
+    if (w + 2 * kPadding > kMaxSize || h + 2 * kPadding > kMaxSize) return false;
+    for (;;) {
+        if (shelfX_ + w + kPadding > width_) {  // next shelf
+            shelfY_ += shelfHeight_;
+            shelfX_ = kPadding;
+            shelfHeight_ = 0;
+        }
+        if (shelfY_ + h + kPadding <= height_ && shelfX_ + w + kPadding <= width_) {
+            x = shelfX_;
+            y = shelfY_;
+            shelfX_ += w + kPadding;
+            shelfHeight_ = std::max(shelfHeight_, h + kPadding);
+            return true;
+        }
+        if (!grow()) return false;
+    }
+}
+
+// Doubles the height, or the width once the atlas is twice as tall as wide. Placed glyphs keep their pixel
+// coordinates.
+bool FontAtlas::grow() {
+    int newWidth = width_;
+    int newHeight = height_;
+    if (height_ < kMaxSize && height_ <= width_) {
+        newHeight = height_ * 2;
+    } else if (width_ < kMaxSize) {
+        newWidth = width_ * 2;
+    } else if (height_ < kMaxSize) {
+        newHeight = height_ * 2;
+    } else {
+        return false;
+    }
+    std::vector<std::uint8_t> grown(static_cast<std::size_t>(newWidth) * newHeight, 0);
+    for (int row = 0; row < height_; ++row) {
+        std::copy_n(&pixels_[static_cast<std::size_t>(row) * width_], width_,
+                    &grown[static_cast<std::size_t>(row) * newWidth]);
+    }
+    pixels_.swap(grown);
+    width_ = newWidth;
+    height_ = newHeight;
+    ++version_;
+    return true;
+}
+
+void FontAtlas::reset() {
+    glyphs_.clear();
+    width_ = kInitialSize;
+    height_ = kInitialSize;
+    pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    for (int row = 0; row < kWhiteBlock; ++row) {
+        std::fill_n(&pixels_[static_cast<std::size_t>(row) * width_], kWhiteBlock, std::uint8_t{255});
+    }
+    shelfX_ = kWhiteBlock + kPadding;
+    shelfY_ = 0;
+    shelfHeight_ = kWhiteBlock + kPadding;
+    full_ = false;
+    ++version_;
+}
+
+glm::vec2 FontAtlas::whitePixel() const {
+    return glm::vec2(kWhiteBlock * 0.5f);
+}
+
+}  // namespace rb

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace rb {
+
+inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+
+struct FontSettings {
+    std::string path = kDefaultFontPath;
+    int faceIndex = 2;  // in a .ttc collection; face 2 of Noto Sans CJK is the Simplified Chinese one
+};
+
+// A glyph's place in the atlas and its metrics at one pixel size. Offsets are from the pen position on
+// the baseline to the bitmap's top-left corner, y down; advance is in pixels.
+struct AtlasGlyph {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int offsetX = 0;
+    int offsetY = 0;
+    float advance = 0.0f;
+};
+
+struct FontMetrics {
+    float ascent = 0.0f;   // above the baseline, pixels
+    float descent = 0.0f;  // below it, pixels (positive)
+    float lineGap = 0.0f;
+};
+
+// One font face (stb_truetype) and a single-channel atlas of the glyphs drawn so far, rasterised on demand
+// at each pixel size asked for. The atlas grows up to kMaxSize square; when that is full, glyph() returns
+// null and full() says so until reset() empties the atlas. A 4x4 white block at the top-left corner lets
+// plain rectangles share the atlas texture with text.
+class FontAtlas {
+  public:
+    static constexpr int kInitialSize = 512;
+    static constexpr int kMaxSize = 2048;
+
+    FontAtlas();
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+
+    // Reads the font file. False with a message naming the file on failure.
+    bool open(const FontSettings& settings, std::string& error);
+    bool isOpen() const;
+
+    FontMetrics metrics(int pixelSize) const;
+    float kerning(char32_t left, char32_t right, int pixelSize) const;
+    // Null when the atlas has no room left (see full()). Code points the font lacks get its missing glyph.
+    const AtlasGlyph* glyph(char32_t codepoint, int pixelSize);
+
+    bool full() const { return full_; }
+    // Forgets every glyph; sizes back to kInitialSize.
+    void reset();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    // Changes whenever pixels() or the size changes, so a texture copy knows when to refresh.
+    std::uint64_t version() const { return version_; }
+    // Atlas pixel coordinates of the white block's centre (they stay valid when the atlas grows).
+    glm::vec2 whitePixel() const;
+    std::size_t glyphCount() const { return glyphs_.size(); }
+
+  private:
+    struct Font;
+    bool place(int w, int h, int& x, int& y);
+    bool grow();
+
+    std::unique_ptr<Font> font_;
+    std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
+    std::vector<std::uint8_t> pixels_;
+    int width_ = 0;
+    int height_ = 0;
+    int shelfX_ = 0;
+    int shelfY_ = 0;
+    int shelfHeight_ = 0;
+    bool full_ = false;
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace rb

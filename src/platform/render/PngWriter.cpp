@@ -1,0 +1,58 @@
+#include "platform/render/PngWriter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+
+namespace rb {
+namespace {
+
+struct Sink {
+    std::FILE* file = nullptr;
+    bool failed = false;
+};
+
+void writeChunk(void* context, void* data, int size) {
+    auto* sink = static_cast<Sink*>(context);
+    if (sink->failed || size <= 0) return;
+    if (std::fwrite(data, 1, static_cast<std::size_t>(size), sink->file) != static_cast<std::size_t>(size)) {
+        sink->failed = true;
+    }
+}
+
+}  // namespace
+
+bool writePng(const RgbaImage& image, const std::string& path, std::string& error) {
+    if (image.empty()) {
+        error = "cannot write " + path + ": the image is empty";
+        return false;
+    }
+    const std::size_t expected =
+        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4u;
+    if (image.pixels.size() != expected) {
+        error = "cannot write " + path + ": " + std::to_string(image.pixels.size()) + " bytes for a " +
+                std::to_string(image.width) + " x " + std::to_string(image.height) + " RGBA image";
+        return false;
+    }
+    Sink sink;
+    sink.file = std::fopen(path.c_str(), "wb");
+    if (sink.file == nullptr) {
+        error = "cannot open " + path + " for writing: " + std::strerror(errno);
+        return false;
+    }
+    const int ok = stbi_write_png_to_func(writeChunk, &sink, image.width, image.height, 4,
+                                          image.pixels.data(), image.width * 4);
+    const bool closed = std::fclose(sink.file) == 0;
+    if (ok == 0 || sink.failed || !closed) {
+        error = "writing " + path + " failed" + (sink.failed || !closed ? ": the disk refused the data" : "");
+        std::remove(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace rb

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/render/MeshData.h"
+
+namespace rb {
+
+// Everything the renderer draws in one frame, as plain data. The world is left-handed: +X right, +Y up,
+// +Z forward; the renderer converts to GL's conventions itself.
+
+// The camera looks along rotation * +Z with rotation * +Y up.
+struct RenderCamera {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float verticalFovDeg = 60.0f;
+    float nearPlane = 0.1f;
+    float farPlane = 300.0f;
+};
+
+// One placed mesh. Many instances may share one MeshData; the renderer caches what it derives from a
+// MeshData by its address and notices when the last owner lets it go. A MeshData is never changed once
+// it is drawn: build a new one instead (the slicer does).
+struct MeshInstance {
+    std::shared_ptr<const MeshData> mesh;
+    glm::mat4 localToWorld{1.0f};
+    glm::vec4 tint{1.0f};  // multiplies the mesh's vertex and material colours
+};
+
+// A camera-facing square of side `size` world units centred on `position`, drawn as a round dot.
+struct ParticleInstance {
+    glm::vec3 position{0.0f};
+    float size = 0.1f;
+    glm::vec4 color{1.0f};
+};
+
+// Screen rectangle in pixels, origin at the bottom-left corner of the window, y up.
+struct UiRect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float w = 0.0f;
+    float h = 0.0f;
+};
+
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+// Fill origins: Horizontal 0 = left, 1 = right; Vertical 0 = bottom, 1 = top; Radial360 0 = bottom,
+// 1 = right, 2 = top, 3 = left, sweeping clockwise from there.
+struct UiImage {
+    UiRect rect;
+    glm::vec4 color{1.0f};
+    float fillAmount = 1.0f;  // clamped to 0..1 when drawn
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int fillOrigin = 0;
+};
+
+enum class HorizontalAlign { Left, Center, Right };
+enum class VerticalAlign { Top, Middle, Bottom };
+
+struct TextAlign {
+    HorizontalAlign horizontal = HorizontalAlign::Center;
+    VerticalAlign vertical = VerticalAlign::Middle;
+};
+
+// A label laid out inside `rect`; '\n' starts a new line. Invalid UTF-8 bytes show as U+FFFD.
+struct UiText {
+    UiRect rect;
+    std::string utf8;
+    float pixelSize = 32.0f;  // line height in pixels
+    glm::vec4 color{1.0f};
+    TextAlign align;
+};
+
+using UiCommand = std::variant<UiImage, UiText>;
+
+// Sky gradient, fog, sun and ground. The light direction is the way the light travels (from the sun
+// into the scene); fog blends linearly by distance from the camera between fogStart and fogEnd.
+struct Environment {
+    glm::vec3 skyTop{0.2f, 0.5f, 0.9f};
+    glm::vec3 skyHorizon{0.7f, 0.85f, 1.0f};
+    glm::vec3 fogColor{0.7f, 0.85f, 1.0f};
+    float fogStart = 30.0f;
+    float fogEnd = 150.0f;
+    glm::vec3 lightDirection{-0.4f, -1.0f, 0.6f};
+    glm::vec3 lightColor{1.0f};
+    glm::vec3 ambient{0.35f};
+    bool groundEnabled = true;  // an endless-looking plane at groundHeight
+    float groundHeight = 0.0f;
+    glm::vec3 groundColor{0.4f, 0.8f, 0.3f};
+};
+
+struct RenderFrame {
+    RenderCamera camera;
+    Environment env;
+    std::vector<MeshInstance> meshes;
+    std::vector<ParticleInstance> particles;
+    std::vector<UiCommand> ui;  // in draw order: the last one is on top
+};
+
+}  // namespace rb

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "platform/render/RenderFrame.h"
+#include "platform/render/RgbaImage.h"
+
+namespace rb {
+
+class GlContext;
+
+// What the last draw() cost.
+struct FrameStats {
+    int drawCalls = 0;
+    int triangles = 0;
+};
+
+// Draws a RenderFrame into the current window or offscreen surface. Backends live beside this interface
+// (gl/). All calls come from the thread that owns the GL context.
+class Renderer {
+  public:
+    virtual ~Renderer() = default;
+
+    // Loads GL functions, compiles shaders and opens the font. Returns false with a message in `error`
+    // when any of that fails; the renderer is then unusable.
+    virtual bool init(GlContext& context, std::string& error) = 0;
+
+    // Renders one frame into a widthPx x heightPx viewport. Does not present it: the caller swaps.
+    virtual void draw(const RenderFrame& frame, int widthPx, int heightPx) = 0;
+
+    virtual FrameStats lastFrameStats() const = 0;
+
+    // The pixels of the last drawn frame (call before presenting).
+    virtual RgbaImage readPixels() const = 0;
+};
+
+}  // namespace rb

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "platform/render/gl/GlFunctions.h"
+#include "platform/render/sdl/GlContext.h"
+
+namespace rb {
+
+// The version line and precision a shader source gets for the context's API: one source serves
+// OpenGL 3.3 core and OpenGL ES 3.0.
+const char* shaderPrefix(GlApi api);
+
+// A linked vertex + fragment program. Sources carry no #version line; build() prepends the prefix.
+class GlProgram {
+  public:
+    bool build(const GlFunctions& gl, GlApi api, const char* name, const std::string& vertexSource,
+               const std::string& fragmentSource, std::string& error);
+    void destroy(const GlFunctions& gl);
+
+    GLuint id() const { return id_; }
+    // -1 when the uniform does not exist or was optimised away.
+    GLint uniform(const GlFunctions& gl, const char* name) const;
+
+  private:
+    GLuint id_ = 0;
+};
+
+}  // namespace rb

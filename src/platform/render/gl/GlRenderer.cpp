@@ -1,0 +1,138 @@
+#include "platform/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/log/Log.h"
+#include "platform/render/CameraMatrices.h"
+#include "platform/render/sdl/GlContext.h"
+
+namespace rb {
+
+GlRenderer::GlRenderer(GlRendererSettings settings) : settings_(std::move(settings)) {}
+
+GlRenderer::~GlRenderer() {
+    if (ready_) release();
+}
+
+void GlRenderer::release() {
+    ui_.destroy(gl_);
+    particles_.destroy(gl_);
+    meshes_.destroy(gl_, cache_);
+    environment_.destroy(gl_);
+}
+
+bool GlRenderer::init(GlContext& context, std::string& error) {
+    assert(!ready_ && "GlRenderer::init called twice");
+    context.makeCurrent();
+    if (!gl_.load(context, error)) return false;
+    const GlApi api = context.api();
+    if (!environment_.init(gl_, api, error) || !meshes_.init(gl_, api, error) ||
+        !particles_.init(gl_, api, error) || !ui_.init(gl_, api, settings_.font, error)) {
+        release();
+        return false;
+    }
+    ready_ = true;
+    return true;
+}
+
+void GlRenderer::draw(const RenderFrame& frame, int widthPx, int heightPx) {
+    assert(ready_ && "GlRenderer::draw before a successful init");
+    assert(widthPx > 0 && heightPx > 0 && "viewport size must be positive");
+    stats_ = FrameStats{};
+    width_ = widthPx;
+    height_ = heightPx;
+
+    const std::vector<std::uint32_t> expired = cache_.collectExpired();
+    if (!expired.empty()) gl_.DeleteBuffers(static_cast<GLsizei>(expired.size()), expired.data());
+
+    const CameraMatrices camera =
+        CameraMatrices::from(frame.camera, static_cast<float>(widthPx) / static_cast<float>(heightPx));
+
+    gl_.Viewport(0, 0, widthPx, heightPx);
+    gl_.DepthMask(GL_TRUE);
+    gl_.ClearColor(frame.env.fogColor.x, frame.env.fogColor.y, frame.env.fogColor.z, 1.0f);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    gl_.Disable(GL_BLEND);
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.DepthMask(GL_FALSE);
+    environment_.drawSky(gl_, camera, frame.env, stats_);
+
+    // Our left-handed world reaches the screen mirrored (see CameraMatrices): outward faces are clockwise.
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthFunc(GL_LESS);
+    gl_.DepthMask(GL_TRUE);
+    gl_.Enable(GL_CULL_FACE);
+    gl_.FrontFace(GL_CW);
+    gl_.CullFace(GL_BACK);
+    environment_.drawGround(gl_, frame.camera, camera, frame.env, stats_);
+    std::vector<std::string> meshErrors;
+    meshes_.draw(gl_, frame, camera, cache_, stats_, meshErrors);
+    for (const std::string& e : meshErrors) report("mesh not drawn: " + e);
+
+    gl_.Disable(GL_CULL_FACE);
+    gl_.DepthMask(GL_FALSE);
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    particles_.draw(gl_, frame, camera, stats_);
+
+    gl_.Disable(GL_DEPTH_TEST);
+    ui_.draw(gl_, frame.ui, widthPx, heightPx, stats_);
+    if (!ui_.textComplete() && textWasComplete_) {
+        report("the glyph atlas is full: some text of this frame was left out");
+    }
+    textWasComplete_ = ui_.textComplete();
+
+    gl_.Disable(GL_BLEND);
+    gl_.DepthMask(GL_TRUE);
+    gl_.UseProgram(0);
+}
+
+RgbaImage GlRenderer::readPixels() const {
+    assert(ready_ && "GlRenderer::readPixels before a successful init");
+    RgbaImage image;
+    if (width_ <= 0 || height_ <= 0) return image;
+    image.width = width_;
+    image.height = height_;
+    image.pixels.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0);
+    std::vector<std::uint8_t> bottomUp(image.pixels.size(), 0);
+    gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl_.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    const std::size_t row = static_cast<std::size_t>(width_) * 4u;
+    for (int y = 0; y < height_; ++y) {
+        std::copy_n(&bottomUp[static_cast<std::size_t>(height_ - 1 - y) * row], row, &image.pixels[y * row]);
+    }
+    // The frame is opaque whatever the surface keeps in its alpha channel.
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    return image;
+}
+
+std::vector<std::string> GlRenderer::takeProblems() {
+    std::vector<std::string> out;
+    out.swap(problems_);
+    return out;
+}
+
+std::string GlRenderer::takeGlError() {
+    std::string out;
+    int guard = 0;  // a lost context may report errors forever
+    for (GLenum e = gl_.GetError(); e != GL_NO_ERROR && guard < 16; e = gl_.GetError(), ++guard) {
+        out += (out.empty() ? "GL error 0x" : ", 0x");
+        static const char* kHex = "0123456789abcdef";
+        for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(e >> shift) & 0xF];
+    }
+    return out;
+}
+
+void GlRenderer::finish() {
+    gl_.Finish();
+}
+
+void GlRenderer::report(const std::string& problem) {
+    problems_.push_back(problem);
+    if (settings_.log != nullptr) settings_.log->write("render: " + problem);
+}
+
+}  // namespace rb

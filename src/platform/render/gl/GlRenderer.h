@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/FontAtlas.h"
+#include "platform/render/MeshCache.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/gl/GlEnvironmentPass.h"
+#include "platform/render/gl/GlFunctions.h"
+#include "platform/render/gl/GlMeshPass.h"
+#include "platform/render/gl/GlParticlePass.h"
+#include "platform/render/gl/GlUiPass.h"
+
+namespace rb {
+
+class Log;
+
+struct GlRendererSettings {
+    FontSettings font;
+    Log* log = nullptr;  // receives data problems (malformed meshes, text that did not fit the atlas)
+};
+
+// The OpenGL 3.3 core / OpenGL ES 3.0 renderer. A frame is drawn as: sky, ground, opaque meshes
+// (batched), particles, UI — about a dozen draw calls for a level. Destroy it while its GlContext lives.
+class GlRenderer final : public Renderer {
+  public:
+    explicit GlRenderer(GlRendererSettings settings = {});
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    bool init(GlContext& context, std::string& error) override;
+    void draw(const RenderFrame& frame, int widthPx, int heightPx) override;
+    FrameStats lastFrameStats() const override { return stats_; }
+    RgbaImage readPixels() const override;
+
+    // How many MeshData the renderer still holds derived data for.
+    std::size_t cachedMeshCount() const { return cache_.size(); }
+    // Messages about bad data since the last call (also sent to the log, if one was given).
+    std::vector<std::string> takeProblems();
+    // The GL error state, cleared: "" when no GL call failed since the last call.
+    std::string takeGlError();
+    // Blocks until the GPU has finished the frame (benchmarks).
+    void finish();
+
+  private:
+    void report(const std::string& problem);
+    void release();
+
+    GlRendererSettings settings_;
+    GlFunctions gl_;
+    bool ready_ = false;
+    GlEnvironmentPass environment_;
+    GlMeshPass meshes_;
+    GlParticlePass particles_;
+    GlUiPass ui_;
+    MeshCache cache_;
+    FrameStats stats_;
+    int width_ = 0;
+    int height_ = 0;
+    bool textWasComplete_ = true;
+    std::vector<std::string> problems_;
+};
+
+}  // namespace rb

@@ -1,0 +1,191 @@
+#include "platform/render/gl/GlShaderSources.h"
+
+namespace rb::shaders {
+namespace {
+
+// Linear distance fog toward the haze colour; uFog = (start, 1 / (end - start)).
+const char* kFog = R"(
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+vec3 applyFog(vec3 color, vec3 world) {
+    float f = clamp((length(world - uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
+    return mix(color, uFogColor, f);
+}
+)";
+
+// Sun (uLightDirection is the way the light travels, normalised) plus ambient.
+const char* kLight = R"(
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+vec3 applyLight(vec3 albedo, vec3 normal) {
+    float diffuse = max(dot(normal, -uLightDirection), 0.0);
+    return albedo * (uAmbient + uLightColor * diffuse);
+}
+)";
+
+}  // namespace
+
+std::string meshVertex() {
+    return R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aTint;
+layout(location = 8) in vec3 aNormal0;
+layout(location = 9) in vec3 aNormal1;
+layout(location = 10) in vec3 aNormal2;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    vColor = aColor * aTint;
+    gl_Position = uViewProjection * world;
+}
+)";
+}
+
+std::string meshFragment() {
+    return std::string(kFog) + kLight + R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+    vec3 lit = applyLight(vColor.rgb, normalize(vNormal));
+    oColor = vec4(applyFog(lit, vWorld), 1.0);
+}
+)";
+}
+
+// One triangle covering the screen; the fragment rebuilds its view ray from the inverse view-projection.
+std::string skyVertex() {
+    return R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+}
+
+std::string skyFragment() {
+    return R"(
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+in vec2 vNdc;
+out vec4 oColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
+    float t = clamp(direction.y, 0.0, 1.0);
+    oColor = vec4(mix(uSkyHorizon, uSkyTop, pow(t, 0.55)), 1.0);
+}
+)";
+}
+
+std::string groundVertex() {
+    return R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+void main() {
+    vWorld = aPosition;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+}
+
+// Large two-tone tiles that fade to a flat colour with distance, so the ground shows speed up close
+// without shimmering far away.
+std::string groundFragment() {
+    return std::string(kFog) + kLight + R"(
+uniform vec3 uGroundColor;
+in vec3 vWorld;
+out vec4 oColor;
+void main() {
+    vec2 cell = floor(vWorld.xz * 0.25);
+    float checker = mod(cell.x + cell.y, 2.0);
+    float near = 1.0 - smoothstep(15.0, 60.0, length(vWorld - uCameraPosition));
+    vec3 albedo = uGroundColor * (1.0 - 0.07 * checker * near);
+    oColor = vec4(applyFog(applyLight(albedo, vec3(0.0, 1.0, 0.0)), vWorld), 1.0);
+}
+)";
+}
+
+std::string particleVertex() {
+    return R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vWorld = aPosition;
+    vCorner = aCorner;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+}
+
+// A round dot with a one-pixel soft edge.
+std::string particleFragment() {
+    return std::string(kFog) + R"(
+in vec3 vWorld;
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+    float r = length(vCorner);
+    float edge = max(fwidth(r), 1e-4);
+    float coverage = 1.0 - smoothstep(1.0 - edge, 1.0, r);
+    if (coverage <= 0.0) discard;
+    oColor = vec4(applyFog(vColor.rgb, vWorld), vColor.w * coverage);
+}
+)";
+}
+
+std::string uiVertex() {
+    return R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+}
+
+std::string uiFragment() {
+    return R"(
+uniform sampler2D uAtlas;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+    oColor = vec4(vColor.rgb, vColor.w * texture(uAtlas, vUv).x);
+}
+)";
+}
+
+}  // namespace rb::shaders

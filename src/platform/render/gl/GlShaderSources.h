@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace rb::shaders {
+
+// Shader bodies shared by OpenGL 3.3 core and OpenGL ES 3.0 (GlProgram prepends the version line).
+// Attribute locations are fixed here and used by the passes.
+namespace attribute {
+inline constexpr unsigned kPosition = 0;
+inline constexpr unsigned kNormal = 1;
+inline constexpr unsigned kColor = 2;
+inline constexpr unsigned kModel0 = 3;  // 3..6: the instance's model matrix columns
+inline constexpr unsigned kTint = 7;
+inline constexpr unsigned kNormal0 = 8;  // 8..10: the instance's normal matrix columns
+inline constexpr unsigned kCorner = 1;   // particles: quad corner in -1..1
+inline constexpr unsigned kUv = 1;       // UI: atlas coordinates
+}  // namespace attribute
+
+std::string meshVertex();
+std::string meshFragment();
+std::string skyVertex();
+std::string skyFragment();
+std::string groundVertex();
+std::string groundFragment();
+std::string particleVertex();
+std::string particleFragment();
+std::string uiVertex();
+std::string uiFragment();
+
+}  // namespace rb::shaders

@@ -1,0 +1,184 @@
+#include "platform/render/sdl/GlContext.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <SDL2/SDL.h>
+
+namespace rb {
+namespace {
+
+constexpr unsigned kGlVendor = 0x1F00;
+constexpr unsigned kGlRenderer = 0x1F01;
+constexpr unsigned kGlVersion = 0x1F02;
+
+bool displayPresent() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+// Starts SDL video on the driver the surface kind needs. Returns false with a message on failure.
+bool startVideo(SurfaceKind surface, std::string& error) {
+    const bool wantOffscreen = surface == SurfaceKind::Offscreen;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        const char* current = SDL_GetCurrentVideoDriver();
+        const bool isOffscreen = current != nullptr && std::strcmp(current, "offscreen") == 0;
+        if (wantOffscreen != isOffscreen) {
+            error = std::string("SDL video already runs on the \"") + (current ? current : "?") +
+                    "\" driver; one process uses one video driver";
+            return false;
+        }
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    if (wantOffscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    const int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (wantOffscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (rc != 0) {
+        error = std::string("SDL video (") + (wantOffscreen ? "offscreen" : "default") +
+                " driver) failed to start: " + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+struct Attempt {
+    GlApi api;
+    int samples;
+};
+
+void setAttributes(const Attempt& attempt) {
+    SDL_GL_ResetAttributes();
+    if (attempt.api == GlApi::Es30) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    }
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attempt.samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attempt.samples);
+}
+
+const char* apiName(GlApi api) {
+    return api == GlApi::Es30 ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+}
+
+}  // namespace
+
+std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options, std::string& error) {
+    error.clear();
+    if (options.width <= 0 || options.height <= 0) {
+        error = "GL surface size must be positive, got " + std::to_string(options.width) + " x " +
+                std::to_string(options.height);
+        return nullptr;
+    }
+    SurfaceKind surface = options.surface;
+    if (surface == SurfaceKind::Auto) {
+        const char* forced = std::getenv("SDL_VIDEODRIVER");
+        const bool envOffscreen = forced != nullptr && std::strcmp(forced, "offscreen") == 0;
+        surface = (envOffscreen || !displayPresent()) ? SurfaceKind::Offscreen : SurfaceKind::Window;
+    }
+    if (!startVideo(surface, error)) {
+        if (options.surface != SurfaceKind::Auto || surface == SurfaceKind::Offscreen) return nullptr;
+        // Auto with a display that will not open: draw offscreen instead.
+        const std::string windowError = error;
+        surface = SurfaceKind::Offscreen;
+        if (!startVideo(surface, error)) {
+            error = windowError + "; then " + error;
+            return nullptr;
+        }
+    }
+
+    std::vector<Attempt> attempts;
+    const int samples = options.msaaSamples > 0 ? options.msaaSamples : 0;
+    if (options.api == ApiChoice::DesktopThenEs) {
+        attempts.push_back({GlApi::DesktopCore33, samples});
+        if (samples > 0) attempts.push_back({GlApi::DesktopCore33, 0});
+    }
+    attempts.push_back({GlApi::Es30, samples});
+    if (samples > 0) attempts.push_back({GlApi::Es30, 0});
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable && surface == SurfaceKind::Window) flags |= SDL_WINDOW_RESIZABLE;
+
+    std::string tried;
+    for (const Attempt& attempt : attempts) {
+        setAttributes(attempt);
+        SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                              SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+        if (window == nullptr) {
+            tried += std::string("\n  ") + apiName(attempt.api) + ", " + std::to_string(attempt.samples) +
+                     "x MSAA: window: " + SDL_GetError();
+            continue;
+        }
+        SDL_GLContext context = SDL_GL_CreateContext(window);
+        if (context == nullptr) {
+            tried += std::string("\n  ") + apiName(attempt.api) + ", " + std::to_string(attempt.samples) +
+                     "x MSAA: context: " + SDL_GetError();
+            SDL_DestroyWindow(window);
+            continue;
+        }
+        std::unique_ptr<GlContext> result(new GlContext());
+        result->window_ = window;
+        result->context_ = context;
+        result->api_ = attempt.api;
+        result->surface_ = surface;
+        result->samples_ = attempt.samples;
+        using GetString = const unsigned char* (*)(unsigned);
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        if (getString != nullptr) {
+            auto text = [&](unsigned name) {
+                const unsigned char* s = getString(name);
+                return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+            };
+            result->description_ = text(kGlVersion) + " (" + text(kGlRenderer) + ", " + text(kGlVendor) + ")";
+        }
+        if (surface == SurfaceKind::Window) {
+            SDL_GL_SetSwapInterval(options.vsync == VSync::On ? 1 : 0);
+        }
+        return result;
+    }
+    error = std::string("no OpenGL context could be created on the \"") +
+            (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") +
+            "\" video driver; tried:" + tried +
+            "\n  (Mesa's llvmpipe needs libgl1-mesa-dri, libegl-mesa0, libegl1, libgl1 and libgles2: run "
+            "scripts/setup)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+}
+
+GlContext::~GlContext() {
+    if (context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void* GlContext::procAddress(const char* name) const {
+    return SDL_GL_GetProcAddress(name);
+}
+
+glm::ivec2 GlContext::drawableSize() const {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w, h};
+}
+
+void GlContext::makeCurrent() {
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
+
+void GlContext::swap() {
+    SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace rb

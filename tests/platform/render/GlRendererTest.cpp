@@ -1,0 +1,282 @@
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "RenderTestScene.h"
+#include "platform/render/LowPolyModels.h"
+#include "platform/render/MeshBuilder.h"
+
+namespace rb {
+namespace {
+
+using test::colorDistance;
+
+constexpr int kWidth = 270;
+constexpr int kHeight = 480;
+constexpr float kFov = 60.0f;
+
+const glm::vec3 kSkyTop{0.1f, 0.3f, 0.9f};
+const glm::vec3 kHorizon{0.95f, 0.8f, 0.7f};
+const glm::vec3 kGround{0.3f, 0.7f, 0.2f};
+const glm::vec3 kAmbient{0.3f, 0.3f, 0.3f};
+const glm::vec3 kLightTravel = glm::normalize(glm::vec3(-1.0f, -0.6f, 0.0f));  // from the +X side, downward
+
+// Where a world point lands for the test camera (at the origin, looking +Z, level), by the pinhole
+// model written out here independently of the renderer: pixel x from the left, y from the top.
+glm::vec2 project(glm::vec3 p) {
+    const float t = std::tan(glm::radians(kFov) * 0.5f);
+    const float aspect = static_cast<float>(kWidth) / kHeight;
+    const float ndcX = p.x / p.z / (t * aspect);
+    const float ndcY = p.y / p.z / t;
+    return {(ndcX + 1.0f) * 0.5f * kWidth, (1.0f - ndcY) * 0.5f * kHeight};
+}
+
+glm::vec4 pixel(const RgbaImage& image, glm::vec2 p) {
+    return image.at(static_cast<int>(p.x), static_cast<int>(p.y));
+}
+
+std::shared_ptr<const MeshData> cube(glm::vec4 color) {
+    return MeshBuilder().box(glm::mat4(1.0f), glm::vec3(0.5f), color).build();
+}
+
+RenderFrame baseFrame() {
+    RenderFrame frame;
+    frame.camera.position = {0.0f, 0.0f, 0.0f};
+    frame.camera.verticalFovDeg = kFov;
+    frame.camera.nearPlane = 0.1f;
+    frame.camera.farPlane = 200.0f;
+    frame.env.skyTop = kSkyTop;
+    frame.env.skyHorizon = kHorizon;
+    frame.env.fogColor = kHorizon;
+    frame.env.fogStart = 10.0f;
+    frame.env.fogEnd = 60.0f;
+    frame.env.lightDirection = kLightTravel;
+    frame.env.lightColor = glm::vec3(1.0f);
+    frame.env.ambient = kAmbient;
+    frame.env.groundHeight = -1.5f;
+    frame.env.groundColor = kGround;
+    return frame;
+}
+
+// Counts pixels of `color` (within 0.1) inside a rectangle given in screen pixels, origin bottom-left.
+int countColor(const RgbaImage& image, UiRect r, glm::vec3 color) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y) {
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+            if (colorDistance(image.at(x, kHeight - 1 - y), color) < 0.1f) ++n;
+        }
+    }
+    return n;
+}
+
+class GlRendererTest : public ::testing::TestWithParam<ApiChoice> {
+  protected:
+    void SetUp() override { ASSERT_TRUE(gl_.open(kWidth, kHeight, GetParam())); }
+
+    RgbaImage render(const RenderFrame& frame) {
+        gl_.renderer->draw(frame, kWidth, kHeight);
+        EXPECT_EQ(gl_.renderer->takeGlError(), "");
+        return gl_.renderer->readPixels();
+    }
+
+    test::OffscreenRenderer gl_;
+};
+
+TEST_P(GlRendererTest, ContextSpeaksTheRequestedApi) {
+    EXPECT_EQ(gl_.context->surface(), SurfaceKind::Offscreen);
+    if (GetParam() == ApiChoice::EsOnly) {
+        EXPECT_EQ(gl_.context->api(), GlApi::Es30);
+    }
+    EXPECT_EQ(gl_.context->drawableSize(), glm::ivec2(kWidth, kHeight));
+}
+
+// The fixed scene: sky, ground, a lit cube turned 45 degrees, a near and a far cube for the fog, a
+// particle, two labels and two partly filled images.
+TEST_P(GlRendererTest, SceneShowsSkyGroundLightFogParticlesAndUi) {
+    RenderFrame frame = baseFrame();
+    const glm::vec3 litCubeAt{0.0f, 0.0f, 5.0f};
+    frame.meshes.push_back(
+        {cube(glm::vec4(0.9f, 0.9f, 0.9f, 1.0f)),
+         glm::rotate(glm::translate(glm::mat4(1.0f), litCubeAt), glm::radians(45.0f), {0, 1, 0}),
+         glm::vec4(1.0f)});
+    const auto red = cube(glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    const glm::vec3 nearAt{-1.5f, 1.0f, 6.0f};
+    const glm::vec3 farAt{12.0f, 8.0f, 48.0f};  // about 50 units away: mostly fog
+    frame.meshes.push_back({red, glm::translate(glm::mat4(1.0f), nearAt), glm::vec4(1.0f)});
+    frame.meshes.push_back(
+        {red, glm::scale(glm::translate(glm::mat4(1.0f), farAt), glm::vec3(6.0f)), glm::vec4(1.0f)});
+    const glm::vec3 particleAt{0.0f, 1.2f, 5.0f};
+    frame.particles.push_back({particleAt, 0.6f, glm::vec4(0.0f, 1.0f, 0.0f, 1.0f)});
+
+    const UiRect latinRect{10.0f, 400.0f, 120.0f, 48.0f};
+    const UiRect guanRect{140.0f, 400.0f, 48.0f, 48.0f};
+    const UiRect kaRect{200.0f, 400.0f, 48.0f, 48.0f};
+    const glm::vec4 black{0.0f, 0.0f, 0.0f, 1.0f};
+    frame.ui.push_back(UiText{latinRect, "AB", 40.0f, black, {}});
+    frame.ui.push_back(UiText{guanRect, "关", 40.0f, black, {}});
+    frame.ui.push_back(UiText{kaRect, "卡", 40.0f, black, {}});
+    const UiRect barRect{20.0f, 20.0f, 100.0f, 40.0f};
+    const UiRect dialRect{150.0f, 20.0f, 80.0f, 80.0f};
+    const glm::vec4 magenta{1.0f, 0.0f, 1.0f, 1.0f};
+    frame.ui.push_back(UiImage{barRect, magenta, 0.5f, FillMethod::Horizontal, 0});
+    frame.ui.push_back(UiImage{dialRect, magenta, 0.25f, FillMethod::Radial360, 2});
+
+    const RgbaImage image = render(frame);
+    test::dumpIfAsked(image, GetParam() == ApiChoice::EsOnly ? "scene_es" : "scene_gl");
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+
+    // Sky: the top row is toward the zenith colour, the row just above the horizon is the haze.
+    const glm::vec4 top = image.at(kWidth / 2, 0);
+    EXPECT_LT(colorDistance(top, kSkyTop), colorDistance(top, kHorizon));
+    EXPECT_LT(colorDistance(image.at(5, kHeight / 2 - 3), kHorizon), 0.08f);
+
+    // Ground at the bottom, 3 units away (no fog), lit from above: albedo * (ambient + light . up),
+    // allowing for the 7% darker tiles.
+    const glm::vec3 groundLit = kGround * (kAmbient + glm::vec3(std::max(0.0f, -kLightTravel.y)));
+    const glm::vec4 bottom = image.at(kWidth / 2, kHeight - 2);
+    EXPECT_LT(colorDistance(bottom, groundLit), 0.07f) << bottom.x << " " << bottom.y << " " << bottom.z;
+
+    // The cube's right face looks toward the light, its left face away: lit = albedo * (ambient +
+    // diffuse), shadowed = albedo * ambient.
+    const glm::vec2 centre = project(litCubeAt);
+    const glm::vec4 litFace = pixel(image, centre + glm::vec2(8.0f, 0.0f));
+    const glm::vec4 darkFace = pixel(image, centre - glm::vec2(8.0f, 0.0f));
+    const float diffuse = glm::dot(glm::normalize(glm::vec3(1.0f, 0.0f, -1.0f)), -kLightTravel);
+    EXPECT_LT(colorDistance(litFace, glm::vec3(0.9f) * (kAmbient + glm::vec3(diffuse))), 0.03f);
+    EXPECT_LT(colorDistance(darkFace, glm::vec3(0.9f) * kAmbient), 0.03f);
+
+    // Fog: the same red cube far away is much nearer the fog colour than close by.
+    const glm::vec4 nearRed = pixel(image, project(nearAt));
+    const glm::vec4 farRed = pixel(image, project(farAt));
+    EXPECT_LT(colorDistance(nearRed, {1.0f * (kAmbient.x + 0.0f), 0.0f, 0.0f}), 0.05f);
+    EXPECT_LT(colorDistance(farRed, kHorizon), 0.35f);
+    EXPECT_GT(colorDistance(nearRed, kHorizon), colorDistance(farRed, kHorizon) + 0.3f);
+
+    // The particle is a camera-facing round dot: its centre is green, the corners of its square are not.
+    const glm::vec2 dot = project(particleAt);
+    const float radiusPx = 0.3f / particleAt.z / std::tan(glm::radians(kFov) * 0.5f) * kHeight * 0.5f;
+    EXPECT_LT(colorDistance(pixel(image, dot), {0.0f, 1.0f, 0.0f}), 0.05f);
+    EXPECT_GT(colorDistance(pixel(image, dot + glm::vec2(radiusPx * 0.85f)), {0.0f, 1.0f, 0.0f}), 0.3f);
+
+    // Labels: glyph pixels are there, and the two Chinese characters are real, different glyphs.
+    EXPECT_GT(countColor(image, latinRect, {0, 0, 0}), 60);
+    const int guan = countColor(image, guanRect, {0, 0, 0});
+    const int ka = countColor(image, kaRect, {0, 0, 0});
+    EXPECT_GT(guan, 60);
+    EXPECT_GT(ka, 60);
+    int differing = 0;
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            const bool g = colorDistance(image.at(140 + x, kHeight - 1 - (400 + y)), {0, 0, 0}) < 0.1f;
+            const bool k = colorDistance(image.at(200 + x, kHeight - 1 - (400 + y)), {0, 0, 0}) < 0.1f;
+            differing += g != k ? 1 : 0;
+        }
+    }
+    EXPECT_GT(differing, 40) << "both characters drew the same shape: is the font missing them?";
+
+    // Fill 0.5 from the left covers the bar's left half only; a quarter dial from the top covers the
+    // top-right quadrant (clockwise).
+    EXPECT_NEAR(countColor(image, barRect, {1, 0, 1}), 50 * 40, 80);
+    EXPECT_EQ(countColor(image, {20, 20, 48, 40}, {1, 0, 1}), 48 * 40);
+    EXPECT_EQ(countColor(image, {72, 20, 48, 40}, {1, 0, 1}), 0);
+    EXPECT_GT(countColor(image, {192, 62, 36, 36}, {1, 0, 1}), 36 * 36 - 40);
+    EXPECT_EQ(countColor(image, {152, 62, 36, 36}, {1, 0, 1}), 0);
+    EXPECT_EQ(countColor(image, {152, 22, 76, 36}, {1, 0, 1}), 0);
+}
+
+// A triangle is seen from the side its outward normal (cross(b - a, c - a) in our left-handed world)
+// points to, and culled from the other: the renderer's handedness flip keeps the winding right.
+TEST_P(GlRendererTest, OutwardWindingFacesTheViewer) {
+    struct Case {
+        std::vector<std::uint32_t> indices;
+        bool visible;
+    };
+    // Corners at z = 5: a at the centre, b above it, c to its right. cross(b - a, c - a) = -Z, toward
+    // the camera.
+    for (const Case& c : {Case{{0, 1, 2}, true}, Case{{0, 2, 1}, false}}) {
+        auto mesh = std::make_shared<MeshData>();
+        mesh->positions = {{-1.0f, -1.0f, 5.0f}, {-1.0f, 2.0f, 5.0f}, {2.0f, -1.0f, 5.0f}};
+        mesh->indices = c.indices;
+        mesh->materialColor = {1.0f, 0.0f, 1.0f, 1.0f};
+        RenderFrame frame = baseFrame();
+        frame.env.ambient = glm::vec3(1.0f);
+        frame.env.lightColor = glm::vec3(0.0f);
+        frame.meshes.push_back({mesh, glm::mat4(1.0f), glm::vec4(1.0f)});
+        const RgbaImage image = render(frame);
+        const bool drawn = colorDistance(pixel(image, project({-0.5f, -0.5f, 5.0f})), {1, 0, 1}) < 0.05f;
+        EXPECT_EQ(drawn, c.visible) << "indices " << c.indices[1] << c.indices[2];
+    }
+}
+
+// Twenty enemies (five kinds sharing their models) and a hundred sliced pieces, plus particles and UI,
+// stay far under 100 draw calls; the pieces' cached data goes away with them.
+TEST_P(GlRendererTest, CrowdedFrameIsBatchedAndPiecesAreForgotten) {
+    RenderFrame frame = baseFrame();
+    std::vector<std::shared_ptr<const MeshData>> enemies;
+    for (EnemyLook look : {EnemyLook::Swordsman, EnemyLook::ShieldBearer, EnemyLook::Gunman,
+                           EnemyLook::Bazooka, EnemyLook::ShurikenThrower}) {
+        enemies.push_back(makeEnemyModel(look));
+    }
+    std::size_t triangles = 0;
+    for (int i = 0; i < 20; ++i) {
+        const auto& model = enemies[static_cast<std::size_t>(i) % enemies.size()];
+        frame.meshes.push_back(
+            {model, glm::translate(glm::mat4(1.0f), {(i % 5 - 2) * 2.0f, -1.5f, 8.0f + i}), glm::vec4(1.0f)});
+        triangles += model->triangleCount();
+    }
+    const std::size_t before = [&] {
+        RenderFrame enemiesOnly = frame;
+        render(enemiesOnly);
+        return gl_.renderer->cachedMeshCount();
+    }();
+    for (int i = 0; i < 100; ++i) {
+        MeshBuilder piece;
+        piece.icosphere(glm::mat4(1.0f), 0.2f, 1, palette::kSwordsman);
+        piece.box(glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, -0.2f}), {0.2f, 0.2f, 0.02f},
+                  palette::kCutFace);
+        frame.meshes.push_back(
+            {piece.build(),
+             glm::translate(glm::mat4(1.0f), {(i % 10 - 5) * 0.5f, (i / 10) * 0.4f - 1.0f, 6.0f}),
+             glm::vec4(1.0f)});
+        triangles += frame.meshes.back().mesh->triangleCount();
+    }
+    for (int i = 0; i < 50; ++i) frame.particles.push_back({{i * 0.1f, 1.0f, 5.0f}, 0.1f, palette::kSpark});
+    frame.ui.push_back(UiText{{0, 400, 270, 60}, "关卡 12", 48.0f, palette::kUiText, {}});
+    frame.ui.push_back(UiImage{{20, 380, 230, 12}, palette::kUiBarFill, 0.4f, FillMethod::Horizontal, 0});
+
+    render(frame);
+    const FrameStats stats = gl_.renderer->lastFrameStats();
+    EXPECT_LT(stats.drawCalls, 20);
+    EXPECT_GE(stats.triangles, static_cast<int>(triangles));
+    EXPECT_EQ(gl_.renderer->cachedMeshCount(), before + 100);
+
+    frame.meshes.resize(20);  // the pieces are gone
+    render(frame);
+    EXPECT_EQ(gl_.renderer->cachedMeshCount(), before);
+    EXPECT_TRUE(gl_.renderer->takeProblems().empty());
+}
+
+TEST_P(GlRendererTest, MalformedMeshIsReportedOnceAndSkipped) {
+    auto bad = std::make_shared<MeshData>();
+    bad->positions = {{0, 0, 5}, {0, 1, 5}};
+    bad->indices = {0, 1, 2};
+    RenderFrame frame = baseFrame();
+    frame.meshes.push_back({bad, glm::mat4(1.0f), glm::vec4(1.0f)});
+    render(frame);
+    render(frame);
+    const std::vector<std::string> problems = gl_.renderer->takeProblems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("out of range"), std::string::npos) << problems[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Apis, GlRendererTest, ::testing::Values(ApiChoice::DesktopThenEs, ApiChoice::EsOnly),
+                         [](const ::testing::TestParamInfo<ApiChoice>& param) {
+                             return param.param == ApiChoice::EsOnly ? std::string("Es30")
+                                                                     : std::string("Desktop");
+                         });
+
+}  // namespace
+}  // namespace rb
