@@ -1,6 +1,8 @@
 #include "app/GameTypes.h"
 
 #include "core/LevelProgress.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace rb {
@@ -8,6 +10,8 @@ namespace rb {
 namespace {
 TypeRegistry build() {
     TypeRegistry r;
+    registerPhysicsTypes(r);
+    Camera::registerType(r);
     LevelProgress::registerType(r);
     return r;
 }

@@ -43,6 +43,7 @@ class Behaviour : public Component {
   private:
     friend class SceneTree;
     friend class Engine;
+    friend class PhysicsSystem;
 
     bool enabled_ = true;
     bool awoken_ = false;

@@ -4,6 +4,7 @@
 
 #include "platform/events/ClassStatics.h"
 #include "platform/events/EventTrace.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/SceneLibrary.h"
 #include "platform/scene/SceneTree.h"
@@ -18,6 +19,13 @@ Engine::Engine(const TypeRegistry& types, EngineOptions options)
       random_(options.seed),
       clock_(options.clockStart),
       scenes_(std::make_unique<SceneLibrary>(*this, options.assetDir)) {
+    if (!options.assetDir.empty()) {
+        std::string fault;
+        settings_ = ProjectSettings::load(options.assetDir / "project.json", fault);
+        if (!fault.empty()) log_.write(fault);
+    }
+    physics_ = std::make_unique<PhysicsSystem>(*this, settings_.gravity);
+    addPhaseHook(Phase::PhysicsStep, [](Engine& e) { e.physics_->tick(); });
     if (options.openStore) store_ = options.openStore(log_);
     if (!store_) store_ = std::make_unique<MemoryStore>();
     // A fresh engine is a fresh process for the game's class-wide members.
@@ -32,6 +40,8 @@ Engine::~Engine() {
     // Scene objects go first (their destroy calls may still use the engine), then the sequences.
     for (auto& r : roots_) SceneTree::runDestroyCalls(*r);
     roots_.clear();
+    scenes_.reset();  // prefab templates hold components too
+    physics_.reset();
     routines_.clear();
     EventTrace::uninstall();
     ClassStatics::resetAll();

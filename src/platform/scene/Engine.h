@@ -16,6 +16,7 @@
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ProjectSettings.h"
 #include "platform/store/ValueStore.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/GameTime.h"
@@ -24,6 +25,7 @@
 namespace rb {
 
 class Behaviour;
+class PhysicsSystem;
 class SceneLibrary;
 class TypeRegistry;
 
@@ -69,6 +71,8 @@ class Engine {
     RoutineScheduler& routines() { return routines_; }
     const TypeRegistry& types() const { return types_; }
     SceneLibrary& scenes() { return *scenes_; }
+    const ProjectSettings& settings() const { return settings_; }
+    PhysicsSystem& physics() { return *physics_; }
 
     void addPhaseHook(Phase phase, PhaseHook hook);
 
@@ -146,6 +150,8 @@ class Engine {
     std::unique_ptr<ValueStore> store_;
     RoutineScheduler routines_;
     std::unique_ptr<SceneLibrary> scenes_;
+    ProjectSettings settings_;
+    std::unique_ptr<PhysicsSystem> physics_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;

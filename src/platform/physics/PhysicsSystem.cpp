@@ -1,0 +1,119 @@
+#include "platform/physics/PhysicsSystem.h"
+
+#include <algorithm>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Engine.h"
+
+namespace rb {
+
+namespace {
+Pose poseOf(const Transform& t) {
+    return Pose{t.position(), t.rotation(), t.lossyScale()};
+}
+
+template <class T>
+void eraseOne(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
+}  // namespace
+
+void registerPhysicsTypes(TypeRegistry& registry) {
+    Collider::registerType(registry);
+    Rigidbody::registerType(registry);
+    GroundPlane::registerType(registry);
+}
+
+PhysicsSystem::PhysicsSystem(Engine& engine, glm::vec3 gravity) : engine_(engine), world_(gravity) {}
+
+PhysicsSystem::~PhysicsSystem() = default;
+
+void PhysicsSystem::enable(Collider& c) {
+    const Pose pose = poseOf(c.transform());
+    if (c.volume_.valid() && world_.contains(c.volume_)) {
+        world_.setTriggerPose(c.volume_, pose);
+        world_.setTriggerEnabled(c.volume_, true);
+    } else {
+        c.volume_ = world_.addTrigger(c, c.shapeDesc(), pose);
+    }
+    if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end()) colliders_.push_back(&c);
+}
+
+void PhysicsSystem::disable(Collider& c) {
+    if (c.volume_.valid() && world_.contains(c.volume_)) world_.setTriggerEnabled(c.volume_, false);
+    eraseOne(colliders_, &c);
+}
+
+void PhysicsSystem::remove(Collider& c) {
+    if (c.volume_.valid() && world_.contains(c.volume_)) world_.removeTrigger(c.volume_);
+    c.volume_ = VolumeId{};
+    eraseOne(colliders_, &c);
+}
+
+void PhysicsSystem::enable(Rigidbody& b) {
+    if (!b.body_.valid()) {
+        const float mass = b.isKinematic_ ? 0.0f : b.mass_;
+        b.body_ = world_.addBody(&b, b.shapeDesc(), poseOf(b.transform()), mass);
+        world_.setUseGravity(b.body_, b.useGravity_);
+        b.writtenPosition_ = b.transform().position();
+        b.writtenRotation_ = b.transform().rotation();
+        if (!b.isKinematic_) world_.setVelocity(b.body_, b.startVelocity_);
+    }
+    if (std::find(bodies_.begin(), bodies_.end(), &b) == bodies_.end()) bodies_.push_back(&b);
+}
+
+void PhysicsSystem::disable(Rigidbody& b) {
+    if (b.body_.valid() && world_.contains(b.body_)) {
+        if (!b.isKinematic_) b.startVelocity_ = world_.velocity(b.body_);
+        world_.removeBody(b.body_);
+    }
+    b.body_ = BodyId{};
+    eraseOne(bodies_, &b);
+}
+
+void PhysicsSystem::tick() {
+    for (Collider* c : colliders_) world_.setTriggerPose(c->volume_, poseOf(c->transform()));
+    for (Rigidbody* b : bodies_) {
+        const Pose now = poseOf(b->transform());
+        const bool movedElsewhere =
+            glm::any(glm::notEqual(now.position, b->writtenPosition_)) ||
+            glm::any(glm::notEqual(glm::vec4(now.rotation.x, now.rotation.y, now.rotation.z, now.rotation.w),
+                                   glm::vec4(b->writtenRotation_.x, b->writtenRotation_.y,
+                                             b->writtenRotation_.z, b->writtenRotation_.w)));
+        if (b->isKinematic_ || movedElsewhere) world_.setBodyPose(b->body_, now);
+    }
+    world_.step(engine_.time().fixedDeltaTime());
+    for (Rigidbody* b : bodies_) {
+        if (b->isKinematic_) continue;
+        const Pose p = world_.bodyPose(b->body_);
+        b->transform().setPosition(p.position);
+        b->transform().setRotation(p.rotation);
+        b->writtenPosition_ = b->transform().position();
+        b->writtenRotation_ = b->transform().rotation();
+    }
+    for (const ContactEnter& e : world_.takeEnters()) {
+        auto* a = dynamic_cast<Collider*>(e.ownerA);
+        auto* b = dynamic_cast<Collider*>(e.ownerB);
+        if (!a || !b) continue;
+        if (!world_.isLive(e.volumeA) || !world_.isLive(e.volumeB)) continue;
+        deliver(*a, *b);
+        if (!world_.isLive(e.volumeA) || !world_.isLive(e.volumeB)) continue;
+        deliver(*b, *a);
+    }
+}
+
+void PhysicsSystem::deliver(Collider& to, Collider& other) {
+    // Behaviours may switch things off while receiving: walk a copy, skip the ones no longer live.
+    std::vector<Behaviour*> receivers;
+    for (const auto& comp : to.gameObject().components()) {
+        if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->isActiveAndEnabled())
+            receivers.push_back(b);
+    }
+    for (Behaviour* b : receivers) {
+        if (b->isActiveAndEnabled()) b->onTriggerEnter(other);
+    }
+}
+
+}  // namespace rb

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/physics/PhysicsWorld.h"
+
+namespace rb {
+
+class Collider;
+class Engine;
+class Rigidbody;
+class TypeRegistry;
+
+// Connects the scene to the physics world. In every physics tick, after the behaviours' physics ticks:
+// trigger volumes and kinematic bodies take their objects' world poses, the world steps, dynamic bodies
+// write their poses back, and the volumes that began to touch are reported to the behaviours of both
+// objects (each gets the other's collider). A pair is delivered only while both volumes are still on.
+class PhysicsSystem {
+  public:
+    PhysicsSystem(Engine& engine, glm::vec3 gravity);
+    ~PhysicsSystem();
+
+    PhysicsWorld& world() { return world_; }
+    void tick();
+
+    void enable(Collider& c);
+    void disable(Collider& c);
+    void remove(Collider& c);
+    void enable(Rigidbody& b);
+    void disable(Rigidbody& b);
+
+  private:
+    void deliver(Collider& to, Collider& other);
+
+    Engine& engine_;
+    PhysicsWorld world_;
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+};
+
+void registerPhysicsTypes(TypeRegistry& registry);
+
+}  // namespace rb

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/physics/PhysicsOwner.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/scene/Behaviour.h"
+
+namespace rb {
+
+class TypeRegistry;
+
+enum class BodyShape { Box, Sphere, Capsule, Hull };
+std::string_view enumName(BodyShape s);
+
+// A rigid body integrated by the physics ticks. A dynamic body writes its pose into its object's
+// transform after every tick; when something else moved the transform in between (code, an animated
+// parent), the body is first moved there. A kinematic body follows the transform. Bodies collide with
+// each other and the ground, never with trigger volumes.
+class Rigidbody : public Behaviour, public PhysicsOwner {
+  public:
+    Rigidbody() = default;
+    Rigidbody(const ShapeDesc& shape, float mass);
+    ~Rigidbody() override;
+
+    glm::vec3 velocity() const;
+    void setVelocity(glm::vec3 v);
+    void addImpulse(glm::vec3 impulse);
+    bool useGravity() const { return useGravity_; }
+    void setUseGravity(bool use);
+    float mass() const { return mass_; }
+    bool isKinematic() const { return isKinematic_; }
+    BodyId body() const { return body_; }
+    ShapeDesc shapeDesc() const;
+
+    static void registerType(TypeRegistry& registry);
+
+  protected:
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    friend class PhysicsSystem;
+
+    BodyShape shape_ = BodyShape::Box;
+    glm::vec3 center_{0.0f};
+    glm::vec3 size_{1.0f};
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    int direction_ = 1;
+    std::vector<glm::vec3> hullPoints_;
+    float mass_ = 1.0f;
+    bool useGravity_ = true;
+    bool isKinematic_ = false;
+    glm::vec3 startVelocity_{0.0f};
+    BodyId body_;
+    glm::vec3 writtenPosition_{0.0f};  // the pose last written into the transform by the physics
+    glm::quat writtenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// A static plane at its object's world height that bodies land on.
+class GroundPlane : public Behaviour {
+  public:
+    static void registerType(TypeRegistry& registry);
+
+  protected:
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    BodyId body_;
+};
+
+}  // namespace rb

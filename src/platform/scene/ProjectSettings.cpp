@@ -1,0 +1,36 @@
+#include "platform/scene/ProjectSettings.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+namespace rb {
+
+ProjectSettings ProjectSettings::load(const std::filesystem::path& file, std::string& error) {
+    ProjectSettings s;
+    std::ifstream in(file);
+    if (!in) return s;
+    nlohmann::json j;
+    try {
+        in >> j;
+    } catch (const nlohmann::json::exception& e) {
+        error = file.string() + ": malformed JSON: " + e.what();
+        return s;
+    }
+    const ProjectSettings defaults;
+    try {
+        if (j.contains("gravity")) {
+            const auto& g = j.at("gravity");
+            if (!g.is_array() || g.size() != 3) throw std::runtime_error("gravity: expected [x, y, z]");
+            s.gravity = {g[0].get<float>(), g[1].get<float>(), g[2].get<float>()};
+        }
+        if (j.contains("fontPath")) s.fontPath = j.at("fontPath").get<std::string>();
+        if (j.contains("debrisLifetime")) s.debrisLifetime = j.at("debrisLifetime").get<float>();
+    } catch (const std::exception& e) {
+        error = file.string() + ": " + e.what();
+        return defaults;
+    }
+    return s;
+}
+
+}  // namespace rb
