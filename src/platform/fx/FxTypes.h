@@ -1,0 +1,10 @@
+#pragma once
+
+namespace rb {
+
+class TypeRegistry;
+
+// Registers the effect components (ParticleEffect) for scene files.
+void registerFxTypes(TypeRegistry& registry);
+
+}  // namespace rb
