@@ -13,7 +13,7 @@ namespace rb::palette {
 inline constexpr glm::vec3 kSkyTop{0.16f, 0.45f, 0.93f};
 inline constexpr glm::vec3 kSkyHorizon{0.99f, 0.84f, 0.74f};
 inline constexpr glm::vec3 kFog = kSkyHorizon;
-inline constexpr glm::vec3 kGround{0.38f, 0.78f, 0.42f};
+inline constexpr glm::vec3 kGround{0.30f, 0.64f, 0.33f};
 inline constexpr glm::vec3 kSunDirection{-0.45f, -1.0f, 0.55f};  // from behind the rider's right shoulder
 inline constexpr glm::vec3 kSunColor{1.0f, 0.95f, 0.86f};
 inline constexpr glm::vec3 kAmbient{0.42f, 0.45f, 0.58f};
