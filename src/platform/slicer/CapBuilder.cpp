@@ -1,0 +1,158 @@
+#include "platform/slicer/CapBuilder.h"
+
+#include <algorithm>
+#include <limits>
+#include <span>
+
+namespace rb {
+
+namespace {
+constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+}  // namespace
+
+void CapBuilder::findLoops(const CutState& state, Report& report) {
+    const std::size_t count = state.cutPoints.size();
+    next_.assign(count, kNone);
+    outDegree_.assign(count, 0);
+    inDegree_.assign(count, 0);
+    visited_.assign(count, 0);
+    for (std::size_t s = 0; s < state.segments.size(); s += 2) {
+        const std::uint32_t from = state.segments[s], to = state.segments[s + 1];
+        next_[from] = to;
+        outDegree_[from] = static_cast<std::uint8_t>(std::min(outDegree_[from] + 1, 2));
+        inDegree_[to] = static_cast<std::uint8_t>(std::min(inDegree_[to] + 1, 2));
+    }
+    loopIds_.clear();
+    loopStarts_.assign(1, 0);
+    // A point on one segment in and one out continues a line; any other point ends it (a border of an open
+    // mesh, or a non-manifold edge). Lines that start at such points first, then the closed loops.
+    auto walk = [&](std::uint32_t start) {
+        chain_.clear();
+        std::uint32_t at = start;
+        while (true) {
+            visited_[at] = 1;
+            chain_.push_back(at);
+            const std::uint32_t to = next_[at];
+            if (to == start && inDegree_[start] == 1 && outDegree_[start] == 1) return true;
+            if (to == kNone || visited_[to] || inDegree_[to] != 1 || outDegree_[to] != 1) return false;
+            at = to;
+        }
+    };
+    for (std::uint32_t g = 0; g < count; ++g) {
+        if (outDegree_[g] > 0 && inDegree_[g] != 1 && !visited_[g]) {
+            walk(g);
+            ++report.openChains;
+        }
+    }
+    for (std::uint32_t g = 0; g < count; ++g) {
+        if (outDegree_[g] == 0 || visited_[g]) continue;
+        if (!walk(g)) {
+            ++report.openChains;
+        } else if (chain_.size() >= 3) {
+            // A loop of two segments is a fin folded onto itself: its two sides already meet.
+            loopIds_.insert(loopIds_.end(), chain_.begin(), chain_.end());
+            loopStarts_.push_back(static_cast<std::uint32_t>(loopIds_.size()));
+        }
+    }
+}
+
+bool CapBuilder::contains(std::size_t loop, glm::dvec2 p) const {
+    bool inside = false;
+    const std::uint32_t begin = loopStarts_[loop], end = loopStarts_[loop + 1];
+    for (std::uint32_t i = begin, j = end - 1; i < end; j = i++) {
+        const glm::dvec2 a = points_[loopIds_[i]], b = points_[loopIds_[j]];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+void CapBuilder::addFace(CutState& state, std::size_t outer, Report& report) {
+    // The face's loops: the outer one, then its holes.
+    faceIds_.clear();
+    faceStarts_.assign(1, 0);
+    auto append = [&](std::size_t loop, bool reversed) {
+        const auto begin = loopIds_.begin() + loopStarts_[loop];
+        const auto end = loopIds_.begin() + loopStarts_[loop + 1];
+        if (reversed) {
+            faceIds_.insert(faceIds_.end(), std::make_reverse_iterator(end),
+                            std::make_reverse_iterator(begin));
+        } else {
+            faceIds_.insert(faceIds_.end(), begin, end);
+        }
+        faceStarts_.push_back(static_cast<std::uint32_t>(faceIds_.size()));
+    };
+    // A clockwise loop inside no outer loop (an inside-out part) is capped on its own, reversed and flipped
+    // back, so that its cap still meets its side edge for edge.
+    const bool inverted = loopArea_[outer] < 0.0;
+    append(outer, inverted);
+    if (!inverted) {
+        for (std::size_t h = 0; h + 1 < loopStarts_.size(); ++h) {
+            if (holeOf_[h] == static_cast<std::int64_t>(outer)) append(h, false);
+        }
+    }
+    faceTriangles_.clear();
+    if (triangulator_.triangulate(points_, faceIds_, faceStarts_, faceTriangles_) ==
+        CapTriangulator::Outcome::Fanned) {
+        ++report.fallbackCaps;
+    }
+    if (inverted) {
+        for (std::size_t t = 0; t < faceTriangles_.size(); t += 3)
+            std::swap(faceTriangles_[t + 1], faceTriangles_[t + 2]);
+    }
+    state.capTriangles.insert(state.capTriangles.end(), faceTriangles_.begin(), faceTriangles_.end());
+    const std::uint32_t first = faceIds_.front();
+    for (const std::uint32_t g : faceIds_) {
+        state.capped[g] = 1;
+        if (!state.connect) continue;
+        state.sets.unite(state.cutCopy(first, SliceSide::Below), state.cutCopy(g, SliceSide::Below));
+        state.sets.unite(state.cutCopy(first, SliceSide::Above), state.cutCopy(g, SliceSide::Above));
+    }
+}
+
+CapBuilder::Report CapBuilder::build(CutState& state) {
+    Report report;
+    state.capTriangles.clear();
+    state.capped.assign(state.cutPoints.size(), 0);
+    findLoops(state, report);
+    const std::size_t loops = loopStarts_.size() - 1;
+    if (loops == 0) return report;
+
+    points_.resize(state.cutPoints.size());
+    const glm::dvec3 origin{state.plane.point};
+    const glm::dvec3 u{state.axisU}, v{state.axisV};
+    loopArea_.assign(loops, 0.0);
+    for (std::size_t l = 0; l < loops; ++l) {
+        double twice = 0.0;
+        const std::uint32_t begin = loopStarts_[l], end = loopStarts_[l + 1];
+        for (std::uint32_t i = begin; i < end; ++i) {
+            const glm::dvec3 p = glm::dvec3{state.cutPoints[loopIds_[i]]} - origin;
+            points_[loopIds_[i]] = glm::dvec2{glm::dot(p, u), glm::dot(p, v)};
+        }
+        for (std::uint32_t i = begin, j = end - 1; i < end; j = i++) {
+            const glm::dvec2 a = points_[loopIds_[j]], b = points_[loopIds_[i]];
+            twice += a.x * b.y - a.y * b.x;
+        }
+        loopArea_[l] = twice / 2.0;
+    }
+    // Each clockwise loop is a hole of the smallest counter-clockwise loop around it.
+    holeOf_.assign(loops, -1);
+    for (std::size_t h = 0; h < loops; ++h) {
+        if (loopArea_[h] >= 0.0) continue;
+        const glm::dvec2 probe = points_[loopIds_[loopStarts_[h]]];
+        double best = std::numeric_limits<double>::infinity();
+        for (std::size_t o = 0; o < loops; ++o) {
+            if (loopArea_[o] >= 0.0 && loopArea_[o] < best && loopArea_[o] > -loopArea_[h] &&
+                contains(o, probe)) {
+                best = loopArea_[o];
+                holeOf_[h] = static_cast<std::int64_t>(o);
+            }
+        }
+    }
+    for (std::size_t l = 0; l < loops; ++l) {
+        if (loopArea_[l] >= 0.0 || holeOf_[l] < 0) addFace(state, l, report);
+    }
+    return report;
+}
+
+}  // namespace rb

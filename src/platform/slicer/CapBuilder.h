@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/slicer/CapTriangulator.h"
+#include "platform/slicer/CutState.h"
+
+namespace rb {
+
+// Closes the cut: joins the cut segments into loops, groups the loops into faces (an outer loop with the
+// holes inside it), triangulates each face and joins the loops of a face into one part on either side.
+// Lines that do not close (an open mesh) get no cap.
+class CapBuilder {
+  public:
+    struct Report {
+        std::size_t openChains = 0;
+        std::size_t fallbackCaps = 0;
+    };
+    // Reads the segments and cut points of `state`; fills its cap triangles and capped flags.
+    Report build(CutState& state);
+
+  private:
+    void findLoops(const CutState& state, Report& report);
+    bool contains(std::size_t loop, glm::dvec2 p) const;
+    void addFace(CutState& state, std::size_t outer, Report& report);
+
+    std::vector<std::uint32_t> next_;
+    std::vector<std::uint8_t> outDegree_;
+    std::vector<std::uint8_t> inDegree_;
+    std::vector<std::uint8_t> visited_;
+    std::vector<std::uint32_t> chain_;
+    std::vector<std::uint32_t> loopIds_;     // closed loops, one after another
+    std::vector<std::uint32_t> loopStarts_;  // loop i is loopIds_[loopStarts_[i] .. loopStarts_[i + 1])
+    std::vector<double> loopArea_;
+    std::vector<std::int64_t> holeOf_;  // per loop: the outer loop holding this hole, or -1
+    std::vector<glm::dvec2> points_;    // plane coordinates per cut point
+    std::vector<std::uint32_t> faceIds_;
+    std::vector<std::uint32_t> faceStarts_;
+    std::vector<std::uint32_t> faceTriangles_;
+    CapTriangulator triangulator_;
+};
+
+}  // namespace rb

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/MeshData.h"
+#include "platform/slicer/SlicePlane.h"
+#include "platform/slicer/SliceTypes.h"
+#include "platform/slicer/UnionFind.h"
+
+namespace rb {
+
+// Where a triangle edge crosses the plane, for one mesh edge: the cut vertex of the sides. `geometric` is
+// the cut point shared by every mesh edge between the same two welded corners (so that the sides and the
+// cap meet at identical positions); the attributes are interpolated from `from` to `to` at `t`.
+struct EdgeCut {
+    std::uint32_t geometric = 0;
+    std::uint32_t from = 0;
+    std::uint32_t to = 0;
+    float t = 0.0f;
+};
+
+// A side triangle made from a triangle that crosses the plane. Ids below the mesh's vertex count are mesh
+// vertices; the others are edge cuts (id - vertex count) on this triangle's side.
+struct SplitTriangle {
+    std::uint32_t v[3] = {0, 0, 0};
+    SliceSide side = SliceSide::Below;
+};
+
+// Working data of one cut, filled step by step by the slicer, the cap builder and the piece assembler.
+// Kept between cuts so that its buffers are reused.
+struct CutState {
+    const MeshData* mesh = nullptr;
+    std::span<const std::uint32_t> canonical;  // empty: every vertex is its own corner
+    std::span<const std::uint8_t> unused;      // empty: every vertex is used
+    SlicePlane plane;                          // unit normal, moved off the vertices
+    glm::vec3 axisU{1.0f, 0.0f, 0.0f};         // plane coordinates: cross(axisU, axisV) == normal
+    glm::vec3 axisV{0.0f, 0.0f, 1.0f};
+    bool connect = true;  // split each side into its connected parts (`sets` is kept only then)
+
+    std::vector<float> distance;      // signed distance of each vertex to the plane
+    std::vector<std::uint8_t> above;  // 1 when the vertex lies above the plane
+    std::size_t fullBelow = 0;        // triangles wholly on one side
+    std::size_t fullAbove = 0;
+    std::vector<std::uint32_t> crossing;  // triangles that cross the plane
+
+    // Connectivity: welded corners 0..V-1, then for every cut point g its copies below (V + 2g) and above
+    // (V + 2g + 1).
+    UnionFind sets;
+    std::vector<glm::vec3> cutPoints;  // per geometric cut point
+    std::vector<EdgeCut> edgeCuts;     // per mesh edge that crosses
+    std::vector<SplitTriangle> splitTriangles;
+    std::vector<std::uint32_t> segments;  // pairs of cut points along the cut, wound for the lower cap
+
+    std::vector<std::uint32_t> capTriangles;  // triples of cut points, wound for the lower cap (normal up)
+    std::vector<std::uint8_t> capped;         // per cut point: it lies on a cap
+
+    std::uint32_t vertexCount() const { return static_cast<std::uint32_t>(mesh->positions.size()); }
+    std::uint32_t corner(std::uint32_t vertex) const {
+        return canonical.empty() ? vertex : canonical[vertex];
+    }
+    std::uint32_t cutCopy(std::uint32_t point, SliceSide side) const {
+        return vertexCount() + 2 * point + static_cast<std::uint32_t>(side);
+    }
+};
+
+}  // namespace rb

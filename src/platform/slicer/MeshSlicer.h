@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/render/MeshData.h"
+#include "platform/slicer/CapBuilder.h"
+#include "platform/slicer/CutState.h"
+#include "platform/slicer/EdgeCutMap.h"
+#include "platform/slicer/PieceAssembler.h"
+#include "platform/slicer/SlicePlane.h"
+#include "platform/slicer/SliceTarget.h"
+#include "platform/slicer/SliceTypes.h"
+
+namespace rb {
+
+// Cuts meshes along planes into closed pieces. One cut: classify the vertices against the plane (moving
+// the plane a hair off any vertex that lies on it), split the triangles that cross it, cap each side along
+// the cut loops, and hand every connected part of a side out as a piece of its own. An instance keeps its
+// working buffers between cuts; use one per thread.
+class MeshSlicer {
+  public:
+    SliceResult cut(const SliceTarget& target, const SlicePlane& plane, const SliceOptions& options);
+
+  private:
+    bool classify(const SlicePlane& plane, const SliceOptions& options, SliceResult& result);
+    template <bool Welded, bool Connect>
+    void sortTriangles();
+    template <bool Connect>
+    void splitCrossing();
+    std::uint32_t edgeCut(std::uint32_t a, std::uint32_t b);
+
+    CutState state_;
+    EdgeCutMap edgeIds_;         // mesh edge -> edge cut
+    EdgeCutMap pointIds_;        // welded corner pair -> cut point
+    std::vector<float> pointT_;  // per cut point: where it lies from the lower corner id to the higher one
+    std::vector<std::uint32_t> close_;  // vertices near the plane
+    CapBuilder caps_;
+    PieceAssembler assembler_;
+};
+
+// One cut with fresh buffers: checks and welds `mesh` first (a SliceTarget made once saves that work).
+SliceResult cut(const MeshData& mesh, const SlicePlane& plane, const SliceOptions& options = {});
+
+}  // namespace rb

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/MeshData.h"
+
+namespace rb {
+
+enum class SliceSide : std::uint8_t { Below = 0, Above = 1 };
+
+enum class SliceStatus {
+    Cut,       // the plane crosses the mesh: `pieces` holds both sides
+    Missed,    // the plane misses the mesh (or the mesh is empty): leave it whole
+    Rejected,  // the mesh or the plane holds bad data: `error` says what
+};
+
+enum class PartSplit {
+    Connected,  // every connected part of a side is a piece of its own
+    WholeSide,  // one piece per side
+};
+
+struct SliceOptions {
+    glm::vec4 capColor{1.0f};  // vertex colour of the cut faces (multiplied by the material colour)
+    float capUvScale = 1.0f;   // cut-face UVs are the plane coordinates times this
+    // Vertices closer than this to the plane move the plane by less than this, so that none lies on it.
+    float planeEpsilon = 1e-5f;
+    PartSplit parts = PartSplit::Connected;
+};
+
+struct SlicePiece {
+    MeshData mesh;  // positions, colours and UVs always; normals when the input had them
+    SliceSide side = SliceSide::Below;
+    double volume = 0.0;            // enclosed volume (for a closed input mesh)
+    glm::vec3 centroid{0.0f};       // centre of that volume, in the mesh's local space
+    glm::vec3 awayFromPlane{0.0f};  // unit direction from the plane toward the piece's side
+};
+
+struct SliceResult {
+    SliceStatus status = SliceStatus::Missed;
+    std::vector<SlicePiece> pieces;
+    std::string error;  // for SliceStatus::Rejected
+    // How far the plane was moved along its normal to clear vertices lying on it (0 when none did).
+    float planeShift = 0.0f;
+    std::size_t openChains = 0;    // cut lines that did not close into loops (open input): left uncapped
+    std::size_t fallbackCaps = 0;  // cut faces whose ear clipping failed its area check and were fanned
+};
+
+}  // namespace rb
