@@ -66,14 +66,13 @@ TEST(GameSounds, CommittedFilesMatchTheRecipes) {
     for (const GameSounds::Clip& c : GameSounds::all()) {
         SCOPED_TRACE(c.file);
         const std::string path = (kSoundDir / c.file).string();
-        SDL_AudioSpec spec;
-        std::memset(&spec, 0, sizeof spec);
+        SDL_AudioSpec wav{};
         Uint8* buffer = nullptr;
         Uint32 bytes = 0;
-        ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes), nullptr) << SDL_GetError();
-        EXPECT_EQ(spec.freq, c.sampleRate);
-        EXPECT_EQ(spec.channels, 1);
-        EXPECT_EQ(spec.format, AUDIO_S16LSB);
+        ASSERT_NE(SDL_LoadWAV(path.c_str(), &wav, &buffer, &bytes), nullptr) << SDL_GetError();
+        EXPECT_EQ(wav.freq, c.sampleRate);
+        EXPECT_EQ(wav.channels, 1);
+        EXPECT_EQ(wav.format, AUDIO_S16LSB);
         ASSERT_EQ(bytes, c.samples.size() * 2);
         int worst = 0;
         for (std::size_t i = 0; i < c.samples.size(); ++i) {

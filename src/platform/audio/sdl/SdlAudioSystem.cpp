@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cassert>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "platform/log/Log.h"
@@ -102,67 +101,61 @@ bool SdlAudioSystem::openDummy() {
     return openMixer();
 }
 
-ClipLoad SdlAudioSystem::loadClip(const std::filesystem::path& path) {
+ClipLoad SdlAudioSystem::failed(std::string message) {
+    log_.write(message);
     ClipLoad out;
+    out.error = std::move(message);
+    return out;
+}
+
+ClipLoad SdlAudioSystem::loadClip(const std::filesystem::path& path) {
+    const std::string where = path.string();
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        out.error = "audio: clip file not found: " + path.string();
-        log_.write(out.error);
-        return out;
-    }
-    SDL_AudioSpec spec;
-    std::memset(&spec, 0, sizeof spec);
+    if (!std::filesystem::is_regular_file(path, ec)) return failed("audio: clip file not found: " + where);
+    SDL_AudioSpec source{};
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.string().c_str(), &spec, &buffer, &bytes)) {
-        out.error = "audio: cannot decode clip " + path.string() + ": " + sdlError();
-        log_.write(out.error);
-        return out;
+    if (!SDL_LoadWAV(where.c_str(), &source, &buffer, &bytes)) {
+        return failed("audio: cannot decode clip " + where + ": " + sdlError());
     }
-    const Uint32 frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8u) * spec.channels;
+    // Owned by us from here; converted into our own buffer below.
+    std::vector<Uint8> pcm(buffer, buffer + bytes);
+    SDL_FreeWAV(buffer);
+
+    const Uint32 frameBytes = (SDL_AUDIO_BITSIZE(source.format) / 8u) * source.channels;
     const Uint32 frames = frameBytes > 0 ? bytes / frameBytes : 0;
     AudioClip clip;
     clip.name = path.stem().string();
-    clip.lengthSeconds = spec.freq > 0 ? static_cast<float>(frames) / static_cast<float>(spec.freq) : 0.0f;
-
+    clip.lengthSeconds =
+        source.freq > 0 ? static_cast<float>(frames) / static_cast<float>(source.freq) : 0.0f;
     if (!open_) {
-        SDL_FreeWAV(buffer);
         clip.data = std::make_shared<ClipLengthOnly>();
-        out.clip = std::move(clip);
-        return out;
+        return ClipLoad{std::move(clip), {}};
     }
-    int rate = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, format, static_cast<Uint8>(channels),
-                          rate) < 0) {
-        SDL_FreeWAV(buffer);
-        out.error = "audio: cannot convert clip " + path.string() + " for the mixer: " + sdlError();
-        log_.write(out.error);
-        return out;
+
+    int mixRate = 0;
+    Uint16 mixFormat = 0;
+    int mixChannels = 0;
+    Mix_QuerySpec(&mixRate, &mixFormat, &mixChannels);
+    SDL_AudioCVT cvt{};
+    if (SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, mixFormat,
+                          static_cast<Uint8>(mixChannels), mixRate) < 0) {
+        return failed("audio: cannot convert clip " + where + " for the mixer: " + sdlError());
     }
-    std::vector<Uint8> pcm(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(cvt.len_mult));
-    std::memcpy(pcm.data(), buffer, bytes);
-    SDL_FreeWAV(buffer);
-    cvt.buf = pcm.data();
-    cvt.len = static_cast<int>(bytes);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-        out.error = "audio: cannot convert clip " + path.string() + " for the mixer: " + sdlError();
-        log_.write(out.error);
-        return out;
+    if (cvt.needed) {
+        pcm.resize(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(cvt.len_mult));
+        cvt.buf = pcm.data();
+        cvt.len = static_cast<int>(bytes);
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            return failed("audio: cannot convert clip " + where + " for the mixer: " + sdlError());
+        }
+        pcm.resize(static_cast<std::size_t>(cvt.len_cvt));
     }
-    pcm.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
     auto data = std::make_shared<SdlClipData>(std::move(pcm));
-    if (!data->chunk()) {
-        out.error = "audio: cannot make a mixer chunk for " + path.string() + ": " + Mix_GetError();
-        log_.write(out.error);
-        return out;
-    }
+    if (!data->chunk())
+        return failed("audio: cannot make a mixer chunk for " + where + ": " + Mix_GetError());
     clip.data = std::move(data);
-    out.clip = std::move(clip);
-    return out;
+    return ClipLoad{std::move(clip), {}};
 }
 
 bool SdlAudioSystem::sounding(const Voice& v) const {

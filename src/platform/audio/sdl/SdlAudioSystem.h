@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioSystem.h"
@@ -37,6 +38,7 @@ class SdlAudioSystem final : public AudioSystem {
 
   private:
     struct Voice;
+    ClipLoad failed(std::string message);
     bool openMixer();
     bool openDummy();
     int freeChannel();
