@@ -1,6 +1,7 @@
 #include "platform/scene/Engine.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/events/ClassStatics.h"
 #include "platform/events/EventTrace.h"
@@ -10,6 +11,7 @@
 #include "platform/scene/SceneTree.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/ui/PointerDispatch.h"
 
 namespace rb {
 
@@ -26,6 +28,7 @@ Engine::Engine(const TypeRegistry& types, EngineOptions options)
     }
     physics_ = std::make_unique<PhysicsSystem>(*this, settings_.gravity);
     addPhaseHook(Phase::PhysicsStep, [](Engine& e) { e.physics_->tick(); });
+    addPhaseHook(Phase::UiDispatch, PointerDispatch{});
     if (options.openStore) store_ = options.openStore(log_);
     if (!store_) store_ = std::make_unique<MemoryStore>();
     // A fresh engine is a fresh process for the game's class-wide members.
@@ -50,6 +53,11 @@ Engine::~Engine() {
 
 void Engine::setTimeScale(float scale) {
     time_.timeScale = scale < 0.0f ? 0.0f : scale;
+}
+
+void Engine::setScreenSize(glm::ivec2 size) {
+    assert(size.x > 0 && size.y > 0 && "a screen size must be positive");
+    screenSize_ = size;
 }
 
 void Engine::addPhaseHook(Phase phase, PhaseHook hook) {
@@ -77,6 +85,7 @@ void Engine::step(float realDelta) {
     ++time_.frameCount;
     clock_.advance(realDelta);
 
+    pointer_.sample();
     runPhaseHooks(Phase::Input);
 
     scratch_ = liveBehaviours();

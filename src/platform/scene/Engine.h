@@ -13,6 +13,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/input/Pointer.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/scene/GameObject.h"
@@ -73,6 +74,12 @@ class Engine {
     SceneLibrary& scenes() { return *scenes_; }
     const ProjectSettings& settings() const { return settings_; }
     PhysicsSystem& physics() { return *physics_; }
+
+    // The primary pointer, sampled at the start of each frame; the window and the driver feed it.
+    Pointer& pointer() { return pointer_; }
+    // The screen in pixels (1080 x 1920 when headless); the UI is laid out for it.
+    glm::ivec2 screenSize() const { return screenSize_; }
+    void setScreenSize(glm::ivec2 size);
 
     void addPhaseHook(Phase phase, PhaseHook hook);
 
@@ -159,6 +166,8 @@ class Engine {
     int sceneIndex_ = -1;
     std::string sceneName_;
     std::vector<std::pair<Phase, PhaseHook>> hooks_;
+    Pointer pointer_;
+    glm::ivec2 screenSize_{1080, 1920};
     std::vector<Behaviour*> scratch_;
     bool captureEvents_ = false;
     std::vector<RaisedEvent> events_;

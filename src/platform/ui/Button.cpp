@@ -1,0 +1,37 @@
+#include "platform/ui/Button.h"
+
+#include "platform/scene/Engine.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace rb {
+
+void Button::registerType(TypeRegistry& registry) {
+    registry.add<Button>("Button")
+        .field("interactable", &Button::interactable_)
+        .field("onClick", &Button::bindings_);
+}
+
+void Button::addListener(std::function<void()> listener) {
+    if (listener) listeners_.push_back(std::move(listener));
+}
+
+void Button::removeAllListeners() {
+    listeners_.clear();
+}
+
+void Button::invoke() {
+    // Listeners may add listeners or change the bindings: call the ones there were when the click came.
+    const std::vector<ButtonBinding> bound = bindings_;
+    const std::vector<std::function<void()>> added = listeners_;
+    for (const ButtonBinding& b : bound) {
+        if (auto fault = b.invoke())
+            engine().log().write("Button \"" + gameObject().path() + "\": " + *fault);
+    }
+    for (const auto& fn : added) fn();
+}
+
+void Button::OnPointerClick(const PointerEvent& /*event*/) {
+    if (interactable_ && isActiveAndEnabled()) invoke();
+}
+
+}  // namespace rb

@@ -1,0 +1,19 @@
+#include "platform/ui/UiTypes.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace rb {
+
+void registerUiTypes(TypeRegistry& registry) {
+    Canvas::registerType(registry);
+    RectTransform::registerType(registry);
+    Image::registerType(registry);
+    Text::registerType(registry);
+    Button::registerType(registry);
+}
+
+}  // namespace rb

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace rb {
+
+class TypeRegistry;
+
+// Registers the UI component types: Canvas, RectTransform, Image, Text, Button.
+void registerUiTypes(TypeRegistry& registry);
+
+}  // namespace rb
