@@ -1,9 +1,20 @@
 #include "app/GameTypes.h"
 
 #include "core/LevelProgress.h"
+#include "enemies/CollectableKey.h"
+#include "enemies/CollectableSkins.h"
+#include "enemies/Frisbee.h"
+#include "enemies/TestCompression.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/UiTypes.h"
+#include "run/CameraMovement.h"
+#include "run/Path.h"
+#include "run/StartTutor.h"
+#include "run/SwordFollow.h"
+#include "run/SwordPivotRotate.h"
 
 namespace rb {
 
@@ -11,8 +22,19 @@ namespace {
 TypeRegistry build() {
     TypeRegistry r;
     registerPhysicsTypes(r);
+    registerUiTypes(r);
     Camera::registerType(r);
+    MeshRenderer::registerType(r);
     LevelProgress::registerType(r);
+    StartTutor::registerType(r);
+    Path::registerType(r);
+    CameraMovement::registerType(r);
+    SwordPivotRotate::registerType(r);
+    SwordFollow::registerType(r);
+    CollectableKey::registerType(r);
+    CollectableSkins::registerType(r);
+    Frisbee::registerType(r);
+    TestCompression::registerType(r);
     return r;
 }
 }  // namespace

@@ -54,19 +54,20 @@ void PhysicsSystem::remove(Collider& c) {
 
 void PhysicsSystem::enable(Rigidbody& b) {
     if (!b.body_.valid()) {
-        const float mass = b.isKinematic_ ? 0.0f : b.mass_;
+        // Mass 0 or less makes a static body, as does a kinematic one.
+        const float mass = b.isKinematic_ || b.mass_ <= 0.0f ? 0.0f : b.mass_;
         b.body_ = world_.addBody(&b, b.shapeDesc(), poseOf(b.transform()), mass);
         world_.setUseGravity(b.body_, b.useGravity_);
         b.writtenPosition_ = b.transform().position();
         b.writtenRotation_ = b.transform().rotation();
-        if (!b.isKinematic_) world_.setVelocity(b.body_, b.startVelocity_);
+        if (mass > 0.0f) world_.setVelocity(b.body_, b.startVelocity_);
     }
     if (std::find(bodies_.begin(), bodies_.end(), &b) == bodies_.end()) bodies_.push_back(&b);
 }
 
 void PhysicsSystem::disable(Rigidbody& b) {
     if (b.body_.valid() && world_.contains(b.body_)) {
-        if (!b.isKinematic_) b.startVelocity_ = world_.velocity(b.body_);
+        if (world_.mass(b.body_) > 0.0f) b.startVelocity_ = world_.velocity(b.body_);
         world_.removeBody(b.body_);
     }
     b.body_ = BodyId{};

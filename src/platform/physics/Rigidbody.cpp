@@ -95,7 +95,7 @@ glm::vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::setVelocity(glm::vec3 v) {
-    if (body_.valid()) {
+    if (body_.valid() && engine().physics().world().mass(body_) > 0.0f) {
         engine().physics().world().setVelocity(body_, v);
     } else {
         startVelocity_ = v;
@@ -104,6 +104,8 @@ void Rigidbody::setVelocity(glm::vec3 v) {
 
 void Rigidbody::addImpulse(glm::vec3 impulse) {
     if (body_.valid()) {
+        if (engine().physics().world().mass(body_) <= 0.0f)
+            return;  // static and kinematic bodies do not move
         engine().physics().world().applyImpulse(body_, impulse);
     } else if (mass_ > 0.0f) {
         startVelocity_ += impulse / mass_;

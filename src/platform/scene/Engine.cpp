@@ -6,6 +6,7 @@
 #include "platform/events/ClassStatics.h"
 #include "platform/events/EventTrace.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/MeshLibrary.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/SceneLibrary.h"
 #include "platform/scene/SceneTree.h"
@@ -27,6 +28,7 @@ Engine::Engine(const TypeRegistry& types, EngineOptions options)
         if (!fault.empty()) log_.write(fault);
     }
     physics_ = std::make_unique<PhysicsSystem>(*this, settings_.gravity);
+    meshes_ = std::make_unique<MeshLibrary>(options.assetDir);
     addPhaseHook(Phase::PhysicsStep, [](Engine& e) { e.physics_->tick(); });
     addPhaseHook(Phase::UiDispatch, PointerDispatch{});
     if (options.openStore) store_ = options.openStore(log_);

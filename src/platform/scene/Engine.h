@@ -26,6 +26,7 @@
 namespace rb {
 
 class Behaviour;
+class MeshLibrary;
 class PhysicsSystem;
 class SceneLibrary;
 class TypeRegistry;
@@ -74,6 +75,7 @@ class Engine {
     SceneLibrary& scenes() { return *scenes_; }
     const ProjectSettings& settings() const { return settings_; }
     PhysicsSystem& physics() { return *physics_; }
+    MeshLibrary& meshes() { return *meshes_; }
 
     // The primary pointer, sampled at the start of each frame; the window and the driver feed it.
     Pointer& pointer() { return pointer_; }
@@ -159,6 +161,7 @@ class Engine {
     std::unique_ptr<SceneLibrary> scenes_;
     ProjectSettings settings_;
     std::unique_ptr<PhysicsSystem> physics_;
+    std::unique_ptr<MeshLibrary> meshes_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;

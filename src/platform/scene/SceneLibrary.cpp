@@ -129,6 +129,11 @@ struct SceneLibrary::Reader {
             if (!type || !type->create) return fail(path, typeName, "", "unknown component type");
             Component& c = go.attachComponent(type->create());
             if (!readFields(cj, c, *type, path, true)) return false;
+            for (const auto& check : type->checks) {
+                // After references are resolved: checks may look at them.
+                ctx.setWhere(whereOf(path, type->name, ""));
+                ctx.defer([&check, &c]() { return check(c); });
+            }
         }
         return true;
     }

@@ -48,6 +48,7 @@ class SceneLibrary {
     };
 
     const std::filesystem::path& assetDir() const { return assetDir_; }
+    Engine& engine() const { return engine_; }
     // The build list, read on first use. Empty when it cannot be read (the error is in buildListError()).
     const std::vector<std::string>& buildList();
     const std::string& buildListError();

@@ -34,6 +34,8 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<std::function<void()>> resets;
+    // Checks of a whole component once its scene fields are filled; an error text fails the load.
+    std::vector<std::function<std::optional<std::string>(const Component&)>> checks;
     std::map<std::string, std::function<nlohmann::json()>> statics;
     std::map<std::string, std::function<Component*()>> singletons;
     std::map<std::string, std::function<std::optional<std::string>(Component&, const nlohmann::json&)>>
@@ -86,6 +88,12 @@ class TypeBuilder {
             FieldCodec<F>::copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, map);
         };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // A scene requirement that field types cannot express, e.g. "at least one point".
+    TypeBuilder& check(std::function<std::optional<std::string>(const T&)> fn) {
+        info_.checks.push_back(
+            [fn = std::move(fn)](const Component& c) { return fn(static_cast<const T&>(c)); });
         return *this;
     }
     TypeBuilder& reset(std::function<void()> fn) {

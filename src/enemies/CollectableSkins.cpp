@@ -1,0 +1,27 @@
+#include "enemies/CollectableSkins.h"
+
+#include "platform/scene/Engine.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace rb {
+
+StaticEvent<CollectableSkins, int> CollectableSkins::onTrySkin("CollectableSkins.onTrySkin");
+
+void CollectableSkins::registerType(TypeRegistry& registry) {
+    registry.add<CollectableSkins>("CollectableSkins")
+        .field("skinId", &CollectableSkins::skinId)
+        .method("ChangeSkinCallBack", &CollectableSkins::ChangeSkinCallBack);
+}
+
+void CollectableSkins::OnChangeSkins() {
+    engine().log().write("更换皮肤,皮肤ID:" + std::to_string(skinId));
+    engine().log().write("AD");
+    onTrySkin.raise(skinId);
+}
+
+void CollectableSkins::ChangeSkinCallBack() {
+    onTrySkin.raise(skinId);
+    engine().destroy(gameObject(), kDestroyDelay);
+}
+
+}  // namespace rb
