@@ -71,13 +71,13 @@ bool FontAtlas::isOpen() const {
 
 FontMetrics FontAtlas::metrics(int pixelSize) const {
     assert(font_ && "FontAtlas used before open()");
-    const float scale = stbtt_ScaleForPixelHeight(&font_->info, static_cast<float>(pixelSize));
+    const float scale = stbtt_ScaleForMappingEmToPixels(&font_->info, static_cast<float>(pixelSize));
     return {font_->ascent * scale, -font_->descent * scale, font_->lineGap * scale};
 }
 
 float FontAtlas::kerning(char32_t left, char32_t right, int pixelSize) const {
     assert(font_ && "FontAtlas used before open()");
-    const float scale = stbtt_ScaleForPixelHeight(&font_->info, static_cast<float>(pixelSize));
+    const float scale = stbtt_ScaleForMappingEmToPixels(&font_->info, static_cast<float>(pixelSize));
     return scale * static_cast<float>(stbtt_GetCodepointKernAdvance(&font_->info, static_cast<int>(left),
                                                                     static_cast<int>(right)));
 }
@@ -90,7 +90,7 @@ const AtlasGlyph* FontAtlas::glyph(char32_t codepoint, int pixelSize) {
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
     if (full_) return nullptr;
 
-    const float scale = stbtt_ScaleForPixelHeight(&font_->info, static_cast<float>(pixelSize));
+    const float scale = stbtt_ScaleForMappingEmToPixels(&font_->info, static_cast<float>(pixelSize));
     const int index = stbtt_FindGlyphIndex(&font_->info, static_cast<int>(codepoint));
     int advance = 0;
     int bearing = 0;
@@ -119,19 +119,29 @@ const AtlasGlyph* FontAtlas::glyph(char32_t codepoint, int pixelSize) {
     return &glyphs_.emplace(key, g).first->second;
 }
 
+// Shelf packing: a glyph goes on the lowest-waste shelf that has room (shelves gain room when the atlas
+// grows wider), else on a new shelf below the others; when neither fits, the atlas grows.
 bool FontAtlas::place(int w, int h, int& x, int& y) {
     if (w + 2 * kPadding > kMaxSize || h + 2 * kPadding > kMaxSize) return false;
     for (;;) {
-        if (shelfX_ + w + kPadding > width_) {  // next shelf
-            shelfY_ += shelfHeight_;
-            shelfX_ = kPadding;
-            shelfHeight_ = 0;
+        Shelf* best = nullptr;
+        for (Shelf& shelf : shelves_) {
+            const bool fits = shelf.height >= h + kPadding && shelf.height * 2 <= (h + kPadding) * 3 + 32 &&
+                              shelf.used + w + kPadding <= width_;
+            if (fits && (best == nullptr || shelf.height < best->height)) best = &shelf;
         }
-        if (shelfY_ + h + kPadding <= height_ && shelfX_ + w + kPadding <= width_) {
-            x = shelfX_;
-            y = shelfY_;
-            shelfX_ += w + kPadding;
-            shelfHeight_ = std::max(shelfHeight_, h + kPadding);
+        // New shelves are a little taller than asked, so glyphs of similar heights share them.
+        const int quantum = h + kPadding >= 32 ? 16 : 4;
+        const int shelfHeight = (h + kPadding + quantum - 1) / quantum * quantum;
+        if (best == nullptr && shelvesBottom_ + shelfHeight <= height_ && kPadding + w + kPadding <= width_) {
+            shelves_.push_back({shelvesBottom_, shelfHeight, kPadding});
+            shelvesBottom_ += shelfHeight;
+            best = &shelves_.back();
+        }
+        if (best != nullptr) {
+            x = best->used;
+            y = best->y;
+            best->used += w + kPadding;
             return true;
         }
         if (!grow()) return false;
@@ -172,9 +182,9 @@ void FontAtlas::reset() {
     for (int row = 0; row < kWhiteBlock; ++row) {
         std::fill_n(&pixels_[static_cast<std::size_t>(row) * width_], kWhiteBlock, std::uint8_t{255});
     }
-    shelfX_ = kWhiteBlock + kPadding;
-    shelfY_ = 0;
-    shelfHeight_ = kWhiteBlock + kPadding;
+    shelves_.clear();
+    shelves_.push_back({0, kWhiteBlock + kPadding, kWhiteBlock + kPadding});  // the white block's row
+    shelvesBottom_ = kWhiteBlock + kPadding;
     full_ = false;
     ++version_;
 }

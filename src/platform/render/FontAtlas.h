@@ -81,9 +81,13 @@ class FontAtlas {
     std::vector<std::uint8_t> pixels_;
     int width_ = 0;
     int height_ = 0;
-    int shelfX_ = 0;
-    int shelfY_ = 0;
-    int shelfHeight_ = 0;
+    struct Shelf {
+        int y = 0;
+        int height = 0;  // the glyph height it was opened for, padding included
+        int used = 0;    // x where the next glyph goes
+    };
+    std::vector<Shelf> shelves_;
+    int shelvesBottom_ = 0;
     bool full_ = false;
     std::uint64_t version_ = 0;
 };

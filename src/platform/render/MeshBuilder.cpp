@@ -56,9 +56,8 @@ MeshBuilder& MeshBuilder::prism(const glm::mat4& transform, int sides, float rad
                                 float height, glm::vec4 color) {
     assert(sides >= 3 && "a prism needs at least three sides");
     const bool m = isMirror(transform);
+    // The ring walks from +X toward -Z; with that order the triangles below wind outward.
     auto ring = [&](int i, float r, float y) {
-        // Counter-clockwise seen from +Y in our left-handed world means decreasing x->z angle, so walk
-        // the angle negatively; the winding below then points outward.
         const float a = -glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(sides);
         return glm::vec3(std::cos(a) * r, y, std::sin(a) * r);
     };
@@ -72,21 +71,21 @@ MeshBuilder& MeshBuilder::prism(const glm::mat4& transform, int sides, float rad
         const std::uint32_t a = vertex(transform, b0, color);
         const std::uint32_t b = vertex(transform, b1, color);
         const std::uint32_t c = vertex(transform, t1, color);
-        triangle(a, c, b, m);
+        triangle(a, b, c, m);
         if (topRadius > 0.0f) {
             const std::uint32_t d = vertex(transform, t0, color);
-            triangle(a, d, c, m);
+            triangle(a, c, d, m);
             // Top cap fan.
             const std::uint32_t top = vertex(transform, {0.0f, height, 0.0f}, color);
             const std::uint32_t tc = vertex(transform, t1, color);
             const std::uint32_t td = vertex(transform, t0, color);
-            triangle(top, tc, td, m);
+            triangle(top, td, tc, m);
         }
         // Bottom cap fan.
         const std::uint32_t bottom = vertex(transform, {0.0f, 0.0f, 0.0f}, color);
         const std::uint32_t ba = vertex(transform, b0, color);
         const std::uint32_t bb = vertex(transform, b1, color);
-        triangle(bottom, ba, bb, m);
+        triangle(bottom, bb, ba, m);
     }
     return *this;
 }

@@ -72,9 +72,12 @@ struct TextAlign {
 struct UiText {
     UiRect rect;
     std::string utf8;
-    float pixelSize = 32.0f;  // line height in pixels
+    float pixelSize = 32.0f;  // font size: the em square in pixels (a CJK character is about this wide)
     glm::vec4 color{1.0f};
     TextAlign align;
+    // With alpha above 0, a copy in this colour is drawn first, offset down-right by pixelSize / 16, so
+    // the label stays legible over a busy 3D view.
+    glm::vec4 shadowColor{0.0f};
 };
 
 using UiCommand = std::variant<UiImage, UiText>;

@@ -32,6 +32,21 @@ void pushVertex(std::vector<UiVertex>& out, glm::vec2 position, glm::vec2 uv, co
     out.push_back(v);
 }
 
+void pushGlyphs(std::vector<UiVertex>& out, const TextBlock& block, glm::vec2 offset, const glm::vec4& c) {
+    const std::uint8_t color[4] = {unorm8(c.x), unorm8(c.y), unorm8(c.z), unorm8(c.w)};
+    for (const GlyphQuad& q : block.quads) {
+        // Screen y grows upward, atlas rows downward: the glyph's top edge uses atlasMin.y.
+        const glm::vec2 s0 = q.screenMin + offset;
+        const glm::vec2 s1 = q.screenMax + offset;
+        pushVertex(out, s0, {q.atlasMin.x, q.atlasMax.y}, color);
+        pushVertex(out, {s1.x, s0.y}, q.atlasMax, color);
+        pushVertex(out, s1, {q.atlasMax.x, q.atlasMin.y}, color);
+        pushVertex(out, s0, {q.atlasMin.x, q.atlasMax.y}, color);
+        pushVertex(out, s1, {q.atlasMax.x, q.atlasMin.y}, color);
+        pushVertex(out, {s0.x, s1.y}, q.atlasMin, color);
+    }
+}
+
 }  // namespace
 
 std::vector<glm::vec2> imageFillTriangles(const UiImage& image) {
@@ -99,21 +114,13 @@ bool UiBatcher::buildOnce(const std::vector<UiCommand>& commands, FontAtlas& atl
                 pushVertex(out, p, atlas.whitePixel(), color);
         } else if (const auto* text = std::get_if<UiText>(&command)) {
             if (text->utf8.empty() || !atlas.isOpen()) continue;
-            const std::uint8_t color[4] = {unorm8(text->color.x), unorm8(text->color.y),
-                                           unorm8(text->color.z), unorm8(text->color.w)};
             const TextBlock block = layoutText(*text, atlas);
             complete = complete && block.complete;
-            for (const GlyphQuad& q : block.quads) {
-                // Screen y grows upward, atlas rows downward: the glyph's top edge uses atlasMin.y.
-                const glm::vec2 s0 = q.screenMin;
-                const glm::vec2 s1 = q.screenMax;
-                pushVertex(out, s0, {q.atlasMin.x, q.atlasMax.y}, color);
-                pushVertex(out, {s1.x, s0.y}, q.atlasMax, color);
-                pushVertex(out, s1, {q.atlasMax.x, q.atlasMin.y}, color);
-                pushVertex(out, s0, {q.atlasMin.x, q.atlasMax.y}, color);
-                pushVertex(out, s1, {q.atlasMax.x, q.atlasMin.y}, color);
-                pushVertex(out, {s0.x, s1.y}, q.atlasMin, color);
+            if (text->shadowColor.w > 0.0f) {
+                const float d = std::max(1.0f, std::round(text->pixelSize / 16.0f));
+                pushGlyphs(out, block, {d, -d}, text->shadowColor);
             }
+            pushGlyphs(out, block, {0.0f, 0.0f}, text->color);
         }
     }
     // Atlas pixels to 0..1 now that the atlas size is final for this frame.

@@ -1,0 +1,202 @@
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/render/FontAtlas.h"
+#include "platform/render/TextLayout.h"
+
+namespace rb {
+namespace {
+
+// The font is big: open it once for the whole suite.
+class TextTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        atlas_ = new FontAtlas();
+        std::string error;
+        ASSERT_TRUE(atlas_->open(FontSettings{}, error)) << error;
+    }
+    static void TearDownTestSuite() {
+        delete atlas_;
+        atlas_ = nullptr;
+    }
+    void SetUp() override { atlas_->reset(); }
+
+    static FontAtlas* atlas_;
+};
+FontAtlas* TextTest::atlas_ = nullptr;
+
+// Bounding box of the laid-out glyphs.
+struct Box {
+    glm::vec2 min{1e9f}, max{-1e9f};
+};
+Box bounds(const TextBlock& block) {
+    Box b;
+    for (const GlyphQuad& q : block.quads) {
+        b.min = glm::min(b.min, q.screenMin);
+        b.max = glm::max(b.max, q.screenMax);
+    }
+    return b;
+}
+
+TEST(FontAtlasOpenTest, ReportsFilesThatAreNotUsableFonts) {
+    const std::string notAFont = ::testing::TempDir() + "rb_not_a_font.ttf";
+    std::ofstream(notAFont) << "plain text, no tables";
+    struct Case {
+        FontSettings settings;
+        const char* mentions;
+    };
+    for (const Case& c : {Case{{"/nonexistent/font.ttc", 0}, "fonts-noto-cjk"},
+                          Case{{kDefaultFontPath, 99}, "face 99"}, Case{{notAFont, 0}, "not a TrueType"}}) {
+        FontAtlas atlas;
+        std::string error;
+        EXPECT_FALSE(atlas.open(c.settings, error));
+        EXPECT_FALSE(atlas.isOpen());
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+TEST_F(TextTest, ChineseAndLatinGlyphsAreRealAndDistinct) {
+    const AtlasGlyph* guan = atlas_->glyph(U'关', 40);
+    const AtlasGlyph* ka = atlas_->glyph(U'卡', 40);
+    const AtlasGlyph* a = atlas_->glyph(U'A', 40);
+    const AtlasGlyph* space = atlas_->glyph(U' ', 40);
+    ASSERT_TRUE(guan && ka && a && space);
+    EXPECT_GT(guan->width, 25);
+    EXPECT_GT(guan->height, 25);
+    EXPECT_NEAR(guan->advance, 40.0f, 1.0f);  // CJK glyphs are one em wide
+    EXPECT_EQ(space->width, 0);
+    EXPECT_GT(space->advance, 5.0f);
+    // Same box or not, the two characters must not rasterise to the same bitmap (a missing-glyph box).
+    auto bitmap = [&](const AtlasGlyph& g) {
+        std::vector<std::uint8_t> out;
+        for (int y = 0; y < g.height; ++y) {
+            const auto* row = &atlas_->pixels()[static_cast<std::size_t>(g.y + y) * atlas_->width() + g.x];
+            out.insert(out.end(), row, row + g.width);
+        }
+        return out;
+    };
+    EXPECT_NE(bitmap(*guan), bitmap(*ka));
+    const auto inked = bitmap(*guan);
+    EXPECT_GT(std::count_if(inked.begin(), inked.end(), [](std::uint8_t v) { return v > 128; }), 100);
+    // Cached: asking again gives the same slot.
+    EXPECT_EQ(atlas_->glyph(U'关', 40), guan);
+}
+
+TEST_F(TextTest, AtlasGrowsKeepingGlyphsThenReportsFullUntilReset) {
+    const AtlasGlyph first = *atlas_->glyph(U'关', 120);
+    const std::uint64_t before = atlas_->version();
+    const std::size_t firstPixel =
+        static_cast<std::size_t>(first.y + first.height / 2) * atlas_->width() + first.x;
+    std::vector<std::uint8_t> firstRow(
+        atlas_->pixels().begin() + static_cast<long>(firstPixel),
+        atlas_->pixels().begin() + static_cast<long>(firstPixel) + first.width);
+    // Large CJK glyphs until the biggest atlas is full.
+    char32_t c = 0x4E00;
+    while (atlas_->glyph(c, 120) != nullptr) ++c;
+    EXPECT_TRUE(atlas_->full());
+    EXPECT_EQ(atlas_->width(), FontAtlas::kMaxSize);
+    EXPECT_EQ(atlas_->height(), FontAtlas::kMaxSize);
+    EXPECT_GT(atlas_->version(), before);
+    EXPECT_GT(atlas_->glyphCount(), 200u);
+    const std::size_t grownPixel =
+        static_cast<std::size_t>(first.y + first.height / 2) * atlas_->width() + first.x;
+    EXPECT_TRUE(std::equal(firstRow.begin(), firstRow.end(),
+                           atlas_->pixels().begin() + static_cast<long>(grownPixel)))
+        << "growing moved or damaged an earlier glyph";
+    // Cached glyphs still answer while full; new ones do not.
+    EXPECT_NE(atlas_->glyph(U'关', 120), nullptr);
+    EXPECT_EQ(atlas_->glyph(c + 1, 120), nullptr);
+
+    atlas_->reset();
+    EXPECT_FALSE(atlas_->full());
+    EXPECT_EQ(atlas_->width(), FontAtlas::kInitialSize);
+    EXPECT_NE(atlas_->glyph(c + 1, 120), nullptr);
+}
+
+TEST_F(TextTest, GlyphsNeverOverlapInTheAtlas) {
+    std::vector<const AtlasGlyph*> glyphs;
+    for (char32_t c = U'!'; c < U'~'; ++c) glyphs.push_back(atlas_->glyph(c, 30));
+    for (char32_t c = 0x4E00; c < 0x4E40; ++c) glyphs.push_back(atlas_->glyph(c, 48));
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        ASSERT_NE(glyphs[i], nullptr);
+        const AtlasGlyph& a = *glyphs[i];
+        EXPECT_TRUE(a.x >= 4 || a.y >= 4 || a.width == 0) << "glyph on the white block";
+        for (std::size_t j = i + 1; j < glyphs.size(); ++j) {
+            const AtlasGlyph& b = *glyphs[j];
+            if (a.width == 0 || b.width == 0) continue;
+            const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                               b.y + b.height <= a.y;
+            EXPECT_TRUE(apart) << "glyphs " << i << " and " << j << " overlap";
+        }
+    }
+}
+
+TEST_F(TextTest, AlignsTheBlockInsideItsRectangle) {
+    const UiRect rect{100.0f, 200.0f, 400.0f, 120.0f};
+    struct Case {
+        TextAlign align;
+        char edgeX;  // 'L', 'C', 'R'
+        char edgeY;  // 'T', 'M', 'B'
+    };
+    using H = HorizontalAlign;
+    using V = VerticalAlign;
+    for (const Case& c : {Case{{H::Left, V::Top}, 'L', 'T'}, Case{{H::Center, V::Middle}, 'C', 'M'},
+                          Case{{H::Right, V::Bottom}, 'R', 'B'}, Case{{H::Right, V::Top}, 'R', 'T'}}) {
+        const UiText text{rect, "Level 关卡", 40.0f, glm::vec4(1.0f), c.align};
+        const TextBlock block = layoutText(text, *atlas_);
+        ASSERT_EQ(block.quads.size(), 7u);  // the space has no quad
+        const Box b = bounds(block);
+        const float tolerance = 6.0f;  // side bearings and the descender gap
+        switch (c.edgeX) {
+            case 'L':
+                EXPECT_NEAR(b.min.x, rect.x, tolerance);
+                break;
+            case 'R':
+                EXPECT_NEAR(b.max.x, rect.x + rect.w, tolerance);
+                break;
+            default:
+                EXPECT_NEAR((b.min.x + b.max.x) * 0.5f, rect.x + rect.w * 0.5f, tolerance);
+                break;
+        }
+        switch (c.edgeY) {
+            case 'T':
+                EXPECT_NEAR(b.max.y, rect.y + rect.h, 12.0f);
+                break;
+            case 'B':
+                EXPECT_NEAR(b.min.y, rect.y, 12.0f);
+                break;
+            default:
+                EXPECT_NEAR((b.min.y + b.max.y) * 0.5f, rect.y + rect.h * 0.5f, 6.0f);
+                break;
+        }
+        EXPECT_TRUE(b.min.y >= rect.y - 1.0f && b.max.y <= rect.y + rect.h + 1.0f);
+        // Pen positions are whole pixels: glyphs land 1:1.
+        for (const GlyphQuad& q : block.quads) {
+            EXPECT_EQ(q.screenMin.x, std::round(q.screenMin.x));
+            EXPECT_EQ(q.screenMax.y - q.screenMin.y, q.atlasMax.y - q.atlasMin.y);
+        }
+    }
+}
+
+TEST_F(TextTest, NewlinesStackLinesAndBadBytesShowReplacementGlyphs) {
+    const UiText twoLines{{0, 0, 300, 200}, "AB\nAB", 40.0f, glm::vec4(1.0f), {}};
+    const TextBlock block = layoutText(twoLines, *atlas_);
+    ASSERT_EQ(block.quads.size(), 4u);
+    EXPECT_EQ(block.quads[0].screenMin.x, block.quads[2].screenMin.x);
+    EXPECT_GT(block.quads[0].screenMin.y - block.quads[2].screenMin.y, 40.0f);  // second line is below
+    EXPECT_GT(block.size.y, 80.0f);
+
+    const UiText broken{{0, 0, 300, 200},
+                        "A\xFF"
+                        "B",
+                        40.0f,
+                        glm::vec4(1.0f),
+                        {}};
+    EXPECT_EQ(layoutText(broken, *atlas_).quads.size(), 3u);
+}
+
+}  // namespace
+}  // namespace rb
