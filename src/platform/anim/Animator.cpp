@@ -128,7 +128,7 @@ void Animator::awake() {
 void Animator::onEnable() {
     ensureInitialised();
     resolveTargets();
-    if (applyOnEnable && !stopped_) applyPose();
+    if (applyOnEnable && !stopped_ && asset()) applyPose();
 }
 
 void Animator::resolveTargets() {
