@@ -5,6 +5,8 @@
 #include "enemies/CollectableSkins.h"
 #include "enemies/Frisbee.h"
 #include "enemies/TestCompression.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/fx/FxTypes.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -22,6 +24,8 @@ namespace {
 TypeRegistry build() {
     TypeRegistry r;
     registerPhysicsTypes(r);
+    registerFxTypes(r);
+    registerAnimTypes(r);
     registerUiTypes(r);
     Camera::registerType(r);
     MeshRenderer::registerType(r);
