@@ -7,7 +7,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/math/MathUtil.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
@@ -73,7 +73,7 @@ void ParticleEffect::play() {
 void ParticleEffect::update() {
     if (view_.empty()) return;
     const float dt = engine().deltaTime();
-    const glm::vec3 pull = PhysicsWorld::kDefaultGravity * gravity * dt;
+    const glm::vec3 pull = engine().physics().world().gravity() * gravity * dt;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < view_.size(); ++i) {
         Motion& m = motion_[i];

@@ -15,9 +15,10 @@ class TypeRegistry;
 // A burst of particles: play() spawns `count` particles at the object's world position, each flying off
 // at `speed` in a random direction within `spread` degrees of the object's up axis (0: straight up, 90: the
 // upper half-space, 180: any direction), spread evenly over that cone. Afterwards the particles live in
-// world space (moving the object does not drag them along), fall with `gravity` × the world gravity
-// (0, -9.81, 0), and grow from startSize to endSize and shade from color to endColor over their
-// lifetime, all in game time. A particle dies when its age reaches the lifetime.
+// world space (moving the object does not drag them along), fall with `gravity` × the physics world's
+// gravity ((0, -9.81, 0) unless the project settings change it), and grow from startSize to endSize and shade
+// from color to endColor over their lifetime, all in game time. A particle dies when its age reaches the
+// lifetime.
 //
 // Playing again adds another burst to the live particles. Play on an effect that is not live (disabled,
 // or on an inactive object) does nothing; switching an effect off clears its particles.
