@@ -17,6 +17,7 @@ struct MeshAsset {
 
 template <>
 struct FieldCodec<MeshAsset> : PlainCopy<MeshAsset> {
+    static bool isSet(const MeshAsset& m) { return m.mesh != nullptr; }
     static std::optional<std::string> read(const nlohmann::json& j, MeshAsset& out, LoadContext& ctx);
 };
 

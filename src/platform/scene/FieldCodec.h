@@ -90,6 +90,7 @@ struct FieldCodec;
 template <class T>
 struct PlainCopy {
     static void copy(const T& from, T& to, const CloneMap&) { to = from; }
+    static bool isSet(const T&) { return true; }
 };
 
 template <>
@@ -148,6 +149,7 @@ struct FieldCodec<glm::quat> : PlainCopy<glm::quat> {
 };
 template <>
 struct FieldCodec<PrefabRef> : PlainCopy<PrefabRef> {
+    static bool isSet(const PrefabRef& p) { return static_cast<bool>(p); }
     static std::optional<std::string> read(const nlohmann::json& j, PrefabRef& out, LoadContext& ctx) {
         return detail::readPrefab(j, out, ctx);
     }
@@ -185,6 +187,7 @@ struct FieldCodec<std::vector<T>> {
         }
         return std::nullopt;
     }
+    static bool isSet(const std::vector<T>& v) { return !v.empty(); }
     static void copy(const std::vector<T>& from, std::vector<T>& to, const CloneMap& map) {
         to.assign(from.size(), T{});
         for (std::size_t i = 0; i < from.size(); ++i) FieldCodec<T>::copy(from[i], to[i], map);
@@ -216,6 +219,7 @@ struct FieldCodec<Ref<T>> {
         });
         return std::nullopt;
     }
+    static bool isSet(const Ref<T>& r) { return static_cast<bool>(r); }
     static void copy(const Ref<T>& from, Ref<T>& to, const CloneMap& map) {
         T* target = from.get();
         if (!target) {

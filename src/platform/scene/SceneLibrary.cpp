@@ -50,6 +50,8 @@ struct SceneLibrary::Reader {
     std::string file;
     LoadContext& ctx;
     std::string error;
+    // Prefab files may leave required fields to the scenes that place them; scenes are checked whole.
+    bool prefab = false;
 
     bool fail(const std::string& objectPath, const std::string& component, const std::string& field,
               const std::string& message) {
@@ -107,7 +109,7 @@ struct SceneLibrary::Reader {
             ctx.setWhere(whereOf(path, type.name, key));
             if (auto e = fi.read(c, it.value(), ctx)) return fail(path, type.name, key, *e);
         }
-        if (placing) {
+        if (placing && !prefab) {
             for (const auto& fi : type.fields) {
                 if (fi.need == Need::Required && !fields.contains(fi.name)) {
                     return fail(path, type.name, fi.name,
@@ -129,11 +131,6 @@ struct SceneLibrary::Reader {
             if (!type || !type->create) return fail(path, typeName, "", "unknown component type");
             Component& c = go.attachComponent(type->create());
             if (!readFields(cj, c, *type, path, true)) return false;
-            for (const auto& check : type->checks) {
-                // After references are resolved: checks may look at them.
-                ctx.setWhere(whereOf(path, type->name, ""));
-                ctx.defer([&check, &c]() { return check(c); });
-            }
         }
         return true;
     }
@@ -233,6 +230,26 @@ struct SceneLibrary::Reader {
         return go;
     }
 };
+
+std::optional<std::string> SceneLibrary::validate(const GameObject& object) const {
+    for (const auto& c : object.components()) {
+        const TypeInfo* type = engine_.types().find(typeid(*c));
+        if (!type) continue;
+        for (const auto& f : type->fields) {
+            if (f.need == Need::Required && f.isSet && !f.isSet(*c)) {
+                return object.path() + ": " + type->name + ": " + f.name + ": " +
+                       (f.reference ? "missing required reference" : "missing required field");
+            }
+        }
+        for (const auto& check : type->checks) {
+            if (auto e = check(*c)) return object.path() + ": " + type->name + ": " + *e;
+        }
+    }
+    for (const auto& child : object.children_) {
+        if (auto e = validate(*child)) return e;
+    }
+    return std::nullopt;
+}
 
 SceneLibrary::SceneLibrary(Engine& engine, std::filesystem::path assetDir)
     : engine_(engine), assetDir_(std::move(assetDir)) {}
@@ -347,6 +364,14 @@ SceneLibrary::Built SceneLibrary::buildSceneFromText(const std::string& fileLabe
     if (reader.error.empty()) {
         if (auto e = ctx.runDeferred()) reader.error = *e;
     }
+    if (reader.error.empty()) {
+        for (const auto& r : roots) {
+            if (auto e = validate(*r)) {
+                reader.error = fileLabel + ": " + *e;
+                break;
+            }
+        }
+    }
     if (!reader.error.empty()) {
         built.roots.clear();
         built.error = reader.error;
@@ -371,7 +396,7 @@ SceneLibrary::Prefab SceneLibrary::prefab(const std::string& name) {
         if (!root) return nullptr;
         return p.empty() || p == "." ? root.get() : root->findPath(p);
     });
-    Reader reader{*this, path.string(), ctx, {}};
+    Reader reader{*this, path.string(), ctx, {}, true};
     root = reader.readObject(*j, "");
     if (root && reader.error.empty()) {
         if (auto e = ctx.runDeferred()) reader.error = *e;

@@ -70,6 +70,8 @@ class SceneLibrary {
     std::unique_ptr<GameObject> copyStructure(const GameObject& original, CloneMap& map,
                                               std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
 
+    // Scene requirements of a whole tree: required fields set, and each type's own checks.
+    std::optional<std::string> validate(const GameObject& object) const;
     std::optional<std::string> readFile(const std::filesystem::path& path, std::string& out) const;
 
     Engine& engine_;

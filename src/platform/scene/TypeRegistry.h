@@ -24,6 +24,8 @@ struct FieldInfo {
     bool reference = false;  // names another object (a missing required one is a missing reference)
     std::function<std::optional<std::string>(Component&, const nlohmann::json&, LoadContext&)> read;
     std::function<void(const Component& from, Component& to, const CloneMap&)> copy;
+    // Whether a required field holds something (references: a target; lists: an entry).
+    std::function<bool(const Component&)> isSet;
 };
 
 // Everything the engine knows about a component type: its scene name, factory and fields, and the
@@ -83,6 +85,14 @@ class TypeBuilder {
         f.reference = kIsReference<F> || std::is_same_v<F, PrefabRef>;
         f.read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
             return FieldCodec<F>::read(j, static_cast<T&>(c).*member, ctx);
+        };
+        f.isSet = [member](const Component& c) {
+            const F& value = static_cast<const T&>(c).*member;
+            if constexpr (requires { FieldCodec<F>::isSet(value); }) {
+                return FieldCodec<F>::isSet(value);
+            } else {
+                return true;
+            }
         };
         f.copy = [member](const Component& from, Component& to, const CloneMap& map) {
             FieldCodec<F>::copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, map);
