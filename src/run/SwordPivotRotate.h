@@ -16,6 +16,11 @@ class SwordPivotRotate : public Behaviour {
   public:
     void OnStartGame();
 
+    // What a player learns about the controls: the pivot, and degrees of turn per pixel of drag.
+    const Transform& pivot() const { return *_swordPivot; }
+    float turnForce() const { return _turnForce; }
+    float divisorBySwipeDelta() const { return _divisorBySwipeDelta; }
+
     static void registerType(TypeRegistry& registry);
 
   protected:

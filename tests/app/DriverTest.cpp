@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -121,6 +122,36 @@ TEST(HeadlessRunner, ProgramRejectsBadOptionsAndRunsFrames) {
     EXPECT_EQ(
         std::system((bin + " --headless --frames 5 --store " + store.string() + " 2>/dev/null").c_str()), 0);
     EXPECT_TRUE(std::filesystem::exists(store));
+}
+
+}  // namespace
+}  // namespace rb::test
+
+namespace rb::test {
+namespace {
+
+TEST(Autoplay, BotPlaysLevelOneThroughThePointer) {
+    Options o;
+    o.headless = o.driver = o.autoplay = true;
+    o.seed = 4;
+    o.store = tempStore("autoplay.db");
+    std::istringstream in("{\"cmd\":\"step\",\"frames\":1200}\n{\"cmd\":\"events\"}\n{\"cmd\":\"quit\"}\n");
+    std::ostringstream out;
+    ASSERT_EQ(runHeadless(o, in, out), 0);
+    std::istringstream lines(out.str());
+    std::string step, events;
+    std::getline(lines, step);
+    std::getline(lines, events);
+    EXPECT_EQ(Json::parse(step)["scene"], 1);
+    const Json raised = Json::parse(events);
+    std::vector<std::string> names;
+    for (const auto& ev : raised["events"]) names.push_back(ev["name"].get<std::string>());
+    for (const char* want :
+         {"StartTutor.onClick", "CollectableKey.onCutKey", "CameraMovement.onReachedFinish"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << want;
+    }
+    EXPECT_EQ(std::count(names.begin(), names.end(), "CollectableKey.onCutKey"), 1);
+    EXPECT_EQ(std::find(names.begin(), names.end(), "CameraMovement.onDeath"), names.end());
 }
 
 }  // namespace

@@ -1,0 +1,162 @@
+#include "app/AutoplayBot.h"
+
+#include <cmath>
+
+#include "enemies/CollectableKey.h"
+#include "enemies/CollectableSkins.h"
+#include "platform/input/Pointer.h"
+#include "platform/math/MathUtil.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/UiLayout.h"
+#include "run/CameraMovement.h"
+#include "run/StartTutor.h"
+#include "run/SwordPivotRotate.h"
+
+namespace rb {
+
+namespace {
+constexpr float kReach = 9.0f;          // how far ahead the bot starts aiming
+constexpr float kSweepDegrees = 18.0f;  // half-width of the slash around the aim
+constexpr float kSweepRate = 14.0f;     // radians per second of game time
+constexpr float kMargin = 40.0f;        // pixels kept from the screen edge
+
+bool liveCollider(const GameObject& go) {
+    const auto* c = go.getComponent<Collider>();
+    return c && c->isActiveAndEnabled();
+}
+}  // namespace
+
+void AutoplayBot::press(glm::vec2 at) {
+    engine_.pointer().pointerEvent(at.x, at.y, true);
+    down_ = true;
+    finger_ = at;
+}
+
+void AutoplayBot::release() {
+    engine_.pointer().pointerEvent(finger_.x, finger_.y, false);
+    down_ = false;
+}
+
+void AutoplayBot::beforeFrame() {
+    switch (stage_) {
+        case Stage::FindStart:
+            if (tapStartArea()) stage_ = Stage::Tapped;
+            return;
+        case Stage::Tapped:
+            stage_ = Stage::Steering;
+            [[fallthrough]];
+        case Stage::Steering:
+            if (engine_.findFirst<StartTutor>()) {
+                // A start area is waiting again: a new level scene was loaded.
+                if (down_) release();
+                stage_ = Stage::FindStart;
+                liftFrames_ = 0;
+                return;
+            }
+            steer();
+            return;
+    }
+}
+
+bool AutoplayBot::tapStartArea() {
+    StartTutor* area = engine_.findFirst<StartTutor>();
+    if (!area) return false;
+    const auto placed = UiLayout::place(area->gameObject());
+    if (!placed) return false;
+    const glm::vec2 centre{placed->rect.x + placed->rect.w * 0.5f, placed->rect.y + placed->rect.h * 0.5f};
+    // The finger stays down after the tap: the swipe is measured from here.
+    press(centre);
+    anchor_ = centre;
+    anchorAngles_ = glm::vec2(0.0f);
+    if (auto* aim = engine_.findFirst<SwordPivotRotate>()) {
+        const glm::vec3 e = aim->pivot().localEulerAngles();
+        anchorAngles_ = {math::signedDegrees(e.x), math::signedDegrees(e.y)};
+    }
+    return true;
+}
+
+std::optional<glm::vec3> AutoplayBot::nextTarget() const {
+    const CameraMovement* rider = engine_.findFirst<CameraMovement>();
+    if (!rider) return std::nullopt;
+    const Transform& r = rider->transform();
+    const glm::vec3 eye = r.position();
+    const glm::vec3 ahead = r.forward();
+    std::optional<glm::vec3> best;
+    float bestDistance = kReach;
+    const auto consider = [&](const GameObject& go) {
+        if (!liveCollider(go)) return;
+        const glm::vec3 p = go.transform().position();
+        const glm::vec3 to = p - eye;
+        const float d = glm::length(to);
+        if (d > bestDistance || glm::dot(to, ahead) < 0.2f * d) return;  // behind or far to the side
+        bestDistance = d;
+        best = p;
+    };
+    for (const auto& root : engine_.roots()) {
+        for (auto* key : root->getComponentsInChildren<CollectableKey>()) consider(key->gameObject());
+        for (auto* token : root->getComponentsInChildren<CollectableSkins>()) consider(token->gameObject());
+    }
+    return best;
+}
+
+void AutoplayBot::steer() {
+    const auto* aim = engine_.findFirst<SwordPivotRotate>();
+    const auto* rider = engine_.findFirst<CameraMovement>();
+    if (!aim || !rider || rider->isDead()) {
+        if (down_) release();
+        return;
+    }
+    if (liftFrames_ > 0) {
+        // Re-anchor: the finger was lifted because the drag ran off the screen.
+        if (--liftFrames_ == 0) {
+            const glm::vec2 screen = engine_.screenSize();
+            press(screen * 0.5f);
+            anchor_ = finger_;
+            const glm::vec3 e = aim->pivot().localEulerAngles();
+            anchorAngles_ = {math::signedDegrees(e.x), math::signedDegrees(e.y)};
+        }
+        return;
+    }
+
+    glm::vec2 wanted(0.0f);  // pitch, yaw of the pivot
+    sweepPhase_ += kSweepRate * engine_.time().unscaledDelta * std::max(engine_.timeScale(), 0.1f);
+    if (auto target = nextTarget()) {
+        // Direction to the target as seen from the sword rig, in the rider camera's frame.
+        const Transform& pivotT = aim->pivot();
+        const glm::quat frame = pivotT.parent() ? pivotT.parent()->rotation() : glm::quat(1, 0, 0, 0);
+        const glm::vec3 local = glm::inverse(frame) * (*target - pivotT.position());
+        const float len = glm::length(local);
+        if (len > 1e-4f) {
+            wanted.y = glm::degrees(std::atan2(local.x, local.z));
+            wanted.x = glm::degrees(std::asin(std::clamp(-local.y / len, -1.0f, 1.0f)));
+        }
+        wanted.y += kSweepDegrees * std::sin(sweepPhase_);
+    } else {
+        // Nothing ahead: keep the blade swinging gently in front.
+        wanted = {0.0f, kSweepDegrees * 0.5f * std::sin(sweepPhase_ * 0.5f)};
+    }
+
+    const float perDegree = aim->divisorBySwipeDelta() / aim->turnForce();
+    glm::vec2 finger{anchor_.x + (wanted.y - anchorAngles_.y) * perDegree,
+                     anchor_.y - (wanted.x - anchorAngles_.x) * perDegree};
+    const glm::vec2 screen = engine_.screenSize();
+    if (finger.x < kMargin || finger.y < kMargin || finger.x > screen.x - kMargin ||
+        finger.y > screen.y - kMargin) {
+        release();
+        liftFrames_ = 1;
+        return;
+    }
+    if (!down_) {
+        press(finger);
+        anchor_ = finger;
+        const glm::vec3 e = aim->pivot().localEulerAngles();
+        anchorAngles_ = {math::signedDegrees(e.x), math::signedDegrees(e.y)};
+        return;
+    }
+    finger_ = finger;
+    engine_.pointer().pointerEvent(finger.x, finger.y, true);
+}
+
+}  // namespace rb
