@@ -52,6 +52,13 @@ GameObject* PointerDispatch::clickReceiver(GameObject* hit) {
     return receiver<PointerClickHandler>(hit);
 }
 
+bool PointerDispatch::acceptsClick(const GameObject& receiver) {
+    for (const PointerClickHandler* h : liveHandlers<PointerClickHandler>(receiver)) {
+        if (h->acceptsClick()) return true;
+    }
+    return false;
+}
+
 void PointerDispatch::operator()(Engine& engine) {
     for (const Pointer::Transition& t : engine.pointer().transitions()) {
         if (t.kind == Pointer::Transition::Kind::Press) {

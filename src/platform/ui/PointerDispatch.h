@@ -30,6 +30,8 @@ class PointerDispatch {
     // The object that would get a press or a click for a hit on `hit`; null when none would.
     static GameObject* downReceiver(GameObject* hit);
     static GameObject* clickReceiver(GameObject* hit);
+    // Whether a click on this receiver would be taken: one of its live click handlers accepts it.
+    static bool acceptsClick(const GameObject& receiver);
 
   private:
     Ref<GameObject> pressed_;  // the click handler object that took the current press

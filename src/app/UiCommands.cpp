@@ -1,0 +1,94 @@
+#include "app/UiCommands.h"
+
+#include <string>
+
+#include "app/Driver.h"
+#include "app/Session.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerDispatch.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiRaycaster.h"
+
+namespace rb {
+
+namespace {
+
+using Json = nlohmann::json;
+
+bool isWithin(const GameObject* inner, const GameObject& outer) {
+    for (const GameObject* o = inner; o; o = o->parent()) {
+        if (o == &outer) return true;
+    }
+    return false;
+}
+
+std::string quoted(const GameObject* go) {
+    return go ? "\"" + go->path() + "\"" : std::string("nothing");
+}
+
+Json click(Engine& e, const Json& req) {
+    if (!req.contains("path") || !req["path"].is_string()) return Driver::error("\"path\" must be a string");
+    const std::string path = req["path"].get<std::string>();
+    GameObject* go = e.find(path);
+    if (!go) return Driver::error("no object at \"" + path + "\"");
+    if (!go->activeInHierarchy()) return Driver::error("\"" + path + "\" is inactive");
+
+    GameObject* down = PointerDispatch::downReceiver(go);
+    GameObject* clicked = PointerDispatch::clickReceiver(go);
+    if (!down && !clicked)
+        return Driver::error("\"" + path +
+                             "\" is not clickable: no live pointer-down or click handler on it or "
+                             "its parents");
+    if (!down && !PointerDispatch::acceptsClick(*clicked))
+        return Driver::error("\"" + path + "\" is not clickable: " + quoted(clicked) +
+                             " is not interactable");
+
+    const auto placed = UiLayout::place(*go);
+    if (!placed) return Driver::error("\"" + path + "\" is not hit: it is not on a canvas");
+    const glm::vec2 centre{placed->rect.x + placed->rect.w * 0.5f, placed->rect.y + placed->rect.h * 0.5f};
+    const Json at = Json::array({centre.x, centre.y});
+    GameObject* hit = UiRaycaster::topmost(e, centre);
+    if (!isWithin(hit, *go)) {
+        return Driver::error("\"" + path + "\" is not hit at its centre " + at.dump() + ": " +
+                             (hit ? quoted(hit) + " is on top" : "no raycast target is there"));
+    }
+    if (PointerDispatch::downReceiver(hit) != down || PointerDispatch::clickReceiver(hit) != clicked) {
+        return Driver::error("\"" + path + "\" is not hit at its centre " + at.dump() + ": the hit on " +
+                             quoted(hit) + " goes to " +
+                             quoted(PointerDispatch::clickReceiver(hit)
+                                        ? PointerDispatch::clickReceiver(hit)
+                                        : PointerDispatch::downReceiver(hit)));
+    }
+    PointerDispatch dispatch;
+    dispatch.press(e, centre);
+    dispatch.release(e, centre);
+    return Json{{"hit", hit->path()}, {"position", at}};
+}
+
+Json pointer(Engine& e, const Json& req) {
+    for (const char* k : {"x", "y"}) {
+        if (!req.contains(k) || !req[k].is_number())
+            return Driver::error(std::string("\"") + k + "\" must be a number");
+    }
+    if (!req.contains("down") || !req["down"].is_boolean())
+        return Driver::error("\"down\" must be true or false");
+    e.pointer().pointerEvent(req["x"].get<float>(), req["y"].get<float>(), req["down"].get<bool>());
+    return Json::object();
+}
+
+}  // namespace
+
+void addUiCommands(Driver& driver, Session& session) {
+    Engine& e = session.engine();
+    driver.add("pointer", [&e](const Json& req) { return pointer(e, req); });
+    driver.add("click", [&e](const Json& req) { return click(e, req); });
+    driver.addInspector([](GameObject& go, Json& out) {
+        if (const Text* t = go.getComponent<Text>()) out["text"] = t->text();
+        if (const Image* i = go.getComponent<Image>()) out["fill"] = i->fillAmount();
+        if (const Button* b = go.getComponent<Button>()) out["interactable"] = b->interactable();
+    });
+}
+
+}  // namespace rb
