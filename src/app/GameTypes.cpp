@@ -13,6 +13,7 @@
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UiTypes.h"
 #include "run/CameraMovement.h"
+#include "run/CameraMovementTen.h"
 #include "run/Path.h"
 #include "run/StartTutor.h"
 #include "run/SwordFollow.h"
@@ -33,6 +34,7 @@ TypeRegistry build() {
     StartTutor::registerType(r);
     Path::registerType(r);
     CameraMovement::registerType(r);
+    CameraMovementTen::registerType(r);
     SwordPivotRotate::registerType(r);
     SwordFollow::registerType(r);
     CollectableKey::registerType(r);

@@ -2,6 +2,8 @@
 
 #include <glm/gtx/norm.hpp>
 
+#include "enemies/Bullet.h"
+#include "enemies/Enemy.h"
 #include "platform/anim/Animator.h"
 #include "platform/math/MathUtil.h"
 #include "platform/physics/Collider.h"
@@ -40,10 +42,14 @@ void CameraMovement::registerType(TypeRegistry& registry) {
 
 void CameraMovement::onEnable() {
     StartTutor::onClick.add<&CameraMovement::OnStartGame>(this);
+    Enemy::onDeath.add<&CameraMovement::OnKillEnemy>(this);
+    Bullet::onDead.add<&CameraMovement::OnKillEnemy>(this);
 }
 
 void CameraMovement::onDisable() {
     StartTutor::onClick.remove<&CameraMovement::OnStartGame>(this);
+    Enemy::onDeath.remove<&CameraMovement::OnKillEnemy>(this);
+    Bullet::onDead.remove<&CameraMovement::OnKillEnemy>(this);
 }
 
 void CameraMovement::start() {
