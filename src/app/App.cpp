@@ -6,6 +6,7 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "app/WindowRunner.h"
 
 namespace rb {
 
@@ -21,10 +22,7 @@ int runApp(int argc, char** argv) {
         std::cout << usageText();
         return 0;
     }
-    if (!options->headless) {
-        std::cerr << "railblade: the game window is not part of this build yet; running headless\n";
-        options->headless = true;
-    }
+    if (!options->headless) return runWindow(*options);
     return runHeadless(*options, std::cin, std::cout);
 }
 

@@ -80,9 +80,12 @@ bool AutoplayBot::tapStartArea() {
 std::optional<glm::vec3> AutoplayBot::nextTarget() const {
     const CameraMovement* rider = engine_.findFirst<CameraMovement>();
     if (!rider) return std::nullopt;
-    const Transform& r = rider->transform();
+    // Only what a player can see: in front of the camera, within its view.
+    const Camera* cam = Camera::main(engine_);
+    const Transform& r = cam ? cam->transform() : rider->transform();
     const glm::vec3 eye = r.position();
     const glm::vec3 ahead = r.forward();
+    const float minCos = std::cos(glm::radians(cam ? std::min(cam->fieldOfView() * 0.5f, 40.0f) : 35.0f));
     std::optional<glm::vec3> best;
     float bestDistance = kReach;
     const auto consider = [&](const GameObject& go) {
@@ -90,7 +93,7 @@ std::optional<glm::vec3> AutoplayBot::nextTarget() const {
         const glm::vec3 p = go.transform().position();
         const glm::vec3 to = p - eye;
         const float d = glm::length(to);
-        if (d > bestDistance || glm::dot(to, ahead) < 0.2f * d) return;  // behind or far to the side
+        if (d > bestDistance || glm::dot(to, ahead) < minCos * d) return;  // behind or out of view
         bestDistance = d;
         best = p;
     };

@@ -10,6 +10,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SkySettings.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UiTypes.h"
 #include "run/CameraMovement.h"
@@ -30,6 +31,7 @@ TypeRegistry build() {
     registerUiTypes(r);
     Camera::registerType(r);
     MeshRenderer::registerType(r);
+    SkySettings::registerType(r);
     LevelProgress::registerType(r);
     StartTutor::registerType(r);
     Path::registerType(r);
