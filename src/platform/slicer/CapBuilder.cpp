@@ -6,13 +6,9 @@
 
 namespace rb {
 
-namespace {
-constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-}  // namespace
-
-void CapBuilder::findLoops(const CutState& state, Report& report) {
+void CapBuilder::findLoops(CutState& state) {
     const std::size_t count = state.cutPoints.size();
-    next_.assign(count, kNone);
+    next_.assign(count, kNoId);
     outDegree_.assign(count, 0);
     inDegree_.assign(count, 0);
     visited_.assign(count, 0);
@@ -34,21 +30,24 @@ void CapBuilder::findLoops(const CutState& state, Report& report) {
             chain_.push_back(at);
             const std::uint32_t to = next_[at];
             if (to == start && inDegree_[start] == 1 && outDegree_[start] == 1) return true;
-            if (to == kNone || visited_[to] || inDegree_[to] != 1 || outDegree_[to] != 1) return false;
+            if (to == kNoId || visited_[to] || inDegree_[to] != 1 || outDegree_[to] != 1) return false;
             at = to;
         }
     };
     for (std::uint32_t g = 0; g < count; ++g) {
         if (outDegree_[g] > 0 && inDegree_[g] != 1 && !visited_[g]) {
             walk(g);
-            ++report.openChains;
+            state.openPoints.push_back(g);
         }
     }
     for (std::uint32_t g = 0; g < count; ++g) {
         if (outDegree_[g] == 0 || visited_[g]) continue;
         if (!walk(g)) {
-            ++report.openChains;
-        } else if (chain_.size() >= 3) {
+            state.openPoints.push_back(g);
+            continue;
+        }
+        state.loopPoints.push_back(g);
+        if (chain_.size() >= 3) {
             // A loop of two segments is a fin folded onto itself: its two sides already meet.
             loopIds_.insert(loopIds_.end(), chain_.begin(), chain_.end());
             loopStarts_.push_back(static_cast<std::uint32_t>(loopIds_.size()));
@@ -101,20 +100,19 @@ void CapBuilder::addFace(CutState& state, std::size_t outer, Report& report) {
             std::swap(faceTriangles_[t + 1], faceTriangles_[t + 2]);
     }
     state.capTriangles.insert(state.capTriangles.end(), faceTriangles_.begin(), faceTriangles_.end());
+    // The loops of one face belong to one part on either side.
     const std::uint32_t first = faceIds_.front();
-    for (const std::uint32_t g : faceIds_) {
-        state.capped[g] = 1;
-        if (!state.connect) continue;
-        state.sets.unite(state.cutCopy(first, SliceSide::Below), state.cutCopy(g, SliceSide::Below));
-        state.sets.unite(state.cutCopy(first, SliceSide::Above), state.cutCopy(g, SliceSide::Above));
-    }
+    for (const std::uint32_t g : faceIds_) state.capFace[g] = first;
 }
 
 CapBuilder::Report CapBuilder::build(CutState& state) {
     Report report;
     state.capTriangles.clear();
-    state.capped.assign(state.cutPoints.size(), 0);
-    findLoops(state, report);
+    state.loopPoints.clear();
+    state.openPoints.clear();
+    state.capFace.assign(state.cutPoints.size(), kNoId);
+    findLoops(state);
+    report.openChains = state.openPoints.size();
     const std::size_t loops = loopStarts_.size() - 1;
     if (loops == 0) return report;
 

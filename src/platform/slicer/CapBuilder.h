@@ -12,19 +12,18 @@
 namespace rb {
 
 // Closes the cut: joins the cut segments into loops, groups the loops into faces (an outer loop with the
-// holes inside it), triangulates each face and joins the loops of a face into one part on either side.
-// Lines that do not close (an open mesh) get no cap.
+// holes inside it) and triangulates each face. Lines that do not close (an open mesh) get no cap.
 class CapBuilder {
   public:
     struct Report {
         std::size_t openChains = 0;
         std::size_t fallbackCaps = 0;
     };
-    // Reads the segments and cut points of `state`; fills its cap triangles and capped flags.
+    // Reads the segments and cut points of `state`; fills its loops, cap triangles and cap faces.
     Report build(CutState& state);
 
   private:
-    void findLoops(const CutState& state, Report& report);
+    void findLoops(CutState& state);
     bool contains(std::size_t loop, glm::dvec2 p) const;
     void addFace(CutState& state, std::size_t outer, Report& report);
 

@@ -1,17 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/mesh/MeshComponents.h"
 #include "platform/render/MeshData.h"
 #include "platform/slicer/SlicePlane.h"
 #include "platform/slicer/SliceTypes.h"
-#include "platform/slicer/UnionFind.h"
+#include "platform/slicer/TriangleSums.h"
 
 namespace rb {
+
+inline constexpr std::uint32_t kNoId = std::numeric_limits<std::uint32_t>::max();
 
 // Where a triangle edge crosses the plane, for one mesh edge: the cut vertex of the sides. `geometric` is
 // the cut point shared by every mesh edge between the same two welded corners (so that the sides and the
@@ -30,40 +34,39 @@ struct SplitTriangle {
     SliceSide side = SliceSide::Below;
 };
 
-// Working data of one cut, filled step by step by the slicer, the cap builder and the piece assembler.
-// Kept between cuts so that its buffers are reused.
+// Working data of one cut, filled step by step by the slicer, the cap builder, the part resolver and the
+// piece assembler. Kept between cuts so that its buffers are reused.
 struct CutState {
     const MeshData* mesh = nullptr;
     std::span<const std::uint32_t> canonical;  // empty: every vertex is its own corner
     std::span<const std::uint8_t> unused;      // empty: every vertex is used
-    SlicePlane plane;                          // unit normal, moved off the vertices
-    glm::vec3 axisU{1.0f, 0.0f, 0.0f};         // plane coordinates: cross(axisU, axisV) == normal
+    const mesh::Components* components = nullptr;
+    const TriangleSums* sums = nullptr;  // over all of the mesh's triangles
+    SlicePlane plane;                    // unit normal, moved off the vertices
+    glm::vec3 axisU{1.0f, 0.0f, 0.0f};   // plane coordinates: cross(axisU, axisV) == normal
     glm::vec3 axisV{0.0f, 0.0f, 1.0f};
-    bool connect = true;  // split each side into its connected parts (`sets` is kept only then)
+    bool connect = true;  // split each side into its connected parts
 
-    std::vector<float> distance;      // signed distance of each vertex to the plane
-    std::vector<std::uint8_t> above;  // 1 when the vertex lies above the plane
+    std::vector<float> distance;      // signed distance of each vertex to the plane (equal for welded ones)
+    std::vector<std::uint8_t> above;  // 1 when the vertex lies above the plane (equal for welded ones)
     std::size_t fullBelow = 0;        // triangles wholly on one side
     std::size_t fullAbove = 0;
     std::vector<std::uint32_t> crossing;  // triangles that cross the plane
 
-    // Connectivity: welded corners 0..V-1, then for every cut point g its copies below (V + 2g) and above
-    // (V + 2g + 1).
-    UnionFind sets;
-    std::vector<glm::vec3> cutPoints;  // per geometric cut point
-    std::vector<EdgeCut> edgeCuts;     // per mesh edge that crosses
+    std::vector<glm::vec3> cutPoints;           // per geometric cut point
+    std::vector<std::uint32_t> pointComponent;  // per cut point: the mesh component it cuts
+    std::vector<EdgeCut> edgeCuts;              // per mesh edge that crosses
     std::vector<SplitTriangle> splitTriangles;
     std::vector<std::uint32_t> segments;  // pairs of cut points along the cut, wound for the lower cap
 
+    std::vector<std::uint32_t> loopPoints;    // a point of every closed cut loop
+    std::vector<std::uint32_t> openPoints;    // a point of every cut line that does not close
     std::vector<std::uint32_t> capTriangles;  // triples of cut points, wound for the lower cap (normal up)
-    std::vector<std::uint8_t> capped;         // per cut point: it lies on a cap
+    std::vector<std::uint32_t> capFace;       // per cut point: a point standing for its cap face, or kNoId
 
     std::uint32_t vertexCount() const { return static_cast<std::uint32_t>(mesh->positions.size()); }
     std::uint32_t corner(std::uint32_t vertex) const {
         return canonical.empty() ? vertex : canonical[vertex];
-    }
-    std::uint32_t cutCopy(std::uint32_t point, SliceSide side) const {
-        return vertexCount() + 2 * point + static_cast<std::uint32_t>(side);
     }
 };
 

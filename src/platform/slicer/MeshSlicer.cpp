@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace rb {
 
@@ -22,7 +24,7 @@ void planeAxes(glm::vec3 normal, glm::vec3& u, glm::vec3& v) {
 
 }  // namespace
 
-bool MeshSlicer::classify(const SlicePlane& plane, const SliceOptions& options, SliceResult& result) {
+void MeshSlicer::classify(const SlicePlane& plane, const SliceOptions& options, SliceResult& result) {
     const MeshData& mesh = *state_.mesh;
     const std::size_t count = mesh.positions.size();
     const glm::vec3 n = state_.plane.normal;
@@ -33,19 +35,26 @@ bool MeshSlicer::classify(const SlicePlane& plane, const SliceOptions& options, 
     const float near = eps * 0.25f;
     const float reach = eps * 1.25f;
     state_.distance.resize(count);
+    state_.above.resize(count);
     float* d = state_.distance.data();
+    std::uint8_t* above = state_.above.data();
     const glm::vec3* p = mesh.positions.data();
-    close_.clear();
+    float closest = reach;
     for (std::size_t i = 0; i < count; ++i) {
-        d[i] = n.x * p[i].x + n.y * p[i].y + n.z * p[i].z - offset;
+        const float di = n.x * p[i].x + n.y * p[i].y + n.z * p[i].z - offset;
+        d[i] = di;
+        const float ai = std::abs(di);
+        closest = ai < closest ? ai : closest;
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        if (std::abs(d[i]) < reach) close_.push_back(static_cast<std::uint32_t>(i));
+    for (std::size_t i = 0; i < count; ++i) above[i] = d[i] > 0.0f ? 1 : 0;
+    close_.clear();
+    if (closest < near) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (std::abs(d[i]) < reach) close_.push_back(static_cast<std::uint32_t>(i));
+        }
     }
     float shift = 0.0f;
-    bool onPlane = false;
-    for (const std::uint32_t i : close_) onPlane = onPlane || std::abs(d[i]) < near;
-    if (onPlane) {
+    if (closest < near) {
         // Try shifts inside (-eps, eps), nearest first, until one leaves every vertex clear.
         static constexpr std::array<float, 10> kShifts = {0.5f,    -0.5f,  0.75f,   -0.75f, 0.375f,
                                                           -0.375f, 0.625f, -0.625f, 0.875f, -0.875f};
@@ -59,43 +68,36 @@ bool MeshSlicer::classify(const SlicePlane& plane, const SliceOptions& options, 
             }
             if (clearance >= near) break;
         }
-        for (std::size_t i = 0; i < count; ++i) d[i] -= shift;
+        for (std::size_t i = 0; i < count; ++i) {
+            d[i] -= shift;
+            above[i] = d[i] > 0.0f ? 1 : 0;
+        }
         state_.plane.point += n * shift;
     }
     result.planeShift = shift;
-    state_.above.resize(count);
-    std::uint8_t* above = state_.above.data();
-    for (std::size_t i = 0; i < count; ++i) above[i] = d[i] > 0.0f ? 1 : 0;
-    return true;
+    // Welded vertices take their corner's distance, so that no two copies of a corner disagree.
+    const std::uint32_t* canonical = state_.canonical.data();
+    if (!state_.canonical.empty()) {
+        for (std::size_t i = 0; i < count; ++i) {
+            d[i] = d[canonical[i]];
+            above[i] = above[canonical[i]];
+        }
+    }
 }
 
-template <bool Welded, bool Connect>
 void MeshSlicer::sortTriangles() {
     const std::uint32_t* idx = state_.mesh->indices.data();
     const std::size_t count = state_.mesh->indices.size();
     const std::uint8_t* above = state_.above.data();
-    const std::uint32_t* canonical = state_.canonical.data();
-    std::size_t fullAbove = 0, fullBelow = 0;
+    std::size_t fullAbove = 0;
     for (std::size_t t = 0; t < count; t += 3) {
-        std::uint32_t a = idx[t], b = idx[t + 1], c = idx[t + 2];
-        if constexpr (Welded) {
-            a = canonical[a];
-            b = canonical[b];
-            c = canonical[c];
-        }
-        const unsigned code = above[a] + above[b] + above[c];
-        if (code == 0 || code == 3) {
-            (code == 0 ? fullBelow : fullAbove) += 1;
-            if constexpr (Connect) {
-                state_.sets.unite(a, b);
-                state_.sets.unite(a, c);
-            }
-        } else {
-            state_.crossing.push_back(static_cast<std::uint32_t>(t / 3));
-        }
+        const unsigned code = above[idx[t]] + above[idx[t + 1]] + above[idx[t + 2]];
+        fullAbove += code == 3 ? 1 : 0;
+        // Few triangles cross: the branch is well predicted.
+        if (code == 1 || code == 2) state_.crossing.push_back(static_cast<std::uint32_t>(t / 3));
     }
     state_.fullAbove = fullAbove;
-    state_.fullBelow = fullBelow;
+    state_.fullBelow = count / 3 - fullAbove - state_.crossing.size();
 }
 
 std::uint32_t MeshSlicer::edgeCut(std::uint32_t a, std::uint32_t b) {
@@ -114,10 +116,7 @@ std::uint32_t MeshSlicer::edgeCut(std::uint32_t a, std::uint32_t b) {
         const glm::vec3 pl = state_.mesh->positions[lo], ph = state_.mesh->positions[hi];
         state_.cutPoints.push_back(pl + t * (ph - pl));
         pointT_.push_back(t);
-        if (state_.connect) {
-            state_.sets.add();
-            state_.sets.add();
-        }
+        state_.pointComponent.push_back(state_.components->ofVertex[lo]);
     }
     EdgeCut cut;
     cut.geometric = point;
@@ -128,7 +127,6 @@ std::uint32_t MeshSlicer::edgeCut(std::uint32_t a, std::uint32_t b) {
     return id;
 }
 
-template <bool Connect>
 void MeshSlicer::splitCrossing() {
     const std::uint32_t* idx = state_.mesh->indices.data();
     const std::uint32_t base = state_.vertexCount();
@@ -136,9 +134,7 @@ void MeshSlicer::splitCrossing() {
     pointIds_.reset(state_.crossing.size() * 2);
     for (const std::uint32_t t : state_.crossing) {
         const std::array<std::uint32_t, 3> v = {idx[3 * t], idx[3 * t + 1], idx[3 * t + 2]};
-        const std::array<std::uint8_t, 3> s = {state_.above[state_.corner(v[0])],
-                                               state_.above[state_.corner(v[1])],
-                                               state_.above[state_.corner(v[2])]};
+        const std::array<std::uint8_t, 3> s = {state_.above[v[0]], state_.above[v[1]], state_.above[v[2]]};
         // Turn the triangle so that the vertex alone on its side comes first: (lone, p, q), same winding.
         const std::size_t k = s[0] == s[1] ? 2 : (s[0] == s[2] ? 1 : 0);
         const std::uint32_t lone = v[k], p = v[(k + 1) % 3], q = v[(k + 2) % 3];
@@ -156,78 +152,72 @@ void MeshSlicer::splitCrossing() {
         } else {
             state_.segments.insert(state_.segments.end(), {g2, g1});
         }
-        if constexpr (Connect) {
-            UnionFind& sets = state_.sets;
-            const std::uint32_t cl = state_.corner(lone), cp = state_.corner(p), cq = state_.corner(q);
-            sets.unite(cl, state_.cutCopy(g1, loneSide));
-            sets.unite(cl, state_.cutCopy(g2, loneSide));
-            sets.unite(cp, state_.cutCopy(g1, otherSide));
-            sets.unite(cq, state_.cutCopy(g1, otherSide));
-            sets.unite(cq, state_.cutCopy(g2, otherSide));
-        }
     }
 }
 
 SliceResult MeshSlicer::cut(const SliceTarget& target, const SlicePlane& plane, const SliceOptions& options) {
     SliceResult result;
-    if (!target.error().empty()) {
+    cut(target, plane, options, result);
+    return result;
+}
+
+void MeshSlicer::cut(const SliceTarget& target, const SlicePlane& plane, const SliceOptions& options,
+                     SliceResult& result) {
+    result.status = SliceStatus::Missed;
+    result.error.clear();
+    result.planeShift = 0.0f;
+    result.openChains = 0;
+    result.fallbackCaps = 0;
+    auto reject = [&](std::string error) {
         result.status = SliceStatus::Rejected;
-        result.error = target.error();
-        return result;
-    }
+        result.error = std::move(error);
+        result.pieces.clear();
+    };
+    if (!target.error().empty()) return reject(target.error());
     const float length = glm::length(plane.normal);
     if (!finite(plane.point) || !finite(plane.normal) || !(length > 1e-20f)) {
-        result.status = SliceStatus::Rejected;
-        result.error = "cutting plane is not finite or its normal is zero";
-        return result;
+        return reject("cutting plane is not finite or its normal is zero");
     }
     if (!(options.planeEpsilon > 0.0f) || !std::isfinite(options.planeEpsilon)) {
-        result.status = SliceStatus::Rejected;
-        result.error = "plane epsilon must be positive";
-        return result;
+        return reject("plane epsilon must be positive and finite");
     }
     const MeshData& mesh = target.mesh();
-    if (mesh.empty()) return result;
+    if (mesh.empty()) {
+        result.pieces.clear();
+        return;
+    }
 
     state_.mesh = &mesh;
     state_.canonical = target.canonical();
     state_.unused = target.unused();
+    state_.components = &target.components();
+    state_.sums = &target.sums();
     state_.plane.normal = plane.normal / length;
     state_.plane.point = plane.point;
     planeAxes(state_.plane.normal, state_.axisU, state_.axisV);
     state_.crossing.clear();
     state_.cutPoints.clear();
+    state_.pointComponent.clear();
     state_.edgeCuts.clear();
     state_.splitTriangles.clear();
     state_.segments.clear();
-    state_.capTriangles.clear();
     pointT_.clear();
 
     classify(plane, options, result);
-    const bool connect = options.parts == PartSplit::Connected;
-    state_.connect = connect;
-    if (connect) state_.sets.reset(mesh.positions.size());
-    const bool welded = !state_.canonical.empty();
-    if (welded && connect) sortTriangles<true, true>();
-    if (welded && !connect) sortTriangles<true, false>();
-    if (!welded && connect) sortTriangles<false, true>();
-    if (!welded && !connect) sortTriangles<false, false>();
-
+    state_.connect = options.parts == PartSplit::Connected;
+    sortTriangles();
     if (state_.crossing.empty() && (state_.fullAbove == 0 || state_.fullBelow == 0)) {
         result.planeShift = 0.0f;
-        return result;  // missed: the caller leaves the mesh whole
+        result.pieces.clear();
+        return;  // missed: the caller leaves the mesh whole
     }
-    if (connect) {
-        splitCrossing<true>();
-    } else {
-        splitCrossing<false>();
-    }
+    splitCrossing();
     const CapBuilder::Report caps = caps_.build(state_);
     result.openChains = caps.openChains;
     result.fallbackCaps = caps.fallbackCaps;
-    assembler_.assemble(state_, options, result);
+    parts_.resolve(state_);
+    assembler_.assemble(state_, parts_, options, result);
     result.status = SliceStatus::Cut;
-    return result;
 }
 
 SliceResult cut(const MeshData& mesh, const SlicePlane& plane, const SliceOptions& options) {

@@ -4,6 +4,7 @@
 #include "platform/slicer/CapBuilder.h"
 #include "platform/slicer/CutState.h"
 #include "platform/slicer/EdgeCutMap.h"
+#include "platform/slicer/PartResolver.h"
 #include "platform/slicer/PieceAssembler.h"
 #include "platform/slicer/SlicePlane.h"
 #include "platform/slicer/SliceTarget.h"
@@ -18,12 +19,14 @@ namespace rb {
 class MeshSlicer {
   public:
     SliceResult cut(const SliceTarget& target, const SlicePlane& plane, const SliceOptions& options);
+    // The same cut into `result`, reusing the storage of the pieces it already holds (a worker that gets
+    // spent pieces back cuts without allocating).
+    void cut(const SliceTarget& target, const SlicePlane& plane, const SliceOptions& options,
+             SliceResult& result);
 
   private:
-    bool classify(const SlicePlane& plane, const SliceOptions& options, SliceResult& result);
-    template <bool Welded, bool Connect>
+    void classify(const SlicePlane& plane, const SliceOptions& options, SliceResult& result);
     void sortTriangles();
-    template <bool Connect>
     void splitCrossing();
     std::uint32_t edgeCut(std::uint32_t a, std::uint32_t b);
 
@@ -33,6 +36,7 @@ class MeshSlicer {
     std::vector<float> pointT_;  // per cut point: where it lies from the lower corner id to the higher one
     std::vector<std::uint32_t> close_;  // vertices near the plane
     CapBuilder caps_;
+    PartResolver parts_;
     PieceAssembler assembler_;
 };
 

@@ -2,236 +2,340 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace rb {
 
 namespace {
-constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+constexpr SliceSide kSides[2] = {SliceSide::Below, SliceSide::Above};
+
+// Signed volume (times six) of the tetrahedron from the origin, from the edge vectors: the cross product
+// of two short edges keeps its precision where that of two long position vectors would not.
+inline float tetraVolume(glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    return glm::dot(a, glm::cross(b - a, c - a));
+}
+
 }  // namespace
 
-std::uint32_t PieceAssembler::partOf(CutState& state, std::uint32_t element, SliceSide side) {
-    std::uint32_t& slot =
-        state.connect ? partOfRoot_[state.sets.find(element)] : sidePart_[static_cast<int>(side)];
-    if (slot == kNone) {
-        slot = static_cast<std::uint32_t>(parts_.size());
-        Part part;
-        part.side = side;
-        parts_.push_back(part);
-    }
-    return slot;
-}
-
-void PieceAssembler::labelVertices(CutState& state) {
+void PieceAssembler::countUniform(const CutState& state, const PartResolver& parts) {
     const std::uint32_t count = state.vertexCount();
-    parts_.clear();
-    sidePart_[0] = sidePart_[1] = kNone;
-    if (state.connect) partOfRoot_.assign(state.sets.size(), kNone);
-    label_.resize(count);
-    local_.resize(count);
-    const std::uint8_t* unused = state.unused.empty() ? nullptr : state.unused.data();
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (unused != nullptr && unused[i] != 0) {
-            label_[i] = kNone;
-            continue;
-        }
-        const std::uint32_t c = state.corner(i);
-        const std::uint32_t p = partOf(state, c, static_cast<SliceSide>(state.above[c]));
-        label_[i] = p;
-        local_[i] = parts_[p].vertices++;
-    }
-    // Cut vertices and cap vertices follow the part's own, in the order writeVertices appends them.
-    cutLabel_.resize(state.edgeCuts.size() * 2);
-    cutLocal_.resize(state.edgeCuts.size() * 2);
-    for (std::size_t j = 0; j < state.edgeCuts.size(); ++j) {
-        for (const SliceSide side : {SliceSide::Below, SliceSide::Above}) {
-            const std::size_t k = 2 * j + static_cast<std::size_t>(side);
-            const std::uint32_t p = partOf(state, state.cutCopy(state.edgeCuts[j].geometric, side), side);
-            cutLabel_[k] = p;
-            cutLocal_[k] = parts_[p].vertices++;
+    const std::uint8_t* above = state.above.data();
+    std::uint32_t up = 0, used = count;
+    if (state.unused.empty()) {
+        for (std::uint32_t i = 0; i < count; ++i) up += above[i];
+    } else {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            up += state.unused[i] == 0 ? above[i] : 0;
+            used -= state.unused[i];
         }
     }
-    capLabel_.assign(state.cutPoints.size() * 2, kNone);
-    capLocal_.resize(state.cutPoints.size() * 2);
-    for (std::uint32_t g = 0; g < state.cutPoints.size(); ++g) {
-        if (state.capped[g] == 0) continue;
-        for (const SliceSide side : {SliceSide::Below, SliceSide::Above}) {
-            const std::size_t k = 2 * g + static_cast<std::size_t>(side);
-            const std::uint32_t p = partOf(state, state.cutCopy(g, side), side);
-            capLabel_[k] = p;
-            capLocal_[k] = parts_[p].vertices++;
-        }
+    std::size_t split[2] = {0, 0};
+    for (const SplitTriangle& t : state.splitTriangles) ++split[static_cast<int>(t.side)];
+    const std::size_t caps = state.capTriangles.size() / 3;
+    for (const std::uint8_t s : {0, 1}) {
+        const std::uint32_t p = parts.sidePart(s);
+        if (p == kNoId) continue;
+        fills_[p].vertexCount += s == 1 ? up : used - up;
+        fills_[p].triangleCount +=
+            static_cast<std::uint32_t>((s == 1 ? state.fullAbove : state.fullBelow) + split[s] + caps);
     }
 }
 
-void PieceAssembler::countTriangles(const CutState& state) {
-    const std::size_t capCount = state.capTriangles.size() / 3;
-    std::size_t perSide[2] = {0, 0};
-    for (const Part& part : parts_) ++perSide[static_cast<int>(part.side)];
-    if (perSide[0] <= 1 && perSide[1] <= 1) {
-        // One part a side: the counts are known without another pass over the mesh.
-        std::size_t split[2] = {0, 0};
-        for (const SplitTriangle& t : state.splitTriangles) ++split[static_cast<int>(t.side)];
-        for (Part& part : parts_) {
-            const int s = static_cast<int>(part.side);
-            const std::size_t full = part.side == SliceSide::Above ? state.fullAbove : state.fullBelow;
-            part.triangles = static_cast<std::uint32_t>(full + split[s] + capCount);
-        }
-        return;
+void PieceAssembler::countLabelled(const CutState& state, const PartResolver& parts) {
+    const std::uint32_t* label = parts.vertexParts().data();
+    const std::uint32_t count = state.vertexCount();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (label[i] != kNoId) ++fills_[label[i]].vertexCount;
     }
     const std::uint32_t* idx = state.mesh->indices.data();
     const std::size_t indexCount = state.mesh->indices.size();
     for (std::size_t t = 0; t < indexCount; t += 3) {
         // A triangle wholly on one side has its three corners in one part; a crossing one never does.
-        const std::uint32_t p = label_[idx[t]];
-        if (p == label_[idx[t + 1]] && p == label_[idx[t + 2]]) ++parts_[p].triangles;
+        const std::uint32_t p = label[idx[t]];
+        if (p == label[idx[t + 1]] && p == label[idx[t + 2]]) ++fills_[p].triangleCount;
     }
-    const std::uint32_t base = state.vertexCount();
     for (const SplitTriangle& t : state.splitTriangles) {
         const std::uint32_t v = t.v[0];
-        ++parts_[v < base ? label_[v] : cutLabel_[2 * (v - base) + static_cast<std::size_t>(t.side)]]
-              .triangles;
+        const std::uint32_t p =
+            v < count ? label[v] : parts.pointPart(state.edgeCuts[v - count].geometric, t.side);
+        ++fills_[p].triangleCount;
     }
     for (std::size_t t = 0; t < state.capTriangles.size(); t += 3) {
-        ++parts_[capLabel_[2 * state.capTriangles[t]]].triangles;
-        ++parts_[capLabel_[2 * state.capTriangles[t] + 1]].triangles;
+        for (const SliceSide side : kSides)
+            ++fills_[parts.pointPart(state.capTriangles[t], side)].triangleCount;
     }
 }
 
-void PieceAssembler::writeVertices(const CutState& state, const SliceOptions& options) {
+void PieceAssembler::prepare(const CutState& state, SliceResult& result) {
+    // Reuse whatever storage the result's pieces already hold.
+    result.pieces.resize(fills_.size());
+    const bool hasNormals = !state.mesh->normals.empty();
+    for (std::size_t p = 0; p < fills_.size(); ++p) {
+        Fill& f = fills_[p];
+        MeshData& m = result.pieces[p].mesh;
+        const std::size_t n = f.vertexCount;
+        m.positions.resize(n);
+        m.normals.resize(hasNormals ? n : 0);
+        m.colors.assign(n, glm::vec4{1.0f});  // white unless the mesh has colours
+        m.uvs.assign(n, glm::vec2{0.0f});
+        m.indices.resize(std::size_t{f.triangleCount} * 3);
+        m.materialColor = state.mesh->materialColor;
+        f.positions = m.positions.data();
+        f.normals = m.normals.data();
+        f.colors = m.colors.data();
+        f.uvs = m.uvs.data();
+        f.index = m.indices.data();
+    }
+}
+
+void PieceAssembler::uniformVertices(const CutState& state, const PartResolver& parts) {
     const MeshData& mesh = *state.mesh;
-    const bool hasNormals = !mesh.normals.empty();
-    const bool hasColors = !mesh.colors.empty();
-    const bool hasUvs = !mesh.uvs.empty();
-    const glm::vec4 white{1.0f};
-    const glm::vec2 zero{0.0f};
-    for (MeshData* m : meshes_) {
-        if (m == nullptr) continue;
-        const std::size_t n = m->positions.capacity();
-        m->positions.clear();
-        if (hasNormals) m->normals.reserve(n);
-        m->colors.reserve(n);
-        m->uvs.reserve(n);
-    }
     const std::uint32_t count = state.vertexCount();
+    local_.resize(count);
+    std::uint32_t* local = local_.data();
+    const std::uint8_t* above = state.above.data();
+    const std::uint8_t* unused = state.unused.empty() ? nullptr : state.unused.data();
+    Fill none;
+    const std::uint32_t pb = parts.sidePart(0), pa = parts.sidePart(1);
+    Fill& below = pb == kNoId ? none : fills_[pb];
+    Fill& up = pa == kNoId ? none : fills_[pa];
+    std::uint32_t nb = 0, na = 0;
+    const glm::vec3* positions = mesh.positions.data();
+    const glm::vec3* normals = mesh.normals.empty() ? nullptr : mesh.normals.data();
+    const glm::vec4* colors = mesh.colors.empty() ? nullptr : mesh.colors.data();
+    const glm::vec2* uvs = mesh.uvs.empty() ? nullptr : mesh.uvs.data();
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t p = label_[i];
-        if (p == kNone) continue;
-        MeshData& m = *meshes_[p];
-        m.positions.push_back(mesh.positions[i]);
-        if (hasNormals) m.normals.push_back(mesh.normals[i]);
-        m.colors.push_back(hasColors ? mesh.colors[i] : white);
-        m.uvs.push_back(hasUvs ? mesh.uvs[i] : zero);
+        if (unused != nullptr && unused[i] != 0) continue;
+        const std::uint32_t s = above[i];
+        const std::uint32_t n = s != 0 ? na : nb;
+        local[i] = n;
+        (s != 0 ? up.positions : below.positions)[n] = positions[i];
+        if (normals != nullptr) (s != 0 ? up.normals : below.normals)[n] = normals[i];
+        if (colors != nullptr) (s != 0 ? up.colors : below.colors)[n] = colors[i];
+        if (uvs != nullptr) (s != 0 ? up.uvs : below.uvs)[n] = uvs[i];
+        na += s;
+        nb += 1 - s;
     }
+    below.vertices = nb;
+    up.vertices = na;
+}
+
+void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver& parts) {
+    const MeshData& mesh = *state.mesh;
+    const glm::vec3 origin = state.plane.point;
+    const glm::vec3* positions = mesh.positions.data();
+    const std::uint32_t* idx = mesh.indices.data();
+    const std::size_t triangles = mesh.indices.size() / 3;
+    const std::uint32_t* local = local_.data();
+    const std::uint8_t* above = state.above.data();
+    Fill none;
+    const std::uint32_t pb = parts.sidePart(0), pa = parts.sidePart(1);
+    Fill& below = pb == kNoId ? none : fills_[pb];
+    Fill& up = pa == kNoId ? none : fills_[pa];
+    std::uint32_t* outBelow = below.index;
+    std::uint32_t* outAbove = up.index;
+    // Only the side with fewer whole triangles is integrated here; the other side's share is what the
+    // mesh's precomputed sums leave after this side and the crossing triangles.
+    const std::uint32_t direct = state.fullAbove <= state.fullBelow ? 1 : 0;
+    double volume = 0.0;
+    glm::dvec3 moment{0.0};
+    // (v, v * sum) summed in floats over short blocks (few terms, little rounding), in doubles across.
+    constexpr std::size_t kBlock = 32;
+    for (std::size_t first = 0; first < triangles; first += kBlock) {
+        const std::size_t last = std::min(triangles, first + kBlock);
+        glm::vec4 sum{0.0f};
+        for (std::size_t t = first; t < last; ++t) {
+            const std::uint32_t a = idx[3 * t], b = idx[3 * t + 1], c = idx[3 * t + 2];
+            const std::uint32_t s = above[a];
+            if (s != above[b] || s != above[c]) continue;
+            std::uint32_t* out = s != 0 ? outAbove : outBelow;
+            out[0] = local[a];
+            out[1] = local[b];
+            out[2] = local[c];
+            outAbove += 3 * s;
+            outBelow += 3 * (1 - s);
+            if (s != direct) continue;
+            const glm::vec3 p0 = positions[a] - origin, p1 = positions[b] - origin,
+                            p2 = positions[c] - origin;
+            const float v = tetraVolume(p0, p1, p2);
+            sum += glm::vec4{v, v * (p0 + p1 + p2)};
+        }
+        volume += sum.x;
+        moment += glm::dvec3{sum.y, sum.z, sum.w};
+    }
+    below.indices = static_cast<std::uint32_t>(outBelow - below.index);
+    up.indices = static_cast<std::uint32_t>(outAbove - up.index);
+
+    const glm::dvec3 o{origin};
+    const TriangleSums crossing = sumTriangles(mesh, state.crossing);
+    const double restVolume = state.sums->volume6(o) - volume - crossing.volume6(o);
+    const glm::dvec3 restMoment = state.sums->moment24(o) - moment - crossing.moment24(o);
+    Fill& measured = direct != 0 ? up : below;
+    Fill& rest = direct != 0 ? below : up;
+    measured.volume += volume;
+    measured.moment += moment;
+    rest.volume += restVolume;
+    rest.moment += restMoment;
+}
+
+void PieceAssembler::labelledVertices(const CutState& state, const PartResolver& parts) {
+    const MeshData& mesh = *state.mesh;
+    const std::uint32_t count = state.vertexCount();
+    const std::uint32_t* label = parts.vertexParts().data();
+    local_.resize(count);
+    const bool hasNormals = !mesh.normals.empty(), hasColors = !mesh.colors.empty(),
+               hasUvs = !mesh.uvs.empty();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (label[i] == kNoId) continue;
+        Fill& f = fills_[label[i]];
+        const std::uint32_t n = f.vertices++;
+        local_[i] = n;
+        f.positions[n] = mesh.positions[i];
+        if (hasNormals) f.normals[n] = mesh.normals[i];
+        if (hasColors) f.colors[n] = mesh.colors[i];
+        if (hasUvs) f.uvs[n] = mesh.uvs[i];
+    }
+}
+
+void PieceAssembler::labelledTriangles(const CutState& state, const PartResolver& parts) {
+    const MeshData& mesh = *state.mesh;
+    const glm::vec3 origin = state.plane.point;
+    const std::uint32_t* label = parts.vertexParts().data();
+    const std::uint32_t* idx = mesh.indices.data();
+    for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+        const std::uint32_t a = idx[t], b = idx[t + 1], c = idx[t + 2];
+        const std::uint32_t p = label[a];
+        if (p != label[b] || p != label[c]) continue;
+        addTriangle(p, {local_[a], local_[b], local_[c]},
+                    {mesh.positions[a] - origin, mesh.positions[b] - origin, mesh.positions[c] - origin});
+    }
+}
+
+void PieceAssembler::addTriangle(std::uint32_t part, const std::uint32_t (&ids)[3],
+                                 const glm::vec3 (&at)[3]) {
+    Fill& f = fills_[part];
+    std::uint32_t* out = f.index + f.indices;
+    out[0] = ids[0];
+    out[1] = ids[1];
+    out[2] = ids[2];
+    f.indices += 3;
+    const float v = tetraVolume(at[0], at[1], at[2]);
+    f.volume += v;
+    f.moment += static_cast<double>(v) * glm::dvec3{at[0] + at[1] + at[2]};
+}
+
+void PieceAssembler::cutVertices(const CutState& state, const PartResolver& parts,
+                                 const SliceOptions& options) {
+    const MeshData& mesh = *state.mesh;
+    const bool hasNormals = !mesh.normals.empty(), hasColors = !mesh.colors.empty(),
+               hasUvs = !mesh.uvs.empty();
+    cutLocal_.resize(state.edgeCuts.size() * 2);
     for (std::size_t j = 0; j < state.edgeCuts.size(); ++j) {
         const EdgeCut& e = state.edgeCuts[j];
-        const float t = e.t;
-        for (std::size_t s = 0; s < 2; ++s) {
-            MeshData& m = *meshes_[cutLabel_[2 * j + s]];
-            m.positions.push_back(state.cutPoints[e.geometric]);
+        for (const SliceSide side : kSides) {
+            Fill& f = fills_[parts.pointPart(e.geometric, side)];
+            const std::uint32_t n = f.vertices++;
+            cutLocal_[2 * j + static_cast<std::size_t>(side)] = n;
+            f.positions[n] = state.cutPoints[e.geometric];
             if (hasNormals) {
-                const glm::vec3 blended = glm::mix(mesh.normals[e.from], mesh.normals[e.to], t);
+                const glm::vec3 blended = glm::mix(mesh.normals[e.from], mesh.normals[e.to], e.t);
                 const float length = glm::length(blended);
-                m.normals.push_back(length > 0.0f ? blended / length : mesh.normals[e.from]);
+                f.normals[n] = length > 0.0f ? blended / length : mesh.normals[e.from];
             }
-            m.colors.push_back(hasColors ? glm::mix(mesh.colors[e.from], mesh.colors[e.to], t) : white);
-            m.uvs.push_back(hasUvs ? glm::mix(mesh.uvs[e.from], mesh.uvs[e.to], t) : zero);
+            if (hasColors) f.colors[n] = glm::mix(mesh.colors[e.from], mesh.colors[e.to], e.t);
+            if (hasUvs) f.uvs[n] = glm::mix(mesh.uvs[e.from], mesh.uvs[e.to], e.t);
         }
     }
     const glm::vec3 normal = state.plane.normal;
+    capLocal_.resize(state.cutPoints.size() * 2);
     for (std::uint32_t g = 0; g < state.cutPoints.size(); ++g) {
-        if (state.capped[g] == 0) continue;
+        if (state.capFace[g] == kNoId) continue;
         const glm::vec3 p = state.cutPoints[g];
         const glm::vec3 rel = p - state.plane.point;
         const glm::vec2 uv =
             glm::vec2{glm::dot(rel, state.axisU), glm::dot(rel, state.axisV)} * options.capUvScale;
-        for (std::size_t s = 0; s < 2; ++s) {
-            MeshData& m = *meshes_[capLabel_[2 * g + s]];
-            m.positions.push_back(p);
+        for (const SliceSide side : kSides) {
+            Fill& f = fills_[parts.pointPart(g, side)];
+            const std::uint32_t n = f.vertices++;
+            capLocal_[2 * g + static_cast<std::size_t>(side)] = n;
+            f.positions[n] = p;
             // The lower piece's cap faces up the normal, the upper piece's down.
-            if (hasNormals) m.normals.push_back(s == 0 ? normal : -normal);
-            m.colors.push_back(options.capColor);
-            m.uvs.push_back(uv);
+            if (hasNormals) f.normals[n] = side == SliceSide::Below ? normal : -normal;
+            f.colors[n] = options.capColor;
+            f.uvs[n] = uv;
         }
     }
 }
 
-void PieceAssembler::writeTriangles(const CutState& state) {
+void PieceAssembler::cutTriangles(const CutState& state, const PartResolver& parts) {
     const MeshData& mesh = *state.mesh;
-    const glm::dvec3 origin{state.plane.point};
-    const glm::vec3* positions = mesh.positions.data();
-    auto add = [&](std::uint32_t part, std::uint32_t a, std::uint32_t b, std::uint32_t c, glm::vec3 pa,
-                   glm::vec3 pb, glm::vec3 pc) {
-        meshes_[part]->indices.insert(meshes_[part]->indices.end(), {a, b, c});
-        // Signed volume of the tetrahedron with the plane's point, which keeps the numbers small.
-        const glm::dvec3 da = glm::dvec3{pa} - origin, db = glm::dvec3{pb} - origin, dc = glm::dvec3{pc} - origin;
-        const double v = glm::dot(da, glm::cross(db, dc));
-        Part& p = parts_[part];
-        p.volume += v;
-        p.moment += v * (da + db + dc);
-    };
-    const std::uint32_t* idx = mesh.indices.data();
-    const std::size_t indexCount = mesh.indices.size();
-    for (std::size_t t = 0; t < indexCount; t += 3) {
-        const std::uint32_t a = idx[t], b = idx[t + 1], c = idx[t + 2];
-        const std::uint32_t p = label_[a];
-        if (p != label_[b] || p != label_[c]) continue;
-        add(p, local_[a], local_[b], local_[c], positions[a], positions[b], positions[c]);
-    }
+    const glm::vec3 origin = state.plane.point;
     const std::uint32_t base = state.vertexCount();
     for (const SplitTriangle& t : state.splitTriangles) {
-        const std::size_t s = static_cast<std::size_t>(t.side);
-        std::uint32_t local[3] = {0, 0, 0};
+        std::uint32_t ids[3] = {0, 0, 0};
         glm::vec3 at[3] = {glm::vec3{0.0f}, glm::vec3{0.0f}, glm::vec3{0.0f}};
-        std::uint32_t part = kNone;
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t v = t.v[k];
             if (v < base) {
-                local[k] = local_[v];
-                at[k] = positions[v];
-                part = label_[v];
+                ids[k] = local_[v];
+                at[k] = mesh.positions[v] - origin;
             } else {
-                local[k] = cutLocal_[2 * (v - base) + s];
-                at[k] = state.cutPoints[state.edgeCuts[v - base].geometric];
+                ids[k] = cutLocal_[2 * (v - base) + static_cast<std::size_t>(t.side)];
+                at[k] = state.cutPoints[state.edgeCuts[v - base].geometric] - origin;
             }
         }
-        add(part, local[0], local[1], local[2], at[0], at[1], at[2]);
+        // Every split triangle has an edge cut (the lone vertex's or the quad's first corner).
+        const std::uint32_t cutVertex = t.v[0] >= base ? t.v[0] : t.v[1];
+        addTriangle(parts.pointPart(state.edgeCuts[cutVertex - base].geometric, t.side), ids, at);
     }
     const std::vector<std::uint32_t>& caps = state.capTriangles;
     for (std::size_t t = 0; t < caps.size(); t += 3) {
-        const glm::vec3 p0 = state.cutPoints[caps[t]], p1 = state.cutPoints[caps[t + 1]],
-                        p2 = state.cutPoints[caps[t + 2]];
-        add(capLabel_[2 * caps[t]], capLocal_[2 * caps[t]], capLocal_[2 * caps[t + 1]],
-            capLocal_[2 * caps[t + 2]], p0, p1, p2);
-        add(capLabel_[2 * caps[t] + 1], capLocal_[2 * caps[t] + 1], capLocal_[2 * caps[t + 2] + 1],
-            capLocal_[2 * caps[t + 1] + 1], p0, p2, p1);
+        const std::uint32_t g0 = caps[t], g1 = caps[t + 1], g2 = caps[t + 2];
+        const glm::vec3 p0 = state.cutPoints[g0] - origin, p1 = state.cutPoints[g1] - origin,
+                        p2 = state.cutPoints[g2] - origin;
+        // The lower cap as given, the upper one turned over.
+        addTriangle(parts.pointPart(g0, SliceSide::Below),
+                    {capLocal_[2 * g0], capLocal_[2 * g1], capLocal_[2 * g2]}, {p0, p1, p2});
+        addTriangle(parts.pointPart(g0, SliceSide::Above),
+                    {capLocal_[2 * g0 + 1], capLocal_[2 * g2 + 1], capLocal_[2 * g1 + 1]}, {p0, p2, p1});
     }
 }
 
-void PieceAssembler::assemble(CutState& state, const SliceOptions& options, SliceResult& result) {
-    labelVertices(state);
-    countTriangles(state);
-    result.pieces.clear();
-    result.pieces.resize(parts_.size());
-    meshes_.assign(parts_.size(), nullptr);
-    for (std::size_t p = 0; p < parts_.size(); ++p) {
-        MeshData& m = result.pieces[p].mesh;
-        meshes_[p] = &m;
-        m.positions.reserve(parts_[p].vertices);
-        m.indices.reserve(std::size_t{parts_[p].triangles} * 3);
-        m.materialColor = state.mesh->materialColor;
+void PieceAssembler::assemble(const CutState& state, const PartResolver& parts, const SliceOptions& options,
+                              SliceResult& result) {
+    fills_.assign(parts.partCount(), Fill{});
+    if (parts.uniform()) {
+        countUniform(state, parts);
+    } else {
+        countLabelled(state, parts);
     }
-    writeVertices(state, options);
-    writeTriangles(state);
+    for (const EdgeCut& e : state.edgeCuts) {
+        for (const SliceSide side : kSides) ++fills_[parts.pointPart(e.geometric, side)].vertexCount;
+    }
+    for (std::uint32_t g = 0; g < state.cutPoints.size(); ++g) {
+        if (state.capFace[g] == kNoId) continue;
+        for (const SliceSide side : kSides) ++fills_[parts.pointPart(g, side)].vertexCount;
+    }
+    prepare(state, result);
+    if (parts.uniform()) {
+        uniformVertices(state, parts);
+        uniformTriangles(state, parts);
+    } else {
+        labelledVertices(state, parts);
+        labelledTriangles(state, parts);
+    }
+    cutVertices(state, parts, options);
+    cutTriangles(state, parts);
+
     const glm::vec3 origin = state.plane.point;
-    for (std::size_t p = 0; p < parts_.size(); ++p) {
+    for (std::size_t p = 0; p < fills_.size(); ++p) {
         SlicePiece& piece = result.pieces[p];
-        const Part& part = parts_[p];
-        piece.side = part.side;
-        piece.volume = part.volume / 6.0;
-        piece.awayFromPlane = part.side == SliceSide::Above ? state.plane.normal : -state.plane.normal;
-        if (std::abs(part.volume) > 1e-30) {
-            piece.centroid = origin + glm::vec3{part.moment / (4.0 * part.volume)};
+        const Fill& f = fills_[p];
+        piece.side = parts.side(static_cast<std::uint32_t>(p));
+        piece.volume = f.volume / 6.0;
+        piece.awayFromPlane = piece.side == SliceSide::Above ? state.plane.normal : -state.plane.normal;
+        if (std::abs(f.volume) > 1e-30) {
+            piece.centroid = origin + glm::vec3{f.moment / (4.0 * f.volume)};
         } else {
             glm::dvec3 sum{0.0};
             for (const glm::vec3& v : piece.mesh.positions) sum += glm::dvec3{v};

@@ -6,41 +6,51 @@
 #include <glm/glm.hpp>
 
 #include "platform/slicer/CutState.h"
+#include "platform/slicer/PartResolver.h"
 #include "platform/slicer/SliceTypes.h"
 
 namespace rb {
 
-// Last step of a cut: sorts every vertex and triangle of both sides into parts (connected sets, or one per
-// side) and writes each part out as a piece, with its volume and centre.
+// Last step of a cut: writes every part out as a piece (its vertices in mesh order, then its cut and cap
+// vertices; its whole triangles, then split and cap triangles), with its volume and centre. Reuses the
+// storage of the pieces already in the result. When each side is one part (the usual cut) the mesh-sized
+// passes run a two-way version that keeps its cursors and sums in registers.
 class PieceAssembler {
   public:
-    void assemble(CutState& state, const SliceOptions& options, SliceResult& result);
+    void assemble(const CutState& state, const PartResolver& parts, const SliceOptions& options,
+                  SliceResult& result);
 
   private:
-    struct Part {
-        SliceSide side = SliceSide::Below;
-        std::uint32_t vertices = 0;
-        std::uint32_t triangles = 0;
+    // Where the next vertex and index of a part go, and its running sums.
+    struct Fill {
+        std::uint32_t vertexCount = 0;
+        std::uint32_t triangleCount = 0;
+        std::uint32_t vertices = 0;  // written so far
+        std::uint32_t indices = 0;
+        glm::vec3* positions = nullptr;
+        glm::vec3* normals = nullptr;
+        glm::vec4* colors = nullptr;
+        glm::vec2* uvs = nullptr;
+        std::uint32_t* index = nullptr;
         double volume = 0.0;     // six times the volume
         glm::dvec3 moment{0.0};  // twenty-four times the first moment
     };
 
-    std::uint32_t partOf(CutState& state, std::uint32_t element, SliceSide side);
-    void labelVertices(CutState& state);
-    void countTriangles(const CutState& state);
-    void writeVertices(const CutState& state, const SliceOptions& options);
-    void writeTriangles(const CutState& state);
+    void countUniform(const CutState& state, const PartResolver& parts);
+    void countLabelled(const CutState& state, const PartResolver& parts);
+    void prepare(const CutState& state, SliceResult& result);
+    void uniformVertices(const CutState& state, const PartResolver& parts);
+    void uniformTriangles(const CutState& state, const PartResolver& parts);
+    void labelledVertices(const CutState& state, const PartResolver& parts);
+    void labelledTriangles(const CutState& state, const PartResolver& parts);
+    void cutVertices(const CutState& state, const PartResolver& parts, const SliceOptions& options);
+    void cutTriangles(const CutState& state, const PartResolver& parts);
+    void addTriangle(std::uint32_t part, const std::uint32_t (&ids)[3], const glm::vec3 (&at)[3]);
 
-    std::vector<std::uint32_t> partOfRoot_;  // per set root
-    std::vector<std::uint32_t> label_;       // per mesh vertex: its part
-    std::vector<std::uint32_t> local_;       // per mesh vertex: its index in the part
-    std::vector<std::uint32_t> cutLabel_;    // per edge cut and side
-    std::vector<std::uint32_t> cutLocal_;
-    std::vector<std::uint32_t> capLabel_;  // per cut point and side (capped points only)
-    std::vector<std::uint32_t> capLocal_;
-    std::vector<Part> parts_;
-    std::uint32_t sidePart_[2] = {0, 0};  // one part per side, when not split
-    std::vector<MeshData*> meshes_;
+    std::vector<Fill> fills_;
+    std::vector<std::uint32_t> local_;     // per mesh vertex: its index in its piece
+    std::vector<std::uint32_t> cutLocal_;  // per edge cut and side
+    std::vector<std::uint32_t> capLocal_;  // per cut point and side (capped points only)
 };
 
 }  // namespace rb

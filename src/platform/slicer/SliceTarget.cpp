@@ -20,9 +20,13 @@ SliceTarget SliceTarget::borrow(const MeshData& mesh, Welding welding) {
 SliceTarget::SliceTarget(const MeshData& mesh, std::shared_ptr<const MeshData> owner, Welding welding)
     : owner_(std::move(owner)), mesh_(&mesh) {
     validate();
-    if (!error_.empty() || welding == Welding::ByIndex) return;
-    mesh::WeldMap weld = mesh::weldByPosition(mesh_->positions);
-    if (!weld.isIdentity()) canonical_ = std::move(weld.canonical);
+    if (!error_.empty()) return;
+    if (welding == Welding::ByPosition) {
+        mesh::WeldMap weld = mesh::weldByPosition(mesh_->positions);
+        if (!weld.isIdentity()) canonical_ = std::move(weld.canonical);
+    }
+    components_ = mesh::findComponents(*mesh_, canonical_);
+    sums_ = sumTriangles(*mesh_);
 }
 
 void SliceTarget::validate() {

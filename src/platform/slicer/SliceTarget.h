@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/mesh/MeshComponents.h"
 #include "platform/render/MeshData.h"
+#include "platform/slicer/TriangleSums.h"
 
 namespace rb {
 
-// A mesh made ready for cutting: checked once and its corners welded by position, so that any number of
-// cuts (on any thread: the target is immutable) skip that work. A slicer component builds one for its
-// configured target mesh.
+// A mesh made ready for cutting: checked once, its corners welded by position and its connected parts
+// found, so that any number of cuts (on any thread: the target is immutable) skip that work. A slicer
+// component builds one for its configured target mesh.
 class SliceTarget {
   public:
     enum class Welding {
@@ -31,6 +33,10 @@ class SliceTarget {
     std::span<const std::uint32_t> canonical() const { return canonical_; }
     // Vertices that no triangle uses; empty when every vertex is used.
     std::span<const std::uint8_t> unused() const { return unused_; }
+    // Connected parts of the mesh and whether each is closed.
+    const mesh::Components& components() const { return components_; }
+    // Sums over all triangles, for volumes and centres about any point.
+    const TriangleSums& sums() const { return sums_; }
 
   private:
     SliceTarget(const MeshData& mesh, std::shared_ptr<const MeshData> owner, Welding welding);
@@ -41,6 +47,8 @@ class SliceTarget {
     std::string error_;
     std::vector<std::uint32_t> canonical_;
     std::vector<std::uint8_t> unused_;
+    mesh::Components components_;
+    TriangleSums sums_;
 };
 
 }  // namespace rb

@@ -12,12 +12,6 @@ class UnionFind {
         parent_.resize(count);
         for (std::size_t i = 0; i < count; ++i) parent_[i] = static_cast<std::uint32_t>(i);
     }
-    // Adds one id (the next one) as a set of its own and returns it.
-    std::uint32_t add() {
-        const auto id = static_cast<std::uint32_t>(parent_.size());
-        parent_.push_back(id);
-        return id;
-    }
     std::size_t size() const { return parent_.size(); }
 
     std::uint32_t find(std::uint32_t x) {

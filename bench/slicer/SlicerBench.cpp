@@ -1,0 +1,218 @@
+// Plane cuts of icospheres from 1,280 to 1,310,720 triangles: our slicer (with a prepared target and
+// reused buffers, as the worker runs it, and cold from a bare mesh), CGAL's closed clip of both sides, and
+// a memcpy of the mesh's bytes as the floor. Each repetition times one cut; the summary gives median and
+// p95 per cut. `bench_slicer --verify` compares the side volumes with CGAL's instead of timing.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CgalClipper.h"
+#include "platform/mesh/MeshMeasure.h"
+#include "platform/mesh/MeshPrimitives.h"
+#include "platform/slicer/MeshSlicer.h"
+
+namespace {
+
+using rb::MeshData;
+using rb::SlicePlane;
+
+constexpr int kMinLevel = 3;
+constexpr int kMaxLevel = 8;
+
+const MeshData& sphere(int level) {
+    static std::map<int, MeshData> cache;
+    auto it = cache.find(level);
+    if (it == cache.end()) it = cache.emplace(level, rb::mesh::icosphere(level, 1.0f)).first;
+    return it->second;
+}
+
+const rb::SliceTarget& target(int level) {
+    static std::map<int, std::unique_ptr<rb::SliceTarget>> cache;
+    auto& slot = cache[level];
+    if (!slot) slot = std::make_unique<rb::SliceTarget>(rb::SliceTarget::borrow(sphere(level)));
+    return *slot;
+}
+
+const SlicePlane kPlane{{0.013f, 0.021f, -0.017f}, glm::normalize(glm::vec3{0.3f, 1.0f, 0.2f})};
+
+std::size_t meshBytes(const MeshData& m) {
+    return m.positions.size() * sizeof(glm::vec3) + m.normals.size() * sizeof(glm::vec3) +
+           m.colors.size() * sizeof(glm::vec4) + m.uvs.size() * sizeof(glm::vec2) +
+           m.indices.size() * sizeof(std::uint32_t);
+}
+
+void setCounters(benchmark::State& state, const MeshData& m) {
+    state.counters["tris/s"] = benchmark::Counter(static_cast<double>(m.triangleCount()),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["tris"] = static_cast<double>(m.triangleCount());
+}
+
+void oursPrepared(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const rb::SliceTarget& t = target(level);
+    rb::MeshSlicer slicer;
+    const rb::SliceOptions options;
+    benchmark::DoNotOptimize(slicer.cut(t, kPlane, options));  // warm buffers, untimed
+    for (auto _ : state) {
+        rb::SliceResult result = slicer.cut(t, kPlane, options);
+        benchmark::DoNotOptimize(result.pieces.data());
+        if (result.pieces.size() != 2) state.SkipWithError("expected two pieces");
+    }
+    setCounters(state, sphere(level));
+}
+
+void oursCold(benchmark::State& state) {
+    const MeshData& m = sphere(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        rb::SliceResult result = rb::cut(m, kPlane);
+        benchmark::DoNotOptimize(result.pieces.data());
+    }
+    setCounters(state, m);
+}
+
+void memcpyMesh(benchmark::State& state) {
+    const MeshData& m = sphere(static_cast<int>(state.range(0)));
+    std::vector<char> out(meshBytes(m));
+    for (auto _ : state) {
+        char* at = out.data();
+        auto copy = [&](const void* src, std::size_t bytes) {
+            std::memcpy(at, src, bytes);
+            at += bytes;
+        };
+        copy(m.positions.data(), m.positions.size() * sizeof(glm::vec3));
+        copy(m.normals.data(), m.normals.size() * sizeof(glm::vec3));
+        copy(m.indices.data(), m.indices.size() * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    setCounters(state, m);
+}
+
+void cgalClip(benchmark::State& state) {
+    const MeshData& m = sphere(static_cast<int>(state.range(0)));
+    rb::bench::CgalClipper clipper(m);
+    for (auto _ : state) {
+        state.PauseTiming();
+        clipper.resetCopies();
+        state.ResumeTiming();
+        clipper.clipCopies(kPlane);
+    }
+    setCounters(state, m);
+}
+
+double percentile95(const std::vector<double>& v) {
+    std::vector<double> s = v;
+    std::sort(s.begin(), s.end());
+    if (s.empty()) return 0.0;
+    const std::size_t k = static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(s.size()))) - 1;
+    return s[std::min(k, s.size() - 1)];
+}
+
+int repetitions(const std::string& family, int level) {
+    if (family == "cgal") return level <= 4 ? 10 : (level <= 6 ? 3 : 1);
+    return level <= 5 ? 200 : (level <= 7 ? 40 : 20);
+}
+
+void registerAll() {
+    const std::vector<std::pair<std::string, void (*)(benchmark::State&)>> families = {
+        {"ours_prepared", oursPrepared}, {"ours_cold", oursCold}, {"memcpy", memcpyMesh}, {"cgal", cgalClip}};
+    for (const auto& [name, fn] : families) {
+        for (int level = kMinLevel; level <= kMaxLevel; ++level) {
+            benchmark::RegisterBenchmark(name.c_str(), fn)
+                ->Arg(level)
+                ->Iterations(1)
+                ->Repetitions(repetitions(name, level))
+                ->ComputeStatistics("p95", percentile95)
+                ->ReportAggregatesOnly(true)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
+    }
+}
+
+// Collects median and p95 per family and level for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+  public:
+    struct Figures {
+        double median = 0.0;
+        double p95 = 0.0;
+    };
+    std::map<std::string, std::map<int, Figures>> figures;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Aggregate) continue;
+            const std::string family = run.run_name.function_name;
+            const int level = std::stoi(run.run_name.args);
+            const double ms = run.GetAdjustedRealTime();
+            if (run.aggregate_name == "median") figures[family][level].median = ms;
+            if (run.aggregate_name == "p95") figures[family][level].p95 = ms;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+void printSummary(const SummaryReporter& r) {
+    std::printf("\n%10s %10s %10s %12s %10s %10s %10s %9s %9s\n", "triangles", "median ms", "p95 ms",
+                "Mtris/s", "cold ms", "cgal ms", "memcpy ms", "cgal/us", "us/memcpy");
+    for (int level = kMinLevel; level <= kMaxLevel; ++level) {
+        auto get = [&](const char* family) {
+            const auto f = r.figures.find(family);
+            if (f == r.figures.end() || !f->second.contains(level)) return SummaryReporter::Figures{};
+            return f->second.at(level);
+        };
+        const auto ours = get("ours_prepared"), cold = get("ours_cold"), cgal = get("cgal"),
+                   copy = get("memcpy");
+        const double tris = static_cast<double>(sphere(level).triangleCount());
+        std::printf("%10.0f %10.4f %10.4f %12.1f %10.4f %10.2f %10.4f %8.0fx %8.2fx\n", tris, ours.median,
+                    ours.p95, tris / ours.median / 1e3, cold.median, cgal.median, copy.median,
+                    cgal.median / ours.median, ours.median / copy.median);
+    }
+}
+
+int verify() {
+    int failures = 0;
+    std::printf("%10s %14s %14s %14s %14s %10s\n", "triangles", "ours below", "cgal below", "ours above",
+                "cgal above", "rel diff");
+    for (int level = kMinLevel; level <= kMaxLevel; ++level) {
+        const MeshData& m = sphere(level);
+        const rb::SliceResult result = rb::cut(m, kPlane);
+        double below = 0.0, above = 0.0;
+        for (const rb::SlicePiece& p : result.pieces) {
+            (p.side == rb::SliceSide::Above ? above : below) += rb::mesh::volumeMoments(p.mesh).volume;
+        }
+        rb::bench::CgalClipper clipper(m);
+        clipper.resetCopies();
+        clipper.clipCopies(kPlane);
+        const double cb = clipper.volumeBelow(), ca = clipper.volumeAbove();
+        const double diff = std::max(std::abs(below - cb), std::abs(above - ca)) / (cb + ca);
+        const bool ok = diff <= 1e-5 && result.pieces.size() == 2;
+        failures += ok ? 0 : 1;
+        std::printf("%10zu %14.9f %14.9f %14.9f %14.9f %10.2e %s\n", m.triangleCount(), below, cb, above, ca,
+                    diff, ok ? "ok" : "MISMATCH");
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--verify") == 0) return verify();
+    }
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printSummary(reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,79 @@
+#include "platform/mesh/MeshComponents.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace rb::mesh {
+
+namespace {
+
+std::uint32_t findRoot(std::vector<std::uint32_t>& parent, std::uint32_t x) {
+    while (parent[x] != x) {
+        parent[x] = parent[parent[x]];
+        x = parent[x];
+    }
+    return x;
+}
+
+}  // namespace
+
+Components findComponents(const MeshData& mesh, std::span<const std::uint32_t> canonical) {
+    const std::size_t count = mesh.positions.size();
+    auto corner = [&](std::uint32_t v) { return canonical.empty() ? v : canonical[v]; };
+    std::vector<std::uint32_t> parent(count);
+    for (std::size_t i = 0; i < count; ++i) parent[i] = static_cast<std::uint32_t>(i);
+    auto unite = [&](std::uint32_t a, std::uint32_t b) {
+        a = findRoot(parent, a);
+        b = findRoot(parent, b);
+        if (a != b) parent[std::max(a, b)] = std::min(a, b);
+    };
+    const std::vector<std::uint32_t>& idx = mesh.indices;
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+        unite(corner(idx[t]), corner(idx[t + 1]));
+        unite(corner(idx[t]), corner(idx[t + 2]));
+    }
+
+    Components out;
+    out.ofVertex.resize(count);
+    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> idOfRoot(count, kNone);
+    std::uint32_t components = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t root = findRoot(parent, corner(static_cast<std::uint32_t>(i)));
+        if (idOfRoot[root] == kNone) idOfRoot[root] = components++;
+        out.ofVertex[i] = idOfRoot[root];
+    }
+    out.firstVertex.assign(components, kNone);
+    for (const std::uint32_t v : idx) {
+        std::uint32_t& first = out.firstVertex[out.ofVertex[v]];
+        first = std::min(first, v);
+    }
+
+    // Closedness from the sorted list of directed edges: each must occur once, its reverse once.
+    std::vector<std::uint64_t> edges;
+    edges.reserve(idx.size());
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::uint64_t from = corner(idx[t + k]), to = corner(idx[t + (k + 1) % 3]);
+            if (from != to) edges.push_back((from << 32) | to);
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+    out.closed.assign(out.firstVertex.size(), 1);
+    // A component without triangles (an unused vertex) is not a closed surface.
+    std::vector<std::uint8_t> hasEdges(out.firstVertex.size(), 0);
+    for (std::size_t e = 0; e < edges.size(); ++e) {
+        const std::uint64_t key = edges[e];
+        const auto from = static_cast<std::uint32_t>(key >> 32), to = static_cast<std::uint32_t>(key);
+        const std::uint32_t component = out.ofVertex[from];
+        hasEdges[component] = 1;
+        const bool repeated = (e > 0 && edges[e - 1] == key) || (e + 1 < edges.size() && edges[e + 1] == key);
+        const std::uint64_t reverse = (std::uint64_t{to} << 32) | from;
+        const auto range = std::equal_range(edges.begin(), edges.end(), reverse);
+        if (repeated || range.second - range.first != 1) out.closed[component] = 0;
+    }
+    for (std::size_t c = 0; c < out.closed.size(); ++c) out.closed[c] &= hasEdges[c];
+    return out;
+}
+
+}  // namespace rb::mesh

@@ -1,0 +1,150 @@
+#include "platform/slicer/PartResolver.h"
+
+namespace rb {
+
+std::uint32_t PartResolver::newPart(SliceSide side) {
+    sides_.push_back(side);
+    return static_cast<std::uint32_t>(sides_.size() - 1);
+}
+
+std::uint32_t PartResolver::partOfRoot(std::uint32_t root, SliceSide side) {
+    std::uint32_t& slot = partOfRoot_[root];
+    if (slot == kNoId) slot = newPart(side);
+    return slot;
+}
+
+std::uint32_t PartResolver::element(const CutState& state, std::uint32_t vertex, SliceSide side) const {
+    const std::uint32_t base = state.vertexCount();
+    if (vertex >= base) return 2 * state.edgeCuts[vertex - base].geometric + static_cast<std::uint32_t>(side);
+    const std::uint32_t c = state.components->ofVertex[vertex];
+    if (complex_[c]) return cornerBase_ + state.corner(vertex);
+    // A simply crossed component is one part per side: its first cut point's copy stands for it.
+    return 2 * firstPoint_[c] + static_cast<std::uint32_t>(side);
+}
+
+void PartResolver::joinSplitTriangles(const CutState& state) {
+    for (const SplitTriangle& t : state.splitTriangles) {
+        const std::uint32_t a = element(state, t.v[0], t.side);
+        sets_.unite(a, element(state, t.v[1], t.side));
+        sets_.unite(a, element(state, t.v[2], t.side));
+    }
+}
+
+void PartResolver::joinComplexTriangles(const CutState& state) {
+    const std::uint32_t* idx = state.mesh->indices.data();
+    const std::size_t count = state.mesh->indices.size();
+    const std::uint8_t* above = state.above.data();
+    const std::uint32_t* component = state.components->ofVertex.data();
+    for (std::size_t t = 0; t < count; t += 3) {
+        const std::uint32_t a = idx[t], b = idx[t + 1], c = idx[t + 2];
+        if (!complex_[component[a]] || above[a] != above[b] || above[a] != above[c]) continue;
+        const std::uint32_t ea = cornerBase_ + state.corner(a);
+        sets_.unite(ea, cornerBase_ + state.corner(b));
+        sets_.unite(ea, cornerBase_ + state.corner(c));
+    }
+}
+
+void PartResolver::labelVertices(const CutState& state) {
+    const std::uint32_t count = state.vertexCount();
+    vertexPart_.resize(count);
+    const std::uint8_t* unused = state.unused.empty() ? nullptr : state.unused.data();
+    const std::uint32_t* component = state.components->ofVertex.data();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (unused != nullptr && unused[i] != 0) {
+            vertexPart_[i] = kNoId;
+            continue;
+        }
+        const std::uint32_t c = component[i];
+        const auto side = static_cast<SliceSide>(state.above[i]);
+        if (!crossed_[c]) {
+            vertexPart_[i] = wholePart_[c];
+        } else if (complex_[c]) {
+            vertexPart_[i] = partOfRoot(sets_.find(cornerBase_ + state.corner(i)), side);
+        } else {
+            vertexPart_[i] = sideParts_[2 * c + static_cast<std::uint32_t>(side)];
+        }
+    }
+}
+
+void PartResolver::resolve(const CutState& state) {
+    sides_.clear();
+    sidePart_[0] = sidePart_[1] = kNoId;
+    const std::size_t points = state.cutPoints.size();
+    pointPart_.resize(points * 2);
+    if (!state.connect) {
+        // One part per side that holds any triangle.
+        std::size_t split[2] = {0, 0};
+        for (const SplitTriangle& t : state.splitTriangles) ++split[static_cast<int>(t.side)];
+        if (state.fullBelow + split[0] > 0) sidePart_[0] = newPart(SliceSide::Below);
+        if (state.fullAbove + split[1] > 0) sidePart_[1] = newPart(SliceSide::Above);
+        for (std::size_t k = 0; k < pointPart_.size(); ++k) pointPart_[k] = sidePart_[k % 2];
+        uniform_ = true;
+        return;
+    }
+
+    const mesh::Components& comps = *state.components;
+    const std::size_t componentCount = comps.count();
+    crossed_.assign(componentCount, 0);
+    complex_.assign(componentCount, 0);
+    firstPoint_.assign(componentCount, kNoId);
+    loops_.assign(componentCount, 0);
+    open_.assign(componentCount, 0);
+    for (std::uint32_t g = 0; g < points; ++g) {
+        const std::uint32_t c = state.pointComponent[g];
+        crossed_[c] = 1;
+        if (firstPoint_[c] == kNoId) firstPoint_[c] = g;
+    }
+    for (const std::uint32_t g : state.loopPoints) ++loops_[state.pointComponent[g]];
+    for (const std::uint32_t g : state.openPoints) ++open_[state.pointComponent[g]];
+    anyComplex_ = false;
+    for (std::size_t c = 0; c < componentCount; ++c) {
+        complex_[c] = crossed_[c] && (!comps.closed[c] || loops_[c] != 1 || open_[c] != 0) ? 1 : 0;
+        anyComplex_ = anyComplex_ || complex_[c];
+    }
+
+    cornerBase_ = static_cast<std::uint32_t>(points * 2);
+    sets_.reset(points * 2 + (anyComplex_ ? state.vertexCount() : 0));
+    joinSplitTriangles(state);
+    if (anyComplex_) joinComplexTriangles(state);
+    for (std::uint32_t g = 0; g < points; ++g) {
+        const std::uint32_t face = state.capFace[g];
+        if (face == kNoId) continue;
+        sets_.unite(2 * g, 2 * face);
+        sets_.unite(2 * g + 1, 2 * face + 1);
+    }
+    partOfRoot_.assign(sets_.size(), kNoId);
+
+    // Parts of whole components and of simply crossed ones, in component order.
+    wholePart_.assign(componentCount, kNoId);
+    sideParts_.assign(componentCount * 2, kNoId);
+    for (std::size_t c = 0; c < componentCount; ++c) {
+        const std::uint32_t first = comps.firstVertex[c];
+        if (!crossed_[c]) {
+            if (first != kNoId) wholePart_[c] = newPart(static_cast<SliceSide>(state.above[first]));
+        } else if (!complex_[c]) {
+            for (const SliceSide side : {SliceSide::Below, SliceSide::Above}) {
+                const auto s = static_cast<std::uint32_t>(side);
+                sideParts_[2 * c + s] = partOfRoot(sets_.find(2 * firstPoint_[c] + s), side);
+            }
+        }
+    }
+    for (std::uint32_t g = 0; g < points; ++g) {
+        for (const SliceSide side : {SliceSide::Below, SliceSide::Above}) {
+            const auto s = static_cast<std::uint32_t>(side);
+            pointPart_[2 * g + s] = partOfRoot(sets_.find(2 * g + s), side);
+        }
+    }
+    if (!anyComplex_) {
+        std::size_t perSide[2] = {0, 0};
+        for (const SliceSide side : sides_) ++perSide[static_cast<int>(side)];
+        uniform_ = perSide[0] <= 1 && perSide[1] <= 1;
+        if (uniform_) {
+            for (std::uint32_t p = 0; p < sides_.size(); ++p) sidePart_[static_cast<int>(sides_[p])] = p;
+            return;
+        }
+    }
+    uniform_ = false;
+    labelVertices(state);
+}
+
+}  // namespace rb
