@@ -115,6 +115,8 @@ TEST_P(GlRendererTest, SceneShowsSkyGroundLightFogParticlesAndUi) {
     const UiRect kaRect{200.0f, 400.0f, 48.0f, 48.0f};
     const glm::vec4 black{0.0f, 0.0f, 0.0f, 1.0f};
     frame.ui.push_back(UiText{latinRect, "AB", 40.0f, black, {}});
+    const UiRect teeRect{10.0f, 330.0f, 60.0f, 60.0f};
+    frame.ui.push_back(UiText{teeRect, "T", 48.0f, black, {}});
     frame.ui.push_back(UiText{guanRect, "关", 40.0f, black, {}});
     frame.ui.push_back(UiText{kaRect, "卡", 40.0f, black, {}});
     const UiRect barRect{20.0f, 20.0f, 100.0f, 40.0f};
@@ -176,6 +178,15 @@ TEST_P(GlRendererTest, SceneShowsSkyGroundLightFogParticlesAndUi) {
         }
     }
     EXPECT_GT(differing, 40) << "both characters drew the same shape: is the font missing them?";
+
+    // Glyphs are upright: the T's bar (its top rows of ink) is much wider than its stem.
+    std::vector<int> inkPerRow;
+    for (int y = static_cast<int>(teeRect.y + teeRect.h) - 1; y >= static_cast<int>(teeRect.y); --y) {
+        const int ink = countColor(image, {teeRect.x, static_cast<float>(y), teeRect.w, 1.0f}, {0, 0, 0});
+        if (ink > 0) inkPerRow.push_back(ink);
+    }
+    ASSERT_GT(inkPerRow.size(), 20u);
+    EXPECT_GT(inkPerRow[1], 3 * inkPerRow[inkPerRow.size() - 2]) << "the T is upside down or smeared";
 
     // Fill 0.5 from the left covers the bar's left half only; a quarter dial from the top covers the
     // top-right quadrant (clockwise).

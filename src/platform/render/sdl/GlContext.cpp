@@ -5,6 +5,8 @@
 #include <vector>
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 namespace rb {
 namespace {
@@ -41,6 +43,27 @@ bool startVideo(SurfaceKind surface, std::string& error) {
         return false;
     }
     return true;
+}
+
+// Keeps the GL driver libraries that SDL loaded (libEGL/libGL dispatch, Mesa's EGL and DRI drivers) in
+// memory for the rest of the process. Mesa keeps process-wide tables it never frees; unloading the
+// driver with the last context would strand them (LeakSanitizer reports them), and loading it again for
+// the next context costs time. Only libraries already loaded are touched.
+void pinGlDriverLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* path = info->dlpi_name;
+            if (path == nullptr || *path == '\0') return 0;
+            const char* slash = std::strrchr(path, '/');
+            const char* name = slash != nullptr ? slash + 1 : path;
+            const bool glStack =
+                std::strncmp(name, "libEGL", 6) == 0 || std::strncmp(name, "libGL", 5) == 0 ||
+                std::strncmp(name, "libOpenGL", 9) == 0 || std::strncmp(name, "libglapi", 8) == 0 ||
+                std::strstr(path, "/dri/") != nullptr;
+            if (glStack) dlopen(path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 struct Attempt {
@@ -142,6 +165,7 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options, st
             };
             result->description_ = text(kGlVersion) + " (" + text(kGlRenderer) + ", " + text(kGlVendor) + ")";
         }
+        pinGlDriverLibraries();
         if (surface == SurfaceKind::Window) {
             SDL_GL_SetSwapInterval(options.vsync == VSync::On ? 1 : 0);
         }

@@ -33,6 +33,7 @@ struct GlContextOptions {
 
 // An SDL window (visible or offscreen) with a current OpenGL 3.3 core or OpenGL ES 3.0 context. Owns the
 // SDL video subsystem reference it took; several contexts may exist one after another in a process.
+// Once a context was made, the GL driver libraries stay loaded until the process ends.
 class GlContext {
   public:
     // Returns null and a message saying what was tried and what to install when no context can be made.
