@@ -11,6 +11,12 @@ constexpr SliceSide kSides[2] = {SliceSide::Below, SliceSide::Above};
 
 // Signed volume (times six) of the tetrahedron from the origin, from the edge vectors: the cross product
 // of two short edges keeps its precision where that of two long position vectors would not.
+// from + (to - from) * t: exactly `from` when both ends are equal (glm::mix is not).
+template <typename T>
+T lerp(const T& from, const T& to, float t) {
+    return from + (to - from) * t;
+}
+
 inline float tetraVolume(glm::vec3 a, glm::vec3 b, glm::vec3 c) {
     return glm::dot(a, glm::cross(b - a, c - a));
 }
@@ -238,12 +244,12 @@ void PieceAssembler::cutVertices(const CutState& state, const PartResolver& part
             cutLocal_[2 * j + static_cast<std::size_t>(side)] = n;
             f.positions[n] = state.cutPoints[e.geometric];
             if (hasNormals) {
-                const glm::vec3 blended = glm::mix(mesh.normals[e.from], mesh.normals[e.to], e.t);
+                const glm::vec3 blended = lerp(mesh.normals[e.from], mesh.normals[e.to], e.t);
                 const float length = glm::length(blended);
                 f.normals[n] = length > 0.0f ? blended / length : mesh.normals[e.from];
             }
-            if (hasColors) f.colors[n] = glm::mix(mesh.colors[e.from], mesh.colors[e.to], e.t);
-            if (hasUvs) f.uvs[n] = glm::mix(mesh.uvs[e.from], mesh.uvs[e.to], e.t);
+            if (hasColors) f.colors[n] = lerp(mesh.colors[e.from], mesh.colors[e.to], e.t);
+            if (hasUvs) f.uvs[n] = lerp(mesh.uvs[e.from], mesh.uvs[e.to], e.t);
         }
     }
     const glm::vec3 normal = state.plane.normal;

@@ -97,7 +97,9 @@ TEST_P(SliceCases, PiecesAreClosedAndKeepTheVolume) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SliceCases, ::testing::Range<std::size_t>(0, cases().size()),
-                         [](const ::testing::TestParamInfo<std::size_t>& param) { return "case" + std::to_string(param.param); });
+                         [](const ::testing::TestParamInfo<std::size_t>& param) {
+                             return "case" + std::to_string(param.param);
+                         });
 
 TEST(SliceMiss, PlanePastTheMeshLeavesItWhole) {
     const MeshData sphere = mesh::icosphere(2, 1.0f);

@@ -1,0 +1,168 @@
+// Cut faces: concave outlines, holes, collinear and repeated points. Every face must come out covered
+// exactly (triangles' area = the polygon's, none turned over) and closed against its loops (each loop edge
+// in one triangle, every inner edge matched by its reverse).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/slicer/CapTriangulator.h"
+
+namespace rb {
+namespace {
+
+struct Face {
+    std::string name;
+    std::vector<std::vector<glm::dvec2>> loops;  // outer counter-clockwise, holes clockwise
+};
+
+double cross(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+std::vector<glm::dvec2> ring(int n, double radius, glm::dvec2 centre, bool clockwise) {
+    std::vector<glm::dvec2> out;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * std::numbers::pi * (clockwise ? -i : i) / n;
+        out.push_back(centre + radius * glm::dvec2{std::cos(a), std::sin(a)});
+    }
+    return out;
+}
+
+std::vector<glm::dvec2> rect(glm::dvec2 lo, glm::dvec2 hi, bool clockwise) {
+    std::vector<glm::dvec2> r = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+    if (clockwise) std::swap(r[1], r[3]);
+    return r;
+}
+
+std::vector<Face> faces() {
+    std::vector<Face> all;
+    // A comb: many reflex corners.
+    std::vector<glm::dvec2> comb = {{0, 0}, {10, 0}, {10, 3}};
+    for (int i = 9; i >= 1; --i)
+        comb.insert(comb.end(),
+                    {{i + 0.5, 3}, {i + 0.5, 1}, {static_cast<double>(i), 1}, {static_cast<double>(i), 3}});
+    comb.push_back({0, 3});
+    all.push_back({"comb", {comb}});
+    // A star.
+    std::vector<glm::dvec2> star;
+    for (int i = 0; i < 14; ++i) {
+        const double a = std::numbers::pi * i / 7.0;
+        star.push_back((i % 2 == 0 ? 2.0 : 0.7) * glm::dvec2{std::cos(a), std::sin(a)});
+    }
+    all.push_back({"star", {star}});
+    // A square with points along its sides (a cut through a grid) and one point repeated.
+    std::vector<glm::dvec2> sides;
+    for (int i = 0; i < 4; ++i) sides.push_back({i * 0.25, 0.0});
+    for (int i = 0; i < 4; ++i) sides.push_back({1.0, i * 0.25});
+    sides.push_back({1.0, 1.0});
+    for (int i = 0; i < 4; ++i) sides.push_back({1.0 - i * 0.25, 1.0});
+    for (int i = 0; i < 4; ++i) sides.push_back({0.0, 1.0 - i * 0.25});
+    all.push_back({"collinear and repeated", {sides}});
+    all.push_back({"ring", {ring(40, 2.0, {0, 0}, false), ring(24, 1.0, {0.1, -0.2}, true)}});
+    all.push_back({"two holes side by side",
+                   {rect({0, 0}, {10, 4}, false), rect({1, 1}, {4, 3}, true), rect({6, 1}, {9, 3}, true)}});
+    // Holes stacked along the bridge ray: the left hole's bridge must not cross the right one.
+    all.push_back({"holes in a row",
+                   {rect({0, 0}, {12, 4}, false), rect({1, 1}, {3, 3}, true), rect({5, 1.5}, {7, 2.5}, true),
+                    rect({9, 0.5}, {11, 3.5}, true)}});
+    // A U-shaped outline with a hole in each arm.
+    all.push_back({"U with holes",
+                   {{{0, 0}, {6, 0}, {6, 6}, {4, 6}, {4, 2}, {2, 2}, {2, 6}, {0, 6}},
+                    rect({0.5, 3}, {1.5, 5}, true),
+                    rect({4.5, 3}, {5.5, 5}, true)}});
+    return all;
+}
+
+// Checks coverage and closure; returns the triangles' total area.
+double expectClosed(const std::vector<glm::dvec2>& points, const std::vector<std::uint32_t>& ids,
+                    const std::vector<std::uint32_t>& starts, const std::vector<std::uint32_t>& tris,
+                    bool requireUpright) {
+    std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
+    double area = 0.0;
+    for (std::size_t t = 0; t < tris.size(); t += 3) {
+        const double a = cross(points[tris[t]], points[tris[t + 1]], points[tris[t + 2]]) / 2.0;
+        if (requireUpright) {
+            EXPECT_GE(a, -1e-12) << "triangle " << t / 3 << " is turned over";
+        }
+        area += a;
+        for (int k = 0; k < 3; ++k) ++edges[{tris[t + k], tris[t + (k + 1) % 3]}];
+    }
+    // Loop edges once each, in loop direction; remove them and the rest must pair up.
+    for (std::size_t l = 0; l + 1 < starts.size(); ++l) {
+        for (std::uint32_t i = starts[l]; i < starts[l + 1]; ++i) {
+            const std::uint32_t next = i + 1 == starts[l + 1] ? starts[l] : i + 1;
+            auto it = edges.find({ids[i], ids[next]});
+            if (it == edges.end()) {
+                ADD_FAILURE() << "loop edge " << ids[i] << "->" << ids[next] << " is not covered";
+                continue;
+            }
+            EXPECT_EQ(it->second, 1);
+            edges.erase(it);
+        }
+    }
+    for (const auto& [edge, n] : edges) {
+        if (edge.first == edge.second) continue;
+        const auto reverse = edges.find({edge.second, edge.first});
+        EXPECT_TRUE(reverse != edges.end() && reverse->second == n)
+            << "inner edge " << edge.first << "->" << edge.second << " is unmatched";
+    }
+    return area;
+}
+
+void flatten(const Face& face, std::vector<glm::dvec2>& points, std::vector<std::uint32_t>& ids,
+             std::vector<std::uint32_t>& starts, double& area) {
+    starts.assign(1, 0);
+    area = 0.0;
+    for (const auto& loop : face.loops) {
+        for (std::size_t i = 0; i < loop.size(); ++i) {
+            // Repeated positions keep their own ids, as distinct cut points at one place would.
+            ids.push_back(static_cast<std::uint32_t>(points.size()));
+            points.push_back(loop[i]);
+            const glm::dvec2 a = loop[i], b = loop[(i + 1) % loop.size()];
+            area += (a.x * b.y - a.y * b.x) / 2.0;
+        }
+        starts.push_back(static_cast<std::uint32_t>(ids.size()));
+    }
+}
+
+TEST(CapTriangulator, ConcaveFacesAndHolesAreCoveredExactly) {
+    CapTriangulator triangulator;
+    for (const Face& face : faces()) {
+        SCOPED_TRACE(face.name);
+        std::vector<glm::dvec2> points;
+        std::vector<std::uint32_t> ids, starts, tris;
+        double area = 0.0;
+        flatten(face, points, ids, starts, area);
+        EXPECT_EQ(triangulator.triangulate(points, ids, starts, tris), CapTriangulator::Outcome::Exact);
+        // n + 2h - 2 triangles: every point kept, two extra corners per bridge.
+        EXPECT_EQ(tris.size() / 3, ids.size() + 2 * (starts.size() - 2) - 2);
+        EXPECT_NEAR(expectClosed(points, ids, starts, tris, true), area, 1e-9 * std::abs(area));
+    }
+}
+
+TEST(CapTriangulator, HopelessFacesFallBackToClosedFans) {
+    // A bow tie crosses itself; a "hole" lying outside its outer loop cannot be bridged.
+    const std::vector<Face> bad = {
+        {"bow tie", {{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}},
+        {"hole outside", {rect({0, 0}, {1, 1}, false), rect({3, 0}, {4, 1}, true)}},
+    };
+    CapTriangulator triangulator;
+    for (const Face& face : bad) {
+        SCOPED_TRACE(face.name);
+        std::vector<glm::dvec2> points;
+        std::vector<std::uint32_t> ids, starts, tris;
+        double area = 0.0;
+        flatten(face, points, ids, starts, area);
+        EXPECT_EQ(triangulator.triangulate(points, ids, starts, tris), CapTriangulator::Outcome::Fanned);
+        // Still closed against the loops, and the signed area is still the polygon's.
+        EXPECT_NEAR(expectClosed(points, ids, starts, tris, false), area, 1e-12);
+    }
+}
+
+}  // namespace
+}  // namespace rb
