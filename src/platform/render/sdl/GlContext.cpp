@@ -32,7 +32,11 @@ bool startVideo(SurfaceKind surface, std::string& error) {
                     "\" driver; one process uses one video driver";
             return false;
         }
-        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("SDL video failed to start: ") + SDL_GetError();
+            return false;
+        }
+        return true;
     }
     if (wantOffscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     const int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
@@ -104,23 +108,38 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options, st
                 std::to_string(options.height);
         return nullptr;
     }
-    SurfaceKind surface = options.surface;
-    if (surface == SurfaceKind::Auto) {
+    std::vector<SurfaceKind> kinds{options.surface};
+    if (options.surface == SurfaceKind::Auto) {
         const char* forced = std::getenv("SDL_VIDEODRIVER");
         const bool envOffscreen = forced != nullptr && std::strcmp(forced, "offscreen") == 0;
-        surface = (envOffscreen || !displayPresent()) ? SurfaceKind::Offscreen : SurfaceKind::Window;
-    }
-    if (!startVideo(surface, error)) {
-        if (options.surface != SurfaceKind::Auto || surface == SurfaceKind::Offscreen) return nullptr;
-        // Auto with a display that will not open: draw offscreen instead.
-        const std::string windowError = error;
-        surface = SurfaceKind::Offscreen;
-        if (!startVideo(surface, error)) {
-            error = windowError + "; then " + error;
-            return nullptr;
+        if (envOffscreen || !displayPresent()) {
+            kinds = {SurfaceKind::Offscreen};
+        } else {
+            kinds = {SurfaceKind::Window, SurfaceKind::Offscreen};  // a display that gives no GL: offscreen
         }
     }
+    std::string failures;
+    for (SurfaceKind kind : kinds) {
+        std::string why;
+        if (!startVideo(kind, why)) {
+            failures += "\n  " + why;
+            continue;
+        }
+        // SDL's own driver search may itself end on "offscreen" when no display answers.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) kind = SurfaceKind::Offscreen;
+        if (std::unique_ptr<GlContext> context = open(options, kind, why)) return context;
+        failures += why;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    error = "no OpenGL context could be created; tried:" + failures +
+            "\n  (Mesa's llvmpipe needs libgl1-mesa-dri, libegl-mesa0, libegl1, libgl1 and libgles2: run "
+            "scripts/setup)";
+    return nullptr;
+}
 
+std::unique_ptr<GlContext> GlContext::open(const GlContextOptions& options, SurfaceKind surface,
+                                           std::string& tried) {
     std::vector<Attempt> attempts;
     const int samples = options.msaaSamples > 0 ? options.msaaSamples : 0;
     if (options.api == ApiChoice::DesktopThenEs) {
@@ -132,21 +151,21 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options, st
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable && surface == SurfaceKind::Window) flags |= SDL_WINDOW_RESIZABLE;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
 
-    std::string tried;
     for (const Attempt& attempt : attempts) {
+        const std::string label = "\n  " + driver + " driver, " + apiName(attempt.api) + ", " +
+                                  std::to_string(attempt.samples) + "x MSAA: ";
         setAttributes(attempt);
         SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                               SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
         if (window == nullptr) {
-            tried += std::string("\n  ") + apiName(attempt.api) + ", " + std::to_string(attempt.samples) +
-                     "x MSAA: window: " + SDL_GetError();
+            tried += label + "window: " + SDL_GetError();
             continue;
         }
         SDL_GLContext context = SDL_GL_CreateContext(window);
         if (context == nullptr) {
-            tried += std::string("\n  ") + apiName(attempt.api) + ", " + std::to_string(attempt.samples) +
-                     "x MSAA: context: " + SDL_GetError();
+            tried += label + "context: " + SDL_GetError();
             SDL_DestroyWindow(window);
             continue;
         }
@@ -171,12 +190,6 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options, st
         }
         return result;
     }
-    error = std::string("no OpenGL context could be created on the \"") +
-            (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") +
-            "\" video driver; tried:" + tried +
-            "\n  (Mesa's llvmpipe needs libgl1-mesa-dri, libegl-mesa0, libegl1, libgl1 and libgles2: run "
-            "scripts/setup)";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
 }
 

@@ -61,6 +61,9 @@ class GlContext {
 
   private:
     GlContext() = default;
+    // One surface kind, video already started: tries each API and MSAA setting; appends the failures.
+    static std::unique_ptr<GlContext> open(const GlContextOptions& options, SurfaceKind surface,
+                                           std::string& tried);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext
