@@ -1,0 +1,72 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/slicer/SlicePlane.h"
+#include "platform/slicer/SliceTarget.h"
+#include "platform/slicer/SliceTypes.h"
+
+namespace rb {
+
+class MeshSlicer;
+
+// Cuts computed off the main thread. The main thread submits cuts and polls for finished ones once a
+// frame; it never waits for a worker and takes no lock: submissions go onto a lock-free stack that a worker
+// empties in one exchange, and each job hands its result back through an atomic state. A cancelled ticket
+// (its target destroyed meanwhile) is skipped if still queued and its result dropped otherwise. The
+// destructor lets running cuts finish, drops queued ones and joins the workers.
+class SlicerJobs {
+  public:
+    using Ticket = std::uint64_t;
+    struct Finished {
+        Ticket ticket = 0;
+        SliceResult result;
+    };
+
+    explicit SlicerJobs(int workers = 1);
+    ~SlicerJobs();
+    SlicerJobs(const SlicerJobs&) = delete;
+    SlicerJobs& operator=(const SlicerJobs&) = delete;
+
+    // Main thread. The target stays alive until the job is done with it.
+    Ticket submit(std::shared_ptr<const SliceTarget> target, const SlicePlane& plane,
+                  const SliceOptions& options);
+    // Main thread. The ticket's result will not be handed out.
+    void cancel(Ticket ticket);
+    // Main thread, once a frame: the cuts finished since the last call, in the order they were submitted.
+    std::vector<Finished> poll();
+    // Main thread: submitted and neither polled nor cancelled yet.
+    std::size_t pending() const { return inFlight_.size(); }
+
+  private:
+    enum class State : std::uint8_t { Queued, Done };
+    struct Job {
+        Ticket ticket = 0;
+        std::shared_ptr<const SliceTarget> target;
+        SlicePlane plane;
+        SliceOptions options;
+        SliceResult result;
+        std::atomic<State> state{State::Queued};
+        std::atomic<bool> cancelled{false};
+    };
+    struct Node {
+        std::shared_ptr<Job> job;
+        Node* next = nullptr;
+    };
+
+    void work();
+    static void run(Job& job, MeshSlicer& slicer);
+
+    std::atomic<Node*> head_{nullptr};
+    std::atomic<std::uint32_t> signal_{0};  // bumped on every submission and at shutdown
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> workers_;
+    std::vector<std::shared_ptr<Job>> inFlight_;  // main thread only
+    Ticket nextTicket_ = 1;
+};
+
+}  // namespace rb

@@ -1,0 +1,97 @@
+// Cuts on worker threads: the same results as a cut on the spot, cancelled tickets never handed out, and
+// a clean shutdown with work still queued.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "platform/mesh/MeshPrimitives.h"
+#include "platform/slicer/MeshSlicer.h"
+#include "platform/slicer/SlicerJobs.h"
+
+namespace rb {
+namespace {
+
+std::shared_ptr<const SliceTarget> target(MeshData mesh) {
+    return std::make_shared<const SliceTarget>(std::make_shared<const MeshData>(std::move(mesh)));
+}
+
+SlicePlane plane(int i) {
+    const float a = 0.37f * static_cast<float>(i);
+    return {{0.05f * static_cast<float>(i % 3), 0.02f, 0.0f}, {std::sin(a), 1.0f, std::cos(a)}};
+}
+
+// Polls (as a frame loop would) until `count` results came back or a generous deadline passed.
+std::vector<SlicerJobs::Finished> collect(SlicerJobs& jobs, std::size_t count) {
+    std::vector<SlicerJobs::Finished> all;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (all.size() < count && std::chrono::steady_clock::now() < deadline) {
+        for (SlicerJobs::Finished& f : jobs.poll()) all.push_back(std::move(f));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return all;
+}
+
+TEST(SlicerJobs, ResultsMatchCutsOnTheSpot) {
+    const auto sphere = target(mesh::icosphere(3, 1.0f));
+    const auto torus = target(mesh::torus(1.0f, 0.3f, 32, 16));
+    for (const int workers : {1, 3}) {
+        SlicerJobs jobs(workers);
+        std::vector<SlicerJobs::Ticket> tickets;
+        for (int i = 0; i < 8; ++i) tickets.push_back(jobs.submit(i % 2 == 0 ? sphere : torus, plane(i), {}));
+        EXPECT_EQ(jobs.pending(), 8u);
+        const std::vector<SlicerJobs::Finished> done = collect(jobs, 8);
+        ASSERT_EQ(done.size(), 8u) << workers << " workers";
+        EXPECT_EQ(jobs.pending(), 0u);
+        MeshSlicer here;
+        for (const SlicerJobs::Finished& f : done) {
+            const auto i =
+                static_cast<int>(std::find(tickets.begin(), tickets.end(), f.ticket) - tickets.begin());
+            ASSERT_LT(i, 8);
+            const SliceResult expected = here.cut(i % 2 == 0 ? *sphere : *torus, plane(i), {});
+            EXPECT_EQ(f.result.status, SliceStatus::Cut);
+            ASSERT_EQ(f.result.pieces.size(), expected.pieces.size());
+            for (std::size_t p = 0; p < expected.pieces.size(); ++p) {
+                EXPECT_EQ(f.result.pieces[p].volume, expected.pieces[p].volume);
+                EXPECT_EQ(f.result.pieces[p].mesh.indices, expected.pieces[p].mesh.indices);
+            }
+        }
+    }
+}
+
+TEST(SlicerJobs, CancelledTicketsAreNeverHandedOut) {
+    const auto big = target(mesh::icosphere(5, 1.0f));
+    SlicerJobs jobs;
+    std::set<SlicerJobs::Ticket> kept, dropped;
+    for (int i = 0; i < 12; ++i) {
+        const SlicerJobs::Ticket t = jobs.submit(big, plane(i), {});
+        (i % 3 == 0 ? dropped : kept).insert(t);
+    }
+    for (const SlicerJobs::Ticket t : dropped) jobs.cancel(t);
+    jobs.cancel(9999);  // unknown tickets are ignored
+    EXPECT_EQ(jobs.pending(), kept.size());
+    const std::vector<SlicerJobs::Finished> done = collect(jobs, kept.size());
+    std::set<SlicerJobs::Ticket> got;
+    for (const SlicerJobs::Finished& f : done) got.insert(f.ticket);
+    EXPECT_EQ(got, kept);
+    // Nothing else turns up later either.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(jobs.poll().empty());
+}
+
+TEST(SlicerJobs, ShutdownWithQueuedWorkReleasesEverything) {
+    const auto big = target(mesh::icosphere(5, 1.0f));
+    {
+        SlicerJobs jobs(2);
+        for (int i = 0; i < 20; ++i) jobs.submit(big, plane(i), {});
+    }
+    // Every job let go of the target: none leaked, none still running.
+    EXPECT_EQ(big.use_count(), 1);
+}
+
+}  // namespace
+}  // namespace rb
