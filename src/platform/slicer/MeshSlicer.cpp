@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/slicer/PieceHull.h"
+
 namespace rb {
 
 namespace {
@@ -217,6 +219,11 @@ void MeshSlicer::cut(const SliceTarget& target, const SlicePlane& plane, const S
     result.fallbackCaps = caps.fallbackCaps;
     parts_.resolve(state_);
     assembler_.assemble(state_, parts_, options, result);
+    for (SlicePiece& piece : result.pieces) {
+        piece.hull.clear();
+        if (options.hullPoints > 0)
+            piece.hull = hullPoints(piece.mesh, std::max<std::size_t>(4, options.hullPoints));
+    }
     result.status = SliceStatus::Cut;
 }
 

@@ -30,6 +30,8 @@ struct SliceOptions {
     // Vertices closer than this to the plane move the plane by less than this, so that none lies on it.
     float planeEpsilon = 1e-5f;
     PartSplit parts = PartSplit::Connected;
+    // When above 0, each piece also gets up to this many points for its convex hull shape (at least 4).
+    std::size_t hullPoints = 0;
 };
 
 struct SlicePiece {
@@ -38,6 +40,7 @@ struct SlicePiece {
     double volume = 0.0;            // enclosed volume (for a closed input mesh)
     glm::vec3 centroid{0.0f};       // centre of that volume, in the mesh's local space
     glm::vec3 awayFromPlane{0.0f};  // unit direction from the plane toward the piece's side
+    std::vector<glm::vec3> hull;    // convex hull points, when asked for (SliceOptions::hullPoints)
 };
 
 struct SliceResult {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
+
+namespace rb {
+
+class MeshRenderer;
+class Transform;
+class TypeRegistry;
+
+// Scene component that cuts its target mesh into physical debris.
+//
+// Cut(planeTransform): the plane passes through that transform's world position with its up direction as
+// normal. The target's mesh (and, with `withChildren`, the meshes of the target object's active
+// descendants, which go away with it) is split on the slicer's worker thread; the main thread never waits.
+// At the start of a later frame every piece becomes a root object of its own with a MeshRenderer and a
+// Rigidbody (convex hull of the piece, mass from its volume), placed where the target is then, moved
+// `separation` along the side it lies on and given a speed of `impulse` away from the plane; the target's
+// object is removed and the pieces are removed `debrisLifetime` (project settings) seconds later. A plane
+// that misses every mesh leaves them whole; if the target was destroyed meanwhile the result is dropped.
+// A Cut while another is pending is ignored.
+//
+// Scene fields: target (required), impulse, separation, capColor, withChildren.
+class Sliceable : public Behaviour {
+  public:
+    void Cut(const Transform& planeTransform);
+    bool cutPending() const { return _pending; }
+
+    MeshRenderer* target() const { return target_.get(); }
+
+    static void registerType(TypeRegistry& registry);
+
+  private:
+    friend class SliceWorkshop;
+
+    Ref<MeshRenderer> target_;
+    float impulse_ = 2.0f;        // world units per second away from the plane
+    float separation_ = 0.02f;    // world units along the piece's side of the plane
+    glm::vec4 capColor_{1.0f};    // vertex colour of the cut faces
+    bool withChildren_ = true;
+    bool _pending = false;
+};
+
+}  // namespace rb
