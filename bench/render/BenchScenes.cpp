@@ -144,8 +144,10 @@ void addUi(RenderFrame& frame, int widthPx, int heightPx, const std::string& lev
     frame.ui.push_back(
         UiText{rect(930, top - 205, 110, 110), "II", 60.0f * canvas.scale(), palette::kUiText, {}});
     if (!banner.empty()) {
-        frame.ui.push_back(UiText{
-            rect(0, top * 0.62f, size.x, 160), banner, 110.0f * canvas.scale(), palette::kUiAccent, {}});
+        UiText text{
+            rect(0, top * 0.62f, size.x, 160), banner, 110.0f * canvas.scale(), palette::kUiAccent, {}};
+        text.shadowColor = {0.0f, 0.0f, 0.0f, 0.6f};
+        frame.ui.push_back(text);
     }
 }
 

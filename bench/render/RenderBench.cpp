@@ -9,7 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchScenes.h"
+#include "platform/render/MeshBatcher.h"
 #include "platform/render/PngWriter.h"
+#include "platform/render/UiBatcher.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/sdl/GlContext.h"
 
@@ -62,6 +64,38 @@ void BM_HundredFreshPiecesFrame(benchmark::State& state) {
     state.counters["draw_calls"] = renderer.lastFrameStats().drawCalls;
 }
 
+// The CPU side alone: sorting and transforming the hundred pieces' vertices, laying out the UI.
+void BM_BatchHundredPieces(benchmark::State& state) {
+    const RenderFrame frame = hundredPiecesFrame(kWidth, kHeight);
+    MeshCache cache;
+    MeshBatcher batcher;
+    MeshBatch batch;
+    for (auto _ : state) {
+        batcher.build(frame.meshes, cache, batch);
+        benchmark::DoNotOptimize(batch.streamed.data());
+    }
+    state.counters["streamed_vertices"] = static_cast<double>(batch.streamed.size());
+}
+
+void BM_LayOutInGameUi(benchmark::State& state) {
+    const RenderFrame frame = hundredPiecesFrame(kWidth, kHeight);
+    FontAtlas atlas;
+    std::string error;
+    if (!atlas.open(FontSettings{}, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    UiBatcher batcher;
+    std::vector<UiVertex> vertices;
+    for (auto _ : state) {
+        batcher.build(frame.ui, atlas, vertices);
+        benchmark::DoNotOptimize(vertices.data());
+    }
+    state.counters["ui_vertices"] = static_cast<double>(vertices.size());
+}
+
+BENCHMARK(BM_BatchHundredPieces)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayOutInGameUi)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MidRunFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_HundredPiecesFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_HundredFreshPiecesFrame)

@@ -6,11 +6,13 @@
 namespace rb {
 namespace {
 
+// Rounding by hand: std::lround is a library call and this runs for every streamed vertex.
 std::int8_t snorm8(float v) {
-    return static_cast<std::int8_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 127.0f));
+    const float c = std::clamp(v, -1.0f, 1.0f) * 127.0f;
+    return static_cast<std::int8_t>(c >= 0.0f ? c + 0.5f : c - 0.5f);
 }
 std::uint8_t unorm8(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 // Inverse transpose of the upper 3x3, so normals stay perpendicular under non-uniform scale.
@@ -110,6 +112,9 @@ void MeshBatcher::build(const std::vector<MeshInstance>& meshes, MeshCache& cach
         streamedOnly.insert(streamedOnly.end(), uses_[u].instances.begin(), uses_[u].instances.end());
     }
     std::sort(streamedOnly.begin(), streamedOnly.end());
+    std::size_t streamedVertices = 0;
+    for (std::size_t i : streamedOnly) streamedVertices += cache.get(meshes[i].mesh).prepared.vertexCount();
+    out.streamed.reserve(streamedVertices);
 
     for (std::size_t i : streamedOnly) {
         const MeshInstance& instance = meshes[i];
@@ -117,13 +122,29 @@ void MeshBatcher::build(const std::vector<MeshInstance>& meshes, MeshCache& cach
         const glm::mat4& model = instance.localToWorld;
         const glm::mat3 normalMatrix = normalMatrixOf(model);
         const bool flip = mirrors(model);
+        const bool untinted = instance.tint == glm::vec4(1.0f);
         const std::size_t count = prepared.vertexCount();
         for (std::size_t t = 0; t < count; t += 3) {
             const std::size_t order[3] = {t, flip ? t + 2 : t + 1, flip ? t + 1 : t + 2};
-            for (std::size_t k : order) {
+            // Flat faces carry one normal on all three corners: transform it once.
+            const bool flat = prepared.normals[t] == prepared.normals[t + 1] &&
+                              prepared.normals[t] == prepared.normals[t + 2];
+            PackedVertex corner;
+            for (std::size_t n = 0; n < 3; ++n) {
+                const std::size_t k = order[n];
                 const glm::vec3 position = glm::vec3(model * glm::vec4(prepared.positions[k], 1.0f));
-                out.streamed.push_back(packVertex(position, normalMatrix * prepared.normals[k],
-                                                  prepared.colors[k] * instance.tint));
+                if (n == 0 || !flat) {
+                    corner = packVertex(position, normalMatrix * prepared.normals[k], glm::vec4(0.0f));
+                } else {
+                    corner.position = position;
+                }
+                if (untinted) {
+                    std::copy_n(prepared.packedColors[k].data(), 4, corner.color);
+                } else {
+                    const glm::vec4 color = prepared.colors[k] * instance.tint;
+                    for (int c = 0; c < 4; ++c) corner.color[c] = unorm8(color[c]);
+                }
+                out.streamed.push_back(corner);
             }
         }
     }

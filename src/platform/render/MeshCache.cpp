@@ -3,6 +3,11 @@
 #include <cassert>
 
 namespace rb {
+namespace {
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(v * 255.0f + 0.5f);
+}
+}  // namespace
 
 PreparedMesh PreparedMesh::from(const MeshData& mesh) {
     PreparedMesh out;
@@ -32,6 +37,7 @@ PreparedMesh PreparedMesh::from(const MeshData& mesh) {
     out.positions.reserve(mesh.indices.size());
     out.normals.reserve(mesh.indices.size());
     out.colors.reserve(mesh.indices.size());
+    out.packedColors.reserve(mesh.indices.size());
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         const std::uint32_t corner[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
         const glm::vec3& a = mesh.positions[corner[0]];
@@ -44,7 +50,9 @@ PreparedMesh PreparedMesh::from(const MeshData& mesh) {
             out.positions.push_back(mesh.positions[index]);
             out.normals.push_back(mesh.normals.empty() ? face : mesh.normals[index]);
             const glm::vec4 vertexColor = mesh.colors.empty() ? glm::vec4(1.0f) : mesh.colors[index];
-            out.colors.push_back(vertexColor * mesh.materialColor);
+            const glm::vec4 color = glm::clamp(vertexColor * mesh.materialColor, 0.0f, 1.0f);
+            out.colors.push_back(color);
+            out.packedColors.push_back({toByte(color.x), toByte(color.y), toByte(color.z), toByte(color.w)});
         }
     }
     return out;

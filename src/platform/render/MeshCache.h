@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,7 @@ struct PreparedMesh {
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;
     std::vector<glm::vec4> colors;
+    std::vector<std::array<std::uint8_t, 4>> packedColors;  // colors as bytes, for untinted instances
     std::string error;
 
     std::size_t vertexCount() const { return positions.size(); }
