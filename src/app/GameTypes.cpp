@@ -1,9 +1,21 @@
 #include "app/GameTypes.h"
 
 #include "core/LevelProgress.h"
+#include "enemies/BazookaBullet.h"
+#include "enemies/Bullet.h"
 #include "enemies/CollectableKey.h"
 #include "enemies/CollectableSkins.h"
+#include "enemies/EnemyBazooka.h"
+#include "enemies/EnemyFov.h"
+#include "enemies/EnemyPistol.h"
+#include "enemies/EnemyRange.h"
+#include "enemies/EnemyShield.h"
+#include "enemies/EnemyShuriken.h"
+#include "enemies/EnemySlow.h"
+#include "enemies/EnemySword.h"
+#include "enemies/EnemySwordTen.h"
 #include "enemies/Frisbee.h"
+#include "enemies/Shuriken.h"
 #include "enemies/TestCompression.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/fx/FxTypes.h"
@@ -12,10 +24,13 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkySettings.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/slicer/Sliceable.h"
 #include "platform/ui/UiTypes.h"
 #include "run/CameraMovement.h"
 #include "run/CameraMovementTen.h"
+#include "run/ComboSystem.h"
 #include "run/Path.h"
+#include "run/SlowEffect.h"
 #include "run/StartTutor.h"
 #include "run/SwordFollow.h"
 #include "run/SwordPivotRotate.h"
@@ -31,6 +46,7 @@ TypeRegistry build() {
     registerUiTypes(r);
     Camera::registerType(r);
     MeshRenderer::registerType(r);
+    Sliceable::registerType(r);
     SkySettings::registerType(r);
     LevelProgress::registerType(r);
     StartTutor::registerType(r);
@@ -43,6 +59,20 @@ TypeRegistry build() {
     CollectableSkins::registerType(r);
     Frisbee::registerType(r);
     TestCompression::registerType(r);
+    EnemyRange::registerType(r);
+    EnemySlow::registerType(r);
+    EnemyFov::registerType(r);
+    EnemySword::registerType(r);
+    EnemySwordTen::registerType(r);
+    EnemyShield::registerType(r);
+    EnemyPistol::registerType(r);
+    EnemyBazooka::registerType(r);
+    EnemyShuriken::registerType(r);
+    Bullet::registerType(r);
+    BazookaBullet::registerType(r);
+    Shuriken::registerType(r);
+    ComboSystem::registerType(r);
+    SlowEffect::registerType(r);
     return r;
 }
 }  // namespace

@@ -1,7 +1,65 @@
 #include "enemies/Bullet.h"
 
+#include "enemies/EnemySlow.h"
+#include "enemies/ZoneVolume.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/slicer/Sliceable.h"
+
 namespace rb {
 
 StaticEvent<Bullet> Bullet::onDead("Bullet.onDead");
+
+void Bullet::registerType(TypeRegistry& registry) {
+    registry.add<Bullet>("Bullet")
+        .field("_defaultSpeed", &Bullet::_defaultSpeed)
+        .field("_slowSpeed", &Bullet::_slowSpeed)
+        .field("_slow", &Bullet::_slow)
+        .field("_slicer", &Bullet::_slicer, Need::Required)
+        .check([](const Bullet& b) { return zone::requireVolume(b.gameObject(), "a bullet"); });
+}
+
+void Bullet::awake() {
+    _isSliced = false;
+    _currentSpeed = _defaultSpeed;
+    if (EnemySlow* slow = _slow.get()) {
+        slow->onPlayerEnter.add<&Bullet::OnPlayerEnterSlowZone>(this);
+        _subscribedSlow = slow;
+    }
+}
+
+void Bullet::update() {
+    if (_isSliced) return;
+    Transform& t = transform();
+    t.setPosition(t.position() + t.forward() * _currentSpeed * engine().deltaTime());
+}
+
+void Bullet::OnPlayerEnterSlowZone() {
+    _currentSpeed = _slowSpeed;
+}
+
+void Bullet::onTriggerEnter(Collider& other) {
+    if (_isSliced || !other.gameObject().compareTag("Sword")) return;
+    _isSliced = true;
+    if (!onDead.empty()) onDead.raise();
+    if (Collider* own = gameObject().getComponent<Collider>()) own->setEnabled(false);
+    if (Sliceable* slicer = _slicer.get()) slicer->Cut(other.transform());
+}
+
+void Bullet::onDisable() {
+    Unsubscribe();
+}
+
+void Bullet::onDestroy() {
+    // A bullet created switched off is never disabled: its subscription must still go with it.
+    Unsubscribe();
+}
+
+void Bullet::Unsubscribe() {
+    if (EnemySlow* slow = _subscribedSlow.get())
+        slow->onPlayerEnter.remove<&Bullet::OnPlayerEnterSlowZone>(this);
+    _subscribedSlow = nullptr;
+}
 
 }  // namespace rb

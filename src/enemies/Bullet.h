@@ -2,13 +2,44 @@
 
 #include "platform/events/GameEvent.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
 
 namespace rb {
 
-// A pistol bullet: flies straight at the rider until the sword cuts it.
+class Collider;
+class EnemySlow;
+class Sliceable;
+class TypeRegistry;
+
+// A pistol bullet: flies straight along its forward axis (slower once the rider entered `_slow`) until a
+// blade cuts it; then it stops, its volume goes off and its Sliceable replaces it with pieces.
 class Bullet : public Behaviour {
   public:
     static StaticEvent<Bullet> onDead;
+
+    void OnPlayerEnterSlowZone();
+    bool isSliced() const { return _isSliced; }
+    float currentSpeed() const { return _currentSpeed; }
+
+    static void registerType(TypeRegistry& registry);
+
+  protected:
+    void awake() override;
+    void update() override;
+    void onTriggerEnter(Collider& other) override;
+    void onDisable() override;
+    void onDestroy() override;
+
+  private:
+    void Unsubscribe();
+
+    float _defaultSpeed = 10.0f;
+    float _slowSpeed = 3.0f;
+    float _currentSpeed = 0.0f;
+    Ref<EnemySlow> _slow;
+    Ref<Sliceable> _slicer;
+    bool _isSliced = false;
+    Ref<EnemySlow> _subscribedSlow;  // the zone subscribed to on creation, until disabled
 };
 
 }  // namespace rb

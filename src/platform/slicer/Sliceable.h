@@ -37,9 +37,9 @@ class Sliceable : public Behaviour {
     friend class SliceWorkshop;
 
     Ref<MeshRenderer> target_;
-    float impulse_ = 2.0f;        // world units per second away from the plane
-    float separation_ = 0.02f;    // world units along the piece's side of the plane
-    glm::vec4 capColor_{1.0f};    // vertex colour of the cut faces
+    float impulse_ = 2.0f;      // world units per second away from the plane
+    float separation_ = 0.02f;  // world units along the piece's side of the plane
+    glm::vec4 capColor_{1.0f};  // vertex colour of the cut faces
     bool withChildren_ = true;
     bool _pending = false;
 };

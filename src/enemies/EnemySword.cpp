@@ -1,0 +1,38 @@
+#include "enemies/EnemySword.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace rb {
+
+void EnemySword::registerType(TypeRegistry& registry) {
+    auto b = registry.add<EnemySword>("EnemySword");
+    addEnemyFields(b);
+    b.field("_isNeedWalk", &EnemySword::_isNeedWalk).field("_walkSpeed", &EnemySword::_walkSpeed);
+}
+
+void EnemySword::DealDamage(const Transform& swordTransform) {
+    RunDeathSequence(swordTransform, DeathVolumes::Body, DeathRoutines::Stop);
+}
+
+void EnemySword::OnPlayerEnterRangeZone() {
+    if (_isNeedWalk) {
+        startRoutine(WalkAndAttack());
+    } else if (Animator* animator = _animator.get()) {
+        animator->setTrigger("Attack");
+    }
+}
+
+Routine EnemySword::WalkAndAttack() {
+    if (Animator* animator = _animator.get()) animator->setTrigger("Walk");
+    float elapsed = 0.0f;
+    while (elapsed <= kWalkDuration) {
+        Transform& t = transform();
+        t.setPosition(t.position() - t.forward() * _walkSpeed * engine().deltaTime());
+        co_await WaitForEndOfFrame{};
+        elapsed += engine().deltaTime();
+    }
+}
+
+}  // namespace rb

@@ -1,0 +1,54 @@
+#include "enemies/EnemySwordTen.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/TypeRegistry.h"
+#include "run/StartTutor.h"
+
+namespace rb {
+
+void EnemySwordTen::registerType(TypeRegistry& registry) {
+    auto b = registry.add<EnemySwordTen>("EnemySwordTen");
+    addEnemyFields(b);
+    b.field("_isNeedWalk", &EnemySwordTen::_isNeedWalk)
+        .field("_walkSpeed", &EnemySwordTen::_walkSpeed)
+        .field("_walkDuration", &EnemySwordTen::_walkDuration);
+}
+
+void EnemySwordTen::start() {
+    StartTutor::onClick.add<&EnemySwordTen::OnPlayerEnterRangeZone>(this);
+}
+
+void EnemySwordTen::onDisable() {
+    // The tap subscription is otherwise dropped only when the handler runs; a swordsman removed before
+    // the first tap must not stay in the class-wide list.
+    StartTutor::onClick.remove<&EnemySwordTen::OnPlayerEnterRangeZone>(this);
+    Enemy::onDisable();
+}
+
+void EnemySwordTen::DealDamage(const Transform& swordTransform) {
+    RunDeathSequence(swordTransform, DeathVolumes::Body, DeathRoutines::Stop);
+}
+
+void EnemySwordTen::OnPlayerEnterRangeZone() {
+    StartTutor::onClick.remove<&EnemySwordTen::OnPlayerEnterRangeZone>(this);
+    if (_isNeedWalk) {
+        startRoutine(WalkAndAttack());
+    } else if (Animator* animator = _animator.get()) {
+        animator->setTrigger("Attack");
+    }
+}
+
+Routine EnemySwordTen::WalkAndAttack() {
+    if (Animator* animator = _animator.get()) animator->setTrigger("Walk");
+    float elapsed = 0.0f;
+    while (elapsed <= _walkDuration) {
+        Transform& t = transform();
+        t.setPosition(t.position() + t.forward() * _walkSpeed * engine().deltaTime());
+        co_await WaitForEndOfFrame{};
+        elapsed += engine().deltaTime();
+    }
+    if (Animator* animator = _animator.get()) animator->setTrigger("Attack");
+}
+
+}  // namespace rb

@@ -1,0 +1,38 @@
+#include "enemies/Shuriken.h"
+
+#include "enemies/ZoneVolume.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace rb {
+
+void Shuriken::registerType(TypeRegistry& registry) {
+    registry.add<Shuriken>("Shuriken")
+        .field("_baseMoveSpeed", &Shuriken::_baseMoveSpeed)
+        .field("_deflectedMoveSpeed", &Shuriken::_deflectedMoveSpeed)
+        .check([](const Shuriken& s) { return zone::requireVolume(s.gameObject(), "a shuriken"); });
+}
+
+void Shuriken::onEnable() {
+    _currentMoveSpeed = _baseMoveSpeed;
+    direction = transform().forward();
+}
+
+void Shuriken::update() {
+    Transform& t = transform();
+    t.setPosition(t.position() + direction * _currentMoveSpeed * engine().deltaTime());
+}
+
+void Shuriken::onTriggerEnter(Collider& other) {
+    const GameObject& go = other.gameObject();
+    if (go.compareTag("Sword") && !_isReflected) {
+        _currentMoveSpeed = _deflectedMoveSpeed;
+        direction = -direction;
+        gameObject().setTag("Sword");
+        _isReflected = true;
+    }
+    if (go.compareTag("Enemy") && _isReflected) engine().destroy(gameObject());
+}
+
+}  // namespace rb

@@ -1,0 +1,232 @@
+#include "platform/slicer/Sliceable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/mesh/MeshMeasure.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/slicer/SlicePlane.h"
+#include "platform/slicer/SliceTarget.h"
+#include "platform/slicer/SlicerJobs.h"
+
+namespace rb {
+
+// One per engine, on a hidden root object that survives scene loads: owns the worker queue, remembers
+// which meshes each pending cut covers, and turns finished cuts into debris at the start of a frame.
+class SliceWorkshop : public Component {
+  public:
+    static constexpr const char* kObjectName = "[SliceWorkshop]";
+
+    static SliceWorkshop& of(Engine& engine);
+
+    void submit(Sliceable& owner, const Transform& planeTransform);
+    void apply();
+    std::size_t pendingCuts() const { return groups_.size(); }
+
+  private:
+    // Keeps debris from becoming a static body (mass 0) and from being flung by a zero mass.
+    static constexpr double kMinMass = 0.01;
+    static constexpr double kDensity = 1.0;
+
+    struct Source {
+        Ref<MeshRenderer> renderer;
+        std::shared_ptr<const MeshData> mesh;
+        glm::vec3 localNormal{0.0f};
+        SlicerJobs::Ticket ticket = 0;
+        bool done = false;
+        SliceResult result;
+    };
+    struct Group {
+        Ref<Sliceable> owner;
+        Ref<GameObject> target;
+        float impulse = 0.0f;
+        float separation = 0.0f;
+        std::vector<Source> sources;
+    };
+
+    std::shared_ptr<const SliceTarget> targetFor(const std::shared_ptr<const MeshData>& mesh);
+    bool finish(Group& group);
+    void spawn(const Group& group, const MeshRenderer& source, std::shared_ptr<const MeshData> mesh,
+               double volume, glm::vec3 away);
+
+    SlicerJobs jobs_;
+    std::vector<Group> groups_;
+    // Meshes made ready for cutting, kept for later cuts of the same mesh (library meshes are shared).
+    std::map<const MeshData*, std::shared_ptr<const SliceTarget>> targets_;
+};
+
+SliceWorkshop& SliceWorkshop::of(Engine& engine) {
+    for (const auto& root : engine.roots()) {
+        if (auto* w = root->getComponent<SliceWorkshop>(); w && !root->isDestroyPending()) return *w;
+    }
+    GameObject& go = engine.createObject(kObjectName);
+    engine.keepOnLoad(go);
+    SliceWorkshop& workshop = go.addComponent<SliceWorkshop>();
+    engine.addPhaseHook(Engine::Phase::Input, [ref = Ref<SliceWorkshop>(&workshop)](Engine&) {
+        if (SliceWorkshop* w = ref.get()) w->apply();
+    });
+    return workshop;
+}
+
+std::shared_ptr<const SliceTarget> SliceWorkshop::targetFor(const std::shared_ptr<const MeshData>& mesh) {
+    auto it = targets_.find(mesh.get());
+    if (it == targets_.end()) it = targets_.emplace(mesh.get(), std::make_shared<SliceTarget>(mesh)).first;
+    return it->second;
+}
+
+void SliceWorkshop::submit(Sliceable& owner, const Transform& planeTransform) {
+    MeshRenderer* main = owner.target_.get();
+    std::vector<MeshRenderer*> renderers{main};
+    if (owner.withChildren_) {
+        for (MeshRenderer* r : main->gameObject().getComponentsInChildren<MeshRenderer>()) {
+            if (r != main && r->isActiveAndEnabled()) renderers.push_back(r);
+        }
+    }
+    Group group;
+    group.owner = &owner;
+    group.target = &main->gameObject();
+    group.impulse = owner.impulse_;
+    group.separation = owner.separation_;
+    SliceOptions options;
+    options.capColor = owner.capColor_;
+    const glm::vec3 point = planeTransform.position();
+    const glm::vec3 up = planeTransform.up();
+    for (MeshRenderer* r : renderers) {
+        if (!r->mesh() || r->mesh()->empty()) continue;
+        std::shared_ptr<const SliceTarget> target = targetFor(r->mesh());
+        if (!target->error().empty()) {
+            engine().log().write("slicer: mesh of \"" + r->gameObject().path() +
+                                 "\" cannot be cut: " + target->error());
+            continue;
+        }
+        const SlicePlane plane = planeInLocalSpace(r->transform().localToWorld(), point, up);
+        Source s;
+        s.renderer = r;
+        s.mesh = r->mesh();
+        s.localNormal = plane.normal;
+        s.ticket = jobs_.submit(std::move(target), plane, options);
+        group.sources.push_back(std::move(s));
+    }
+    if (group.sources.empty()) return;
+    owner._pending = true;
+    groups_.push_back(std::move(group));
+}
+
+void SliceWorkshop::apply() {
+    if (groups_.empty()) return;
+    for (SlicerJobs::Finished& f : jobs_.poll()) {
+        for (Group& g : groups_) {
+            for (Source& s : g.sources) {
+                if (s.ticket != f.ticket) continue;
+                s.done = true;
+                s.result = std::move(f.result);
+            }
+        }
+    }
+    // Switching a target off may run code that cuts again: work on the current groups apart from
+    // the list that new cuts go to.
+    std::vector<Group> current = std::exchange(groups_, {});
+    std::vector<Group> waiting;
+    for (Group& g : current) {
+        if (!finish(g)) waiting.push_back(std::move(g));
+    }
+    groups_.insert(groups_.begin(), std::make_move_iterator(waiting.begin()),
+                   std::make_move_iterator(waiting.end()));
+}
+
+// True when the group is settled: applied, left whole or dropped.
+bool SliceWorkshop::finish(Group& group) {
+    GameObject* target = group.target.get();
+    if (!target || target->isDestroyPending()) {
+        for (const Source& s : group.sources) {
+            if (!s.done) jobs_.cancel(s.ticket);
+        }
+        if (Sliceable* owner = group.owner.get()) owner->_pending = false;
+        return true;
+    }
+    const bool allDone =
+        std::all_of(group.sources.begin(), group.sources.end(), [](const Source& s) { return s.done; });
+    if (!allDone) return false;
+    if (Sliceable* owner = group.owner.get()) owner->_pending = false;
+
+    bool anyCut = false;
+    for (const Source& s : group.sources) {
+        if (s.result.status == SliceStatus::Rejected) {
+            engine().log().write("slicer: cut rejected for \"" + target->path() + "\": " + s.result.error);
+        }
+        anyCut = anyCut || s.result.status == SliceStatus::Cut;
+    }
+    if (!anyCut) return true;  // the plane missed: everything stays whole
+
+    for (Source& s : group.sources) {
+        const MeshRenderer* renderer = s.renderer.get();
+        if (!renderer) continue;
+        if (s.result.status != SliceStatus::Cut) {
+            // Goes away with the target's object, so it falls as one piece.
+            spawn(group, *renderer, s.mesh, mesh::volumeMoments(*s.mesh).volume, glm::vec3(0.0f));
+            continue;
+        }
+        const glm::mat3 linear{renderer->transform().localToWorld()};
+        glm::vec3 worldNormal = glm::transpose(glm::inverse(linear)) * s.localNormal;
+        const float length = glm::length(worldNormal);
+        worldNormal = length > 0.0f ? worldNormal / length : glm::vec3(0.0f);
+        for (SlicePiece& piece : s.result.pieces) {
+            const glm::vec3 away = piece.side == SliceSide::Above ? worldNormal : -worldNormal;
+            piece.mesh.materialColor = s.mesh->materialColor;
+            spawn(group, *renderer, std::make_shared<const MeshData>(std::move(piece.mesh)), piece.volume,
+                  away);
+        }
+    }
+    target->setActive(false);
+    engine().destroy(*target);
+    return true;
+}
+
+void SliceWorkshop::spawn(const Group& group, const MeshRenderer& source,
+                          std::shared_ptr<const MeshData> mesh, double volume, glm::vec3 away) {
+    Engine& e = engine();
+    const Transform& from = source.transform();
+    const glm::vec3 scale = from.lossyScale();
+    GameObject& go = e.createObject(source.gameObject().name() + " piece");
+    go.transform().setLocalScale(scale);
+    go.transform().setPosition(from.position() + away * group.separation);
+    go.transform().setRotation(from.rotation());
+
+    ShapeDesc hull;
+    hull.kind = ShapeKind::ConvexHull;
+    hull.hullPoints = mesh->positions;
+    const double worldVolume = std::abs(volume * static_cast<double>(scale.x * scale.y * scale.z));
+    const float mass = static_cast<float>(std::max(kMinMass, worldVolume * kDensity));
+    go.addComponent<MeshRenderer>(std::move(mesh), source.color());
+    Rigidbody& body = go.addComponent<Rigidbody>(hull, mass);
+    body.addImpulse(away * group.impulse * mass);
+    e.destroy(go, e.settings().debrisLifetime);
+}
+
+void Sliceable::registerType(TypeRegistry& registry) {
+    registry.add<Sliceable>("Sliceable")
+        .field("target", &Sliceable::target_, Need::Required)
+        .field("impulse", &Sliceable::impulse_)
+        .field("separation", &Sliceable::separation_)
+        .field("capColor", &Sliceable::capColor_)
+        .field("withChildren", &Sliceable::withChildren_)
+        .check([](const Sliceable& s) -> std::optional<std::string> {
+            if (s.target_ && !s.target_->mesh()) return "target: the MeshRenderer has no mesh to cut";
+            return std::nullopt;
+        });
+}
+
+void Sliceable::Cut(const Transform& planeTransform) {
+    if (_pending || !target_) return;
+    SliceWorkshop::of(engine()).submit(*this, planeTransform);
+}
+
+}  // namespace rb
