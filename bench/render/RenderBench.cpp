@@ -1,7 +1,9 @@
 // Frame time of the GL renderer at 540 x 960 on whatever GL the machine has (Mesa's llvmpipe here),
 // offscreen. Each iteration draws the frame and waits for the GPU to finish it.
 //   bench_render [--dump=DIR] [benchmark flags]    --dump writes each scene's frame as DIR/<name>.png
+//   RB_BENCH_MSAA=<samples> sets the multisampling (default 4).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -142,6 +144,8 @@ int main(int argc, char** argv) {
     options.width = bench::kWidth;
     options.height = bench::kHeight;
     options.surface = SurfaceKind::Offscreen;
+    options.msaaSamples = 4;  // as a window would have; RB_BENCH_MSAA=0 measures without
+    if (const char* samples = std::getenv("RB_BENCH_MSAA")) options.msaaSamples = std::atoi(samples);
     std::string error;
     bench::gl().context = GlContext::create(options, error);
     if (!bench::gl().context) {

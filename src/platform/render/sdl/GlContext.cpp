@@ -1,5 +1,6 @@
 #include "platform/render/sdl/GlContext.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -141,7 +142,7 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options, st
 std::unique_ptr<GlContext> GlContext::open(const GlContextOptions& options, SurfaceKind surface,
                                            std::string& tried) {
     std::vector<Attempt> attempts;
-    const int samples = options.msaaSamples > 0 ? options.msaaSamples : 0;
+    const int samples = std::max(0, options.msaaSamples.value_or(surface == SurfaceKind::Window ? 4 : 0));
     if (options.api == ApiChoice::DesktopThenEs) {
         attempts.push_back({GlApi::DesktopCore33, samples});
         if (samples > 0) attempts.push_back({GlApi::DesktopCore33, 0});

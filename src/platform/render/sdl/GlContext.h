@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -27,7 +28,10 @@ struct GlContextOptions {
     SurfaceKind surface = SurfaceKind::Auto;
     bool resizable = true;
     VSync vsync = VSync::On;
-    int msaaSamples = 4;  // tried first, dropped when the driver refuses
+    // Multisampling, tried first and dropped when the driver refuses. Unset: 4 for a window, none
+    // offscreen (Mesa's llvmpipe leaks about 1 MB per multisampled offscreen surface, which fails
+    // LeakSanitizer runs; ask for samples explicitly to get smoother headless pictures).
+    std::optional<int> msaaSamples;
     ApiChoice api = ApiChoice::DesktopThenEs;
 };
 
