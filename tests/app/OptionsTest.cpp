@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+
+namespace rb {
+namespace {
+
+TEST(Options, ReadsEveryOption) {
+    std::string error;
+    const auto o = parseOptions({"--driver", "--autoplay", "--store", "/tmp/x.db", "--seed", "9", "--clock",
+                                 "2026-12-23 10:11:12", "--frames", "30", "--fps", "30", "--assets", "/a"},
+                                error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);  // the driver implies headless
+    EXPECT_TRUE(o->autoplay);
+    EXPECT_EQ(o->store, "/tmp/x.db");
+    EXPECT_EQ(o->seed, 9u);
+    EXPECT_EQ(o->clock->toString(), "2026-12-23 10:11:12");
+    EXPECT_EQ(o->frames, 30);
+    EXPECT_EQ(o->fps, 30);
+    EXPECT_EQ(o->assets, "/a");
+}
+
+TEST(Options, FaultsGiveOneLineNamingTheOption) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--seed", "-1"}, "--seed"},
+        {{"--frames"}, "--frames needs"},
+        {{"--fps", "0"}, "--fps"},
+        {{"--clock", "noon"}, "--clock"},
+        {{"--fly"}, "unknown option \"--fly\""},
+        {{"--screenshot", "a.png"}, "--screenshot works with --headless"},
+    };
+    for (const auto& [args, want] : cases) {
+        std::string error;
+        EXPECT_FALSE(parseOptions(args, error));
+        EXPECT_NE(error.find(want), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace rb
