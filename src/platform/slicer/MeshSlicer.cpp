@@ -41,22 +41,20 @@ void MeshSlicer::classify(const SlicePlane& plane, const SliceOptions& options, 
     float* d = state_.distance.data();
     std::uint8_t* above = state_.above.data();
     const glm::vec3* p = mesh.positions.data();
-    float closest = reach;
+    // An integer "any vertex near" flag keeps this loop vectorisable (a float minimum would not be).
+    int onPlane = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const float di = n.x * p[i].x + n.y * p[i].y + n.z * p[i].z - offset;
         d[i] = di;
-        const float ai = std::abs(di);
-        closest = ai < closest ? ai : closest;
+        onPlane |= std::abs(di) < near ? 1 : 0;
     }
     for (std::size_t i = 0; i < count; ++i) above[i] = d[i] > 0.0f ? 1 : 0;
     close_.clear();
-    if (closest < near) {
+    float shift = 0.0f;
+    if (onPlane != 0) {
         for (std::size_t i = 0; i < count; ++i) {
             if (std::abs(d[i]) < reach) close_.push_back(static_cast<std::uint32_t>(i));
         }
-    }
-    float shift = 0.0f;
-    if (closest < near) {
         // Try shifts inside (-eps, eps), nearest first, until one leaves every vertex clear.
         static constexpr std::array<float, 10> kShifts = {0.5f,    -0.5f,  0.75f,   -0.75f, 0.375f,
                                                           -0.375f, 0.625f, -0.625f, 0.875f, -0.875f};

@@ -8,6 +8,8 @@ namespace rb {
 namespace {
 
 constexpr SliceSide kSides[2] = {SliceSide::Below, SliceSide::Above};
+// Local vertex indices stay below 2^31 (meshes have fewer than 2^30 vertices).
+constexpr std::uint32_t kLocalMask = 0x7fffffffu;
 
 // Signed volume (times six) of the tetrahedron from the origin, from the edge vectors: the cross product
 // of two short edges keeps its precision where that of two long position vectors would not.
@@ -114,7 +116,7 @@ void PieceAssembler::uniformVertices(const CutState& state, const PartResolver& 
         if (unused != nullptr && unused[i] != 0) continue;
         const std::uint32_t s = above[i];
         const std::uint32_t n = s != 0 ? na : nb;
-        local[i] = n;
+        local[i] = n | (s << 31);  // the side rides along in the top bit for the triangle pass
         (s != 0 ? up.positions : below.positions)[n] = positions[i];
         if (normals != nullptr) (s != 0 ? up.normals : below.normals)[n] = normals[i];
         if (colors != nullptr) (s != 0 ? up.colors : below.colors)[n] = colors[i];
@@ -126,14 +128,61 @@ void PieceAssembler::uniformVertices(const CutState& state, const PartResolver& 
     up.vertices = na;
 }
 
+namespace {
+
+// Volume and moment of up to kBatch triangles, corners gathered into arrays so that the arithmetic runs
+// in vector lanes: returns (sum v, sum v * (a + b + c)) with v = dot(a, cross(b - a, c - a)), corners
+// taken relative to the origin.
+constexpr std::size_t kBatch = 64;
+
+struct CornerBatch {
+    float x[3][kBatch];
+    float y[3][kBatch];
+    float z[3][kBatch];
+    float v[kBatch];
+    float sx[kBatch];
+    float sy[kBatch];
+    float sz[kBatch];
+};
+
+glm::dvec4 batchMoments(CornerBatch& batch, std::size_t count) {
+    for (std::size_t j = 0; j < kBatch; ++j) {
+        const float ax = batch.x[0][j], ay = batch.y[0][j], az = batch.z[0][j];
+        const float ex = batch.x[1][j] - ax, ey = batch.y[1][j] - ay, ez = batch.z[1][j] - az;
+        const float fx = batch.x[2][j] - ax, fy = batch.y[2][j] - ay, fz = batch.z[2][j] - az;
+        const float v = ax * (ey * fz - ez * fy) + ay * (ez * fx - ex * fz) + az * (ex * fy - ey * fx);
+        // Lanes past `count` hold zeros and add nothing.
+        batch.v[j] = v;
+        batch.sx[j] = v * (ax + batch.x[1][j] + batch.x[2][j]);
+        batch.sy[j] = v * (ay + batch.y[1][j] + batch.y[2][j]);
+        batch.sz[j] = v * (az + batch.z[1][j] + batch.z[2][j]);
+    }
+    float lanes[4][4] = {};
+    for (std::size_t j = 0; j < kBatch; j += 4) {
+        for (std::size_t l = 0; l < 4; ++l) {
+            lanes[0][l] += batch.v[j + l];
+            lanes[1][l] += batch.sx[j + l];
+            lanes[2][l] += batch.sy[j + l];
+            lanes[3][l] += batch.sz[j + l];
+        }
+    }
+    (void)count;
+    glm::dvec4 out{0.0};
+    for (std::size_t l = 0; l < 4; ++l) {
+        out += glm::dvec4{lanes[0][l], lanes[1][l], lanes[2][l], lanes[3][l]};
+    }
+    return out;
+}
+
+}  // namespace
+
 void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver& parts) {
     const MeshData& mesh = *state.mesh;
     const glm::vec3 origin = state.plane.point;
     const glm::vec3* positions = mesh.positions.data();
     const std::uint32_t* idx = mesh.indices.data();
-    const std::size_t triangles = mesh.indices.size() / 3;
+    const std::size_t indexCount = mesh.indices.size();
     const std::uint32_t* local = local_.data();
-    const std::uint8_t* above = state.above.data();
     Fill none;
     const std::uint32_t pb = parts.sidePart(0), pa = parts.sidePart(1);
     Fill& below = pb == kNoId ? none : fills_[pb];
@@ -143,45 +192,51 @@ void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver&
     // Only the side with fewer whole triangles is integrated here; the other side's share is what the
     // mesh's precomputed sums leave after this side and the crossing triangles.
     const std::uint32_t direct = state.fullAbove <= state.fullBelow ? 1 : 0;
-    double volume = 0.0;
-    glm::dvec3 moment{0.0};
-    // (v, v * sum) summed in floats over short blocks (few terms, little rounding), in doubles across.
-    constexpr std::size_t kBlock = 32;
-    for (std::size_t first = 0; first < triangles; first += kBlock) {
-        const std::size_t last = std::min(triangles, first + kBlock);
-        glm::vec4 sum{0.0f};
-        for (std::size_t t = first; t < last; ++t) {
-            const std::uint32_t a = idx[3 * t], b = idx[3 * t + 1], c = idx[3 * t + 2];
-            const std::uint32_t s = above[a];
-            if (s != above[b] || s != above[c]) continue;
-            std::uint32_t* out = s != 0 ? outAbove : outBelow;
-            out[0] = local[a];
-            out[1] = local[b];
-            out[2] = local[c];
-            outAbove += 3 * s;
-            outBelow += 3 * (1 - s);
-            if (s != direct) continue;
-            const glm::vec3 p0 = positions[a] - origin, p1 = positions[b] - origin,
-                            p2 = positions[c] - origin;
-            const float v = tetraVolume(p0, p1, p2);
-            sum += glm::vec4{v, v * (p0 + p1 + p2)};
+    glm::dvec4 sums{0.0};
+    CornerBatch batch;
+    std::size_t queued = 0;
+    auto flush = [&] {
+        for (std::size_t j = queued; j < kBatch; ++j) {
+            for (int k = 0; k < 3; ++k) batch.x[k][j] = batch.y[k][j] = batch.z[k][j] = 0.0f;
         }
-        volume += sum.x;
-        moment += glm::dvec3{sum.y, sum.z, sum.w};
+        sums += batchMoments(batch, queued);
+        queued = 0;
+    };
+    for (std::size_t t = 0; t < indexCount; t += 3) {
+        const std::uint32_t a = idx[t], b = idx[t + 1], c = idx[t + 2];
+        const std::uint32_t la = local[a], lb = local[b], lc = local[c];
+        if (((la ^ lb) | (la ^ lc)) >> 31 != 0) continue;  // corners on both sides
+        const std::uint32_t s = la >> 31;
+        std::uint32_t* out = s != 0 ? outAbove : outBelow;
+        out[0] = la & kLocalMask;
+        out[1] = lb & kLocalMask;
+        out[2] = lc & kLocalMask;
+        outAbove += 3 * s;
+        outBelow += 3 * (1 - s);
+        if (s != direct) continue;
+        const std::uint32_t corners[3] = {a, b, c};
+        for (int k = 0; k < 3; ++k) {
+            const glm::vec3 p = positions[corners[k]] - origin;
+            batch.x[k][queued] = p.x;
+            batch.y[k][queued] = p.y;
+            batch.z[k][queued] = p.z;
+        }
+        if (++queued == kBatch) flush();
     }
+    if (queued > 0) flush();
     below.indices = static_cast<std::uint32_t>(outBelow - below.index);
     up.indices = static_cast<std::uint32_t>(outAbove - up.index);
 
+    const double volume = sums.x;
+    const glm::dvec3 moment{sums.y, sums.z, sums.w};
     const glm::dvec3 o{origin};
     const TriangleSums crossing = sumTriangles(mesh, state.crossing);
-    const double restVolume = state.sums->volume6(o) - volume - crossing.volume6(o);
-    const glm::dvec3 restMoment = state.sums->moment24(o) - moment - crossing.moment24(o);
     Fill& measured = direct != 0 ? up : below;
     Fill& rest = direct != 0 ? below : up;
     measured.volume += volume;
     measured.moment += moment;
-    rest.volume += restVolume;
-    rest.moment += restMoment;
+    rest.volume += state.sums->volume6(o) - volume - crossing.volume6(o);
+    rest.moment += state.sums->moment24(o) - moment - crossing.moment24(o);
 }
 
 void PieceAssembler::labelledVertices(const CutState& state, const PartResolver& parts) {
@@ -283,7 +338,7 @@ void PieceAssembler::cutTriangles(const CutState& state, const PartResolver& par
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t v = t.v[k];
             if (v < base) {
-                ids[k] = local_[v];
+                ids[k] = local_[v] & kLocalMask;
                 at[k] = mesh.positions[v] - origin;
             } else {
                 ids[k] = cutLocal_[2 * (v - base) + static_cast<std::size_t>(t.side)];
