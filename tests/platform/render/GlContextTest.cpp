@@ -48,6 +48,7 @@ TEST(GlContextTest, WithoutADisplayAutoDrawsOffscreenAtTheRequestedSize) {
     GlContextOptions options;
     options.width = 120;
     options.height = 200;
+    options.msaaSamples = 0;  // llvmpipe leaks per multisampled surface; not what this test is about
     std::string error;
     const auto context = GlContext::create(options, error);
     ASSERT_NE(context, nullptr) << error;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -28,10 +27,7 @@ struct GlContextOptions {
     SurfaceKind surface = SurfaceKind::Auto;
     bool resizable = true;
     VSync vsync = VSync::On;
-    // Multisampling, tried first and dropped when the driver refuses. Unset: 4 for a window, none
-    // offscreen (Mesa's llvmpipe leaks about 1 MB per multisampled offscreen surface, which fails
-    // LeakSanitizer runs; ask for samples explicitly to get smoother headless pictures).
-    std::optional<int> msaaSamples;
+    int msaaSamples = 4;  // tried first, dropped when the driver refuses
     ApiChoice api = ApiChoice::DesktopThenEs;
 };
 
