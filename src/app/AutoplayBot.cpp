@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include "enemies/BazookaBullet.h"
+#include "enemies/Bullet.h"
 #include "enemies/CollectableKey.h"
 #include "enemies/CollectableSkins.h"
+#include "enemies/Enemy.h"
+#include "enemies/Shuriken.h"
 #include "platform/input/Pointer.h"
 #include "platform/math/MathUtil.h"
 #include "platform/physics/Collider.h"
@@ -100,6 +104,19 @@ std::optional<glm::vec3> AutoplayBot::nextTarget() const {
     for (const auto& root : engine_.roots()) {
         for (auto* key : root->getComponentsInChildren<CollectableKey>()) consider(key->gameObject());
         for (auto* token : root->getComponentsInChildren<CollectableSkins>()) consider(token->gameObject());
+        for (auto* enemy : root->getComponentsInChildren<Enemy>()) {
+            if (!enemy->isDead()) consider(enemy->gameObject());
+        }
+        // Projectiles are deadly while they carry the "Enemy" tag: cut or knocked back, they are not.
+        for (auto* b : root->getComponentsInChildren<Bullet>()) {
+            if (!b->isSliced()) consider(b->gameObject());
+        }
+        for (auto* rocket : root->getComponentsInChildren<BazookaBullet>()) {
+            if (rocket->gameObject().compareTag("Enemy")) consider(rocket->gameObject());
+        }
+        for (auto* s : root->getComponentsInChildren<Shuriken>()) {
+            if (s->gameObject().compareTag("Enemy")) consider(s->gameObject());
+        }
     }
     return best;
 }
