@@ -14,22 +14,61 @@ namespace rb {
 class GlContext;
 
 // The GL 3.3 core / GLES 3.0 subset the renderer uses (both APIs share these names and signatures).
-#define RB_GL_FUNCTIONS(X)                                                                              \
-    X(ActiveTexture)                                                                                    \
-    X(AttachShader)                                                                                     \
-    X(BindBuffer) X(BindTexture) X(BindVertexArray) X(BlendFuncSeparate) X(BufferData) X(BufferSubData) \
-        X(Clear) X(ClearColor) X(CompileShader) X(CreateProgram) X(CreateShader) X(CullFace)            \
-            X(DeleteBuffers) X(DeleteProgram) X(DeleteShader) X(DeleteTextures) X(DeleteVertexArrays)   \
-                X(DepthFunc) X(DepthMask) X(Disable) X(DisableVertexAttribArray) X(DrawArrays)          \
-                    X(DrawArraysInstanced) X(Enable) X(EnableVertexAttribArray) X(Finish) X(FrontFace)  \
-                        X(GenBuffers) X(GenTextures) X(GenVertexArrays) X(GetError) X(GetIntegerv)      \
-                            X(GetProgramInfoLog) X(GetProgramiv) X(GetShaderInfoLog) X(GetShaderiv)     \
-                                X(GetString) X(GetUniformLocation) X(LinkProgram) X(PixelStorei)        \
-                                    X(ReadPixels) X(ShaderSource) X(TexImage2D) X(TexParameteri)        \
-                                        X(TexSubImage2D) X(Uniform1f) X(Uniform1i) X(Uniform2f)         \
-                                            X(Uniform3fv) X(UniformMatrix4fv) X(UseProgram)             \
-                                                X(VertexAttrib4f) X(VertexAttribDivisor)                \
-                                                    X(VertexAttribPointer) X(Viewport)
+// clang-format off
+#define RB_GL_FUNCTIONS(X) \
+    X(ActiveTexture) \
+    X(AttachShader) \
+    X(BindBuffer) \
+    X(BindTexture) \
+    X(BindVertexArray) \
+    X(BlendFuncSeparate) \
+    X(BufferData) \
+    X(Clear) \
+    X(ClearColor) \
+    X(CompileShader) \
+    X(CreateProgram) \
+    X(CreateShader) \
+    X(CullFace) \
+    X(DeleteBuffers) \
+    X(DeleteProgram) \
+    X(DeleteShader) \
+    X(DeleteTextures) \
+    X(DeleteVertexArrays) \
+    X(DepthFunc) \
+    X(DepthMask) \
+    X(Disable) \
+    X(DisableVertexAttribArray) \
+    X(DrawArrays) \
+    X(DrawArraysInstanced) \
+    X(Enable) \
+    X(EnableVertexAttribArray) \
+    X(Finish) \
+    X(FrontFace) \
+    X(GenBuffers) \
+    X(GenTextures) \
+    X(GenVertexArrays) \
+    X(GetError) \
+    X(GetProgramInfoLog) \
+    X(GetProgramiv) \
+    X(GetShaderInfoLog) \
+    X(GetShaderiv) \
+    X(GetUniformLocation) \
+    X(LinkProgram) \
+    X(PixelStorei) \
+    X(ReadPixels) \
+    X(ShaderSource) \
+    X(TexImage2D) \
+    X(TexParameteri) \
+    X(Uniform1i) \
+    X(Uniform2f) \
+    X(Uniform3fv) \
+    X(UniformMatrix4fv) \
+    X(UseProgram) \
+    X(VertexAttrib4f) \
+    X(VertexAttribDivisor) \
+    X(VertexAttribPointer) \
+    X(Viewport)
+// clang-format on
 
 // Function table filled from SDL_GL_GetProcAddress. Call as gl.Clear(...).
 struct GlFunctions {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -55,8 +56,9 @@ bool startVideo(SurfaceKind surface, std::string& error) {
 // driver with the last context would strand them (LeakSanitizer reports them), and loading it again for
 // the next context costs time. Only libraries already loaded are touched.
 void pinGlDriverLibraries() {
+    std::vector<std::string> paths;
     dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
+        [](dl_phdr_info* info, std::size_t, void* out) {
             const char* path = info->dlpi_name;
             if (path == nullptr || *path == '\0') return 0;
             const char* slash = std::strrchr(path, '/');
@@ -65,15 +67,17 @@ void pinGlDriverLibraries() {
                 std::strncmp(name, "libEGL", 6) == 0 || std::strncmp(name, "libGL", 5) == 0 ||
                 std::strncmp(name, "libOpenGL", 9) == 0 || std::strncmp(name, "libglapi", 8) == 0 ||
                 std::strstr(path, "/dri/") != nullptr;
-            if (glStack) dlopen(path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            if (glStack) static_cast<std::vector<std::string>*>(out)->push_back(path);
             return 0;
         },
-        nullptr);
+        &paths);
+    // Outside the iteration, which holds the loader's lock. The handles are kept on purpose.
+    for (const std::string& path : paths) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 struct Attempt {
-    GlApi api;
-    int samples;
+    GlApi api = GlApi::DesktopCore33;
+    int samples = 0;
 };
 
 void setAttributes(const Attempt& attempt) {
