@@ -1,7 +1,8 @@
-// Plane cuts of icospheres from 1,280 to 1,310,720 triangles: our slicer (with a prepared target and
-// reused buffers, as the worker runs it, and cold from a bare mesh), CGAL's closed clip of both sides, and
-// a memcpy of the mesh's bytes as the floor. Each repetition times one cut; the summary gives median and
-// p95 per cut. `bench_slicer --verify` compares the side volumes with CGAL's instead of timing.
+// Plane cuts of icospheres from 1,280 to 1,310,720 triangles: our slicer (with a prepared target and warm
+// buffers, as the worker runs it; the same with the output storage reused too; and cold from a bare mesh),
+// CGAL's closed clip of both sides, and a memcpy of the mesh's bytes as the floor. Each repetition times one
+// cut; the summary gives median and p95 per cut. `bench_slicer --verify` compares the side volumes with
+// CGAL's instead of timing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -68,6 +69,21 @@ void oursPrepared(benchmark::State& state) {
     setCounters(state, sphere(level));
 }
 
+// As the worker runs with spent pieces handed back: the output storage is reused, no page faults.
+void oursReused(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const rb::SliceTarget& t = target(level);
+    rb::MeshSlicer slicer;
+    const rb::SliceOptions options;
+    rb::SliceResult result;
+    slicer.cut(t, kPlane, options, result);  // warm buffers, untimed
+    for (auto _ : state) {
+        slicer.cut(t, kPlane, options, result);
+        benchmark::DoNotOptimize(result.pieces.data());
+    }
+    setCounters(state, sphere(level));
+}
+
 void oursCold(benchmark::State& state) {
     const MeshData& m = sphere(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -122,7 +138,11 @@ int repetitions(const std::string& family, int level) {
 
 void registerAll() {
     const std::vector<std::pair<std::string, void (*)(benchmark::State&)>> families = {
-        {"ours_prepared", oursPrepared}, {"ours_cold", oursCold}, {"memcpy", memcpyMesh}, {"cgal", cgalClip}};
+        {"ours_prepared", oursPrepared},
+        {"ours_reused", oursReused},
+        {"ours_cold", oursCold},
+        {"memcpy", memcpyMesh},
+        {"cgal", cgalClip}};
     for (const auto& [name, fn] : families) {
         for (int level = kMinLevel; level <= kMaxLevel; ++level) {
             benchmark::RegisterBenchmark(name.c_str(), fn)
@@ -148,7 +168,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Aggregate) continue;
+            if (run.run_type != Run::RT_Aggregate) {
+                // One repetition gives no aggregates: its only time is both the median and the p95.
+                if (run.repetitions > 1) continue;
+                auto& f = figures[run.run_name.function_name][std::stoi(run.run_name.args)];
+                f.median = f.p95 = run.GetAdjustedRealTime();
+                continue;
+            }
             const std::string family = run.run_name.function_name;
             const int level = std::stoi(run.run_name.args);
             const double ms = run.GetAdjustedRealTime();
@@ -160,27 +186,27 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 };
 
 void printSummary(const SummaryReporter& r) {
-    std::printf("\n%10s %10s %10s %12s %10s %10s %10s %9s %9s\n", "triangles", "median ms", "p95 ms",
-                "Mtris/s", "cold ms", "cgal ms", "memcpy ms", "cgal/us", "us/memcpy");
+    std::printf("\n%10s %10s %10s %10s %10s %10s %10s %10s %9s %9s\n", "triangles", "median ms", "p95 ms",
+                "Mtris/s", "reused ms", "cold ms", "cgal ms", "memcpy ms", "cgal/us", "us/memcpy");
     for (int level = kMinLevel; level <= kMaxLevel; ++level) {
         auto get = [&](const char* family) {
             const auto f = r.figures.find(family);
             if (f == r.figures.end() || !f->second.contains(level)) return SummaryReporter::Figures{};
             return f->second.at(level);
         };
-        const auto ours = get("ours_prepared"), cold = get("ours_cold"), cgal = get("cgal"),
-                   copy = get("memcpy");
+        const auto ours = get("ours_prepared"), reused = get("ours_reused"), cold = get("ours_cold");
+        const auto cgal = get("cgal"), copy = get("memcpy");
         const double tris = static_cast<double>(sphere(level).triangleCount());
-        std::printf("%10.0f %10.4f %10.4f %12.1f %10.4f %10.2f %10.4f %8.0fx %8.2fx\n", tris, ours.median,
-                    ours.p95, tris / ours.median / 1e3, cold.median, cgal.median, copy.median,
-                    cgal.median / ours.median, ours.median / copy.median);
+        std::printf("%10.0f %10.4f %10.4f %10.1f %10.4f %10.4f %10.2f %10.4f %8.0fx %8.2fx\n", tris,
+                    ours.median, ours.p95, tris / ours.median / 1e3, reused.median, cold.median, cgal.median,
+                    copy.median, cgal.median / ours.median, ours.median / copy.median);
     }
 }
 
 int verify() {
     int failures = 0;
-    std::printf("%10s %14s %14s %14s %14s %10s\n", "triangles", "ours below", "cgal below", "ours above",
-                "cgal above", "rel diff");
+    std::printf("%10s %14s %14s %14s %14s %10s %10s\n", "triangles", "ours below", "cgal below", "ours above",
+                "cgal above", "rel diff", "shift");
     for (int level = kMinLevel; level <= kMaxLevel; ++level) {
         const MeshData& m = sphere(level);
         const rb::SliceResult result = rb::cut(m, kPlane);
@@ -188,15 +214,18 @@ int verify() {
         for (const rb::SlicePiece& p : result.pieces) {
             (p.side == rb::SliceSide::Above ? above : below) += rb::mesh::volumeMoments(p.mesh).volume;
         }
+        // CGAL cuts along the plane our cut used (moved by less than its epsilon off any vertex on it).
+        SlicePlane used = kPlane;
+        used.point += glm::normalize(kPlane.normal) * result.planeShift;
         rb::bench::CgalClipper clipper(m);
         clipper.resetCopies();
-        clipper.clipCopies(kPlane);
+        clipper.clipCopies(used);
         const double cb = clipper.volumeBelow(), ca = clipper.volumeAbove();
         const double diff = std::max(std::abs(below - cb), std::abs(above - ca)) / (cb + ca);
         const bool ok = diff <= 1e-5 && result.pieces.size() == 2;
         failures += ok ? 0 : 1;
-        std::printf("%10zu %14.9f %14.9f %14.9f %14.9f %10.2e %s\n", m.triangleCount(), below, cb, above, ca,
-                    diff, ok ? "ok" : "MISMATCH");
+        std::printf("%10zu %14.9f %14.9f %14.9f %14.9f %10.2e %10.1e %s\n", m.triangleCount(), below, cb,
+                    above, ca, diff, result.planeShift, ok ? "ok" : "MISMATCH");
     }
     return failures == 0 ? 0 : 1;
 }

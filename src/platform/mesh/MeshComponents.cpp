@@ -49,30 +49,6 @@ Components findComponents(const MeshData& mesh, std::span<const std::uint32_t> c
         first = std::min(first, v);
     }
 
-    // Closedness from the sorted list of directed edges: each must occur once, its reverse once.
-    std::vector<std::uint64_t> edges;
-    edges.reserve(idx.size());
-    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
-        for (std::size_t k = 0; k < 3; ++k) {
-            const std::uint64_t from = corner(idx[t + k]), to = corner(idx[t + (k + 1) % 3]);
-            if (from != to) edges.push_back((from << 32) | to);
-        }
-    }
-    std::sort(edges.begin(), edges.end());
-    out.closed.assign(out.firstVertex.size(), 1);
-    // A component without triangles (an unused vertex) is not a closed surface.
-    std::vector<std::uint8_t> hasEdges(out.firstVertex.size(), 0);
-    for (std::size_t e = 0; e < edges.size(); ++e) {
-        const std::uint64_t key = edges[e];
-        const auto from = static_cast<std::uint32_t>(key >> 32), to = static_cast<std::uint32_t>(key);
-        const std::uint32_t component = out.ofVertex[from];
-        hasEdges[component] = 1;
-        const bool repeated = (e > 0 && edges[e - 1] == key) || (e + 1 < edges.size() && edges[e + 1] == key);
-        const std::uint64_t reverse = (std::uint64_t{to} << 32) | from;
-        const auto range = std::equal_range(edges.begin(), edges.end(), reverse);
-        if (repeated || range.second - range.first != 1) out.closed[component] = 0;
-    }
-    for (std::size_t c = 0; c < out.closed.size(); ++c) out.closed[c] &= hasEdges[c];
     return out;
 }
 

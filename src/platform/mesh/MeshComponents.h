@@ -8,14 +8,12 @@
 
 namespace rb::mesh {
 
-// The connected parts of a mesh (triangles sharing a corner belong together) and whether each is closed:
-// every directed edge between two distinct corners has exactly one reverse and occurs once.
+// The connected parts of a mesh: triangles sharing a corner belong together.
 struct Components {
     std::vector<std::uint32_t> ofVertex;  // component of each vertex (of its welded corner)
-    std::vector<std::uint8_t> closed;     // per component
     // Per component: its lowest vertex that a triangle uses, or the largest uint32 when no triangle does.
     std::vector<std::uint32_t> firstVertex;
-    std::size_t count() const { return closed.size(); }
+    std::size_t count() const { return firstVertex.size(); }
 };
 
 // `canonical` welds vertices (see MeshWeld.h); empty means every vertex is its own corner. Vertices that

@@ -41,7 +41,7 @@ struct CutState {
     std::span<const std::uint32_t> canonical;  // empty: every vertex is its own corner
     std::span<const std::uint8_t> unused;      // empty: every vertex is used
     const mesh::Components* components = nullptr;
-    const TriangleSums* sums = nullptr;  // over all of the mesh's triangles
+    const TriangleSums* sums = nullptr;  // over all of the mesh's triangles; null: integrate both sides
     SlicePlane plane;                    // unit normal, moved off the vertices
     glm::vec3 axisU{1.0f, 0.0f, 0.0f};   // plane coordinates: cross(axisU, axisV) == normal
     glm::vec3 axisV{0.0f, 0.0f, 1.0f};

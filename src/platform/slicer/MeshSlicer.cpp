@@ -191,7 +191,7 @@ void MeshSlicer::cut(const SliceTarget& target, const SlicePlane& plane, const S
     state_.canonical = target.canonical();
     state_.unused = target.unused();
     state_.components = &target.components();
-    state_.sums = &target.sums();
+    state_.sums = target.sums();
     state_.plane.normal = plane.normal / length;
     state_.plane.point = plane.point;
     planeAxes(state_.plane.normal, state_.axisU, state_.axisV);
@@ -227,7 +227,8 @@ void MeshSlicer::cut(const SliceTarget& target, const SlicePlane& plane, const S
 
 SliceResult cut(const MeshData& mesh, const SlicePlane& plane, const SliceOptions& options) {
     MeshSlicer slicer;
-    return slicer.cut(SliceTarget::borrow(mesh), plane, options);
+    return slicer.cut(SliceTarget::borrow(mesh, SliceTarget::Welding::ByPosition, SliceTarget::Use::OneCut),
+                      plane, options);
 }
 
 }  // namespace rb

@@ -23,7 +23,20 @@ std::uint32_t PartResolver::element(const CutState& state, std::uint32_t vertex,
 }
 
 void PartResolver::joinSplitTriangles(const CutState& state) {
+    // A simply crossed component is one part per side: its cut points join its first one directly. Only
+    // the split triangles of the other components join along their corners.
+    const std::uint32_t points = static_cast<std::uint32_t>(state.cutPoints.size());
+    for (std::uint32_t g = 0; g < points; ++g) {
+        const std::uint32_t c = state.pointComponent[g];
+        if (complex_[c]) continue;
+        sets_.unite(2 * g, 2 * firstPoint_[c]);
+        sets_.unite(2 * g + 1, 2 * firstPoint_[c] + 1);
+    }
+    if (!anyComplex_) return;
+    const std::uint32_t base = state.vertexCount();
     for (const SplitTriangle& t : state.splitTriangles) {
+        const std::uint32_t v = t.v[0] < base ? t.v[0] : t.v[1];  // every split triangle has a mesh corner
+        if (!complex_[state.components->ofVertex[v]]) continue;
         const std::uint32_t a = element(state, t.v[0], t.side);
         sets_.unite(a, element(state, t.v[1], t.side));
         sets_.unite(a, element(state, t.v[2], t.side));
@@ -98,7 +111,7 @@ void PartResolver::resolve(const CutState& state) {
     for (const std::uint32_t g : state.openPoints) ++open_[state.pointComponent[g]];
     anyComplex_ = false;
     for (std::size_t c = 0; c < componentCount; ++c) {
-        complex_[c] = crossed_[c] && (!comps.closed[c] || loops_[c] != 1 || open_[c] != 0) ? 1 : 0;
+        complex_[c] = crossed_[c] && (loops_[c] != 1 || open_[c] != 0) ? 1 : 0;
         anyComplex_ = anyComplex_ || complex_[c];
     }
 

@@ -9,11 +9,12 @@
 
 namespace rb {
 
-// Sorts what a cut produced into parts (the future pieces). A component the plane misses stays one part. A
-// closed component crossed by exactly one loop falls into one part per side: the loop separates the
-// surface, and every region of a side must border a loop. Only components with several loops or open
-// borders need their triangles joined one by one. Cap faces join the loops they span (a ring-shaped cap
-// joins an outer and an inner shell).
+// Sorts what a cut produced into parts (the future pieces). A component the plane misses stays one part.
+// A component whose cut is exactly one closed loop (no open lines) falls into one part per side: every
+// region of a side touches the cut (else it would be a component of its own), and consecutive points of
+// the loop share a triangle on either side, so the loop's copies on a side are all one region. Only
+// components with several loops or open lines need their triangles joined one by one. Cap faces join the
+// loops they span (a ring-shaped cap joins an outer and an inner shell).
 class PartResolver {
   public:
     void resolve(const CutState& state);

@@ -145,7 +145,7 @@ struct CornerBatch {
     float sz[kBatch];
 };
 
-glm::dvec4 batchMoments(CornerBatch& batch, std::size_t count) {
+glm::dvec4 batchMoments(CornerBatch& batch) {
     for (std::size_t j = 0; j < kBatch; ++j) {
         const float ax = batch.x[0][j], ay = batch.y[0][j], az = batch.z[0][j];
         const float ex = batch.x[1][j] - ax, ey = batch.y[1][j] - ay, ez = batch.z[1][j] - az;
@@ -166,7 +166,6 @@ glm::dvec4 batchMoments(CornerBatch& batch, std::size_t count) {
             lanes[3][l] += batch.sz[j + l];
         }
     }
-    (void)count;
     glm::dvec4 out{0.0};
     for (std::size_t l = 0; l < 4; ++l) {
         out += glm::dvec4{lanes[0][l], lanes[1][l], lanes[2][l], lanes[3][l]};
@@ -185,54 +184,60 @@ void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver&
     const std::uint32_t* local = local_.data();
     Fill none;
     const std::uint32_t pb = parts.sidePart(0), pa = parts.sidePart(1);
-    Fill& below = pb == kNoId ? none : fills_[pb];
-    Fill& up = pa == kNoId ? none : fills_[pa];
-    std::uint32_t* outBelow = below.index;
-    std::uint32_t* outAbove = up.index;
-    // Only the side with fewer whole triangles is integrated here; the other side's share is what the
-    // mesh's precomputed sums leave after this side and the crossing triangles.
+    Fill* sides[2] = {pb == kNoId ? &none : &fills_[pb], pa == kNoId ? &none : &fills_[pa]};
+    std::uint32_t* out[2] = {sides[0]->index, sides[1]->index};
+    // With the mesh's sums at hand only the side with fewer whole triangles is integrated here; the other
+    // side's share is what the sums leave after this side and the crossing triangles.
+    const bool both = state.sums == nullptr;
     const std::uint32_t direct = state.fullAbove <= state.fullBelow ? 1 : 0;
-    glm::dvec4 sums{0.0};
-    CornerBatch batch;
-    std::size_t queued = 0;
-    auto flush = [&] {
-        for (std::size_t j = queued; j < kBatch; ++j) {
-            for (int k = 0; k < 3; ++k) batch.x[k][j] = batch.y[k][j] = batch.z[k][j] = 0.0f;
+    glm::dvec4 sums[2] = {glm::dvec4{0.0}, glm::dvec4{0.0}};
+    CornerBatch batch[2];
+    std::size_t queued[2] = {0, 0};
+    auto flush = [&](std::uint32_t s) {
+        for (std::size_t j = queued[s]; j < kBatch; ++j) {
+            for (int k = 0; k < 3; ++k) batch[s].x[k][j] = batch[s].y[k][j] = batch[s].z[k][j] = 0.0f;
         }
-        sums += batchMoments(batch, queued);
-        queued = 0;
+        sums[s] += batchMoments(batch[s]);
+        queued[s] = 0;
     };
     for (std::size_t t = 0; t < indexCount; t += 3) {
         const std::uint32_t a = idx[t], b = idx[t + 1], c = idx[t + 2];
         const std::uint32_t la = local[a], lb = local[b], lc = local[c];
         if (((la ^ lb) | (la ^ lc)) >> 31 != 0) continue;  // corners on both sides
         const std::uint32_t s = la >> 31;
-        std::uint32_t* out = s != 0 ? outAbove : outBelow;
-        out[0] = la & kLocalMask;
-        out[1] = lb & kLocalMask;
-        out[2] = lc & kLocalMask;
-        outAbove += 3 * s;
-        outBelow += 3 * (1 - s);
-        if (s != direct) continue;
+        std::uint32_t* o = out[s];
+        o[0] = la & kLocalMask;
+        o[1] = lb & kLocalMask;
+        o[2] = lc & kLocalMask;
+        out[s] = o + 3;
+        if (s != direct && !both) continue;
         const std::uint32_t corners[3] = {a, b, c};
+        CornerBatch& into = batch[s];
         for (int k = 0; k < 3; ++k) {
             const glm::vec3 p = positions[corners[k]] - origin;
-            batch.x[k][queued] = p.x;
-            batch.y[k][queued] = p.y;
-            batch.z[k][queued] = p.z;
+            into.x[k][queued[s]] = p.x;
+            into.y[k][queued[s]] = p.y;
+            into.z[k][queued[s]] = p.z;
         }
-        if (++queued == kBatch) flush();
+        if (++queued[s] == kBatch) flush(s);
     }
-    if (queued > 0) flush();
-    below.indices = static_cast<std::uint32_t>(outBelow - below.index);
-    up.indices = static_cast<std::uint32_t>(outAbove - up.index);
-
-    const double volume = sums.x;
-    const glm::dvec3 moment{sums.y, sums.z, sums.w};
+    for (std::uint32_t s = 0; s < 2; ++s) {
+        if (queued[s] > 0) flush(s);
+        sides[s]->indices = static_cast<std::uint32_t>(out[s] - sides[s]->index);
+    }
+    if (both) {
+        for (std::uint32_t s = 0; s < 2; ++s) {
+            sides[s]->volume += sums[s].x;
+            sides[s]->moment += glm::dvec3{sums[s].y, sums[s].z, sums[s].w};
+        }
+        return;
+    }
+    const double volume = sums[direct].x;
+    const glm::dvec3 moment{sums[direct].y, sums[direct].z, sums[direct].w};
     const glm::dvec3 o{origin};
     const TriangleSums crossing = sumTriangles(mesh, state.crossing);
-    Fill& measured = direct != 0 ? up : below;
-    Fill& rest = direct != 0 ? below : up;
+    Fill& measured = *sides[direct];
+    Fill& rest = *sides[1 - direct];
     measured.volume += volume;
     measured.moment += moment;
     rest.volume += state.sums->volume6(o) - volume - crossing.volume6(o);

@@ -10,14 +10,15 @@
 
 namespace rb {
 
-SliceTarget::SliceTarget(std::shared_ptr<const MeshData> mesh, Welding welding)
-    : SliceTarget(*mesh, mesh, welding) {}
+SliceTarget::SliceTarget(std::shared_ptr<const MeshData> mesh, Welding welding, Use use)
+    : SliceTarget(*mesh, mesh, welding, use) {}
 
-SliceTarget SliceTarget::borrow(const MeshData& mesh, Welding welding) {
-    return SliceTarget(mesh, nullptr, welding);
+SliceTarget SliceTarget::borrow(const MeshData& mesh, Welding welding, Use use) {
+    return SliceTarget(mesh, nullptr, welding, use);
 }
 
-SliceTarget::SliceTarget(const MeshData& mesh, std::shared_ptr<const MeshData> owner, Welding welding)
+SliceTarget::SliceTarget(const MeshData& mesh, std::shared_ptr<const MeshData> owner, Welding welding,
+                         Use use)
     : owner_(std::move(owner)), mesh_(&mesh) {
     validate();
     if (!error_.empty()) return;
@@ -26,7 +27,10 @@ SliceTarget::SliceTarget(const MeshData& mesh, std::shared_ptr<const MeshData> o
         if (!weld.isIdentity()) canonical_ = std::move(weld.canonical);
     }
     components_ = mesh::findComponents(*mesh_, canonical_);
-    sums_ = sumTriangles(*mesh_);
+    if (use == Use::ManyCuts) {
+        sums_ = sumTriangles(*mesh_);
+        hasSums_ = true;
+    }
 }
 
 void SliceTarget::validate() {

@@ -22,9 +22,16 @@ class SliceTarget {
         ByIndex,     // the mesh shares its vertices between triangles; skip the weld
     };
 
-    explicit SliceTarget(std::shared_ptr<const MeshData> mesh, Welding welding = Welding::ByPosition);
+    enum class Use {
+        ManyCuts,  // also sum up the whole mesh once, so that each cut integrates only one side's volume
+        OneCut,    // skip that: a single cut integrates both sides itself
+    };
+
+    explicit SliceTarget(std::shared_ptr<const MeshData> mesh, Welding welding = Welding::ByPosition,
+                         Use use = Use::ManyCuts);
     // A target that borrows `mesh`: the caller keeps it alive and unchanged while the target is used.
-    static SliceTarget borrow(const MeshData& mesh, Welding welding = Welding::ByPosition);
+    static SliceTarget borrow(const MeshData& mesh, Welding welding = Welding::ByPosition,
+                              Use use = Use::ManyCuts);
 
     const MeshData& mesh() const { return *mesh_; }
     // Empty when the mesh is fine; otherwise what is wrong with it (the cut then rejects it).
@@ -33,13 +40,13 @@ class SliceTarget {
     std::span<const std::uint32_t> canonical() const { return canonical_; }
     // Vertices that no triangle uses; empty when every vertex is used.
     std::span<const std::uint8_t> unused() const { return unused_; }
-    // Connected parts of the mesh and whether each is closed.
+    // Connected parts of the mesh.
     const mesh::Components& components() const { return components_; }
-    // Sums over all triangles, for volumes and centres about any point.
-    const TriangleSums& sums() const { return sums_; }
+    // Sums over all triangles, for volumes and centres about any point; null for a one-cut target.
+    const TriangleSums* sums() const { return hasSums_ ? &sums_ : nullptr; }
 
   private:
-    SliceTarget(const MeshData& mesh, std::shared_ptr<const MeshData> owner, Welding welding);
+    SliceTarget(const MeshData& mesh, std::shared_ptr<const MeshData> owner, Welding welding, Use use);
     void validate();
 
     std::shared_ptr<const MeshData> owner_;
@@ -49,6 +56,7 @@ class SliceTarget {
     std::vector<std::uint8_t> unused_;
     mesh::Components components_;
     TriangleSums sums_;
+    bool hasSums_ = false;
 };
 
 }  // namespace rb

@@ -77,7 +77,7 @@ TEST(MeshWeld, SamePositionsWeldIncludingSignedZero) {
     EXPECT_FALSE(weld.isIdentity());
 }
 
-TEST(MeshComponents, SeparatePartsAndWhetherEachIsClosed) {
+TEST(MeshComponents, SeparatePartsAndTheirFirstUsedVertex) {
     MeshData m = mesh::icosphere(1, 1.0f);
     const std::size_t first = m.positions.size();
     MeshData open = mesh::icosphere(1, 1.0f);
@@ -87,19 +87,17 @@ TEST(MeshComponents, SeparatePartsAndWhetherEachIsClosed) {
     m.positions.push_back({9.0f, 9.0f, 9.0f});  // used by no triangle
     const mesh::Components c = mesh::findComponents(m, {});
     ASSERT_EQ(c.count(), 3u);
-    EXPECT_EQ(c.closed, (std::vector<std::uint8_t>{1, 0, 0}));
     EXPECT_EQ(c.ofVertex[0], 0u);
     EXPECT_EQ(c.ofVertex[first], 1u);
     EXPECT_EQ(c.firstVertex[1], first);
     EXPECT_EQ(c.firstVertex[2], std::numeric_limits<std::uint32_t>::max());
 
-    // A flat-shaded box is one closed part only once its corners are welded.
+    // A flat-shaded box is one part only once its corners are welded.
     MeshData box;
     mesh::appendBox(box, glm::vec3{-1.0f}, glm::vec3{1.0f}, 1, mesh::Facing::Outward);
     EXPECT_EQ(mesh::findComponents(box, {}).count(), 6u);
     const mesh::Components welded = mesh::findComponents(box, mesh::weldByPosition(box.positions).canonical);
-    ASSERT_EQ(welded.count(), 1u);
-    EXPECT_EQ(welded.closed[0], 1u);
+    EXPECT_EQ(welded.count(), 1u);
 }
 
 }  // namespace

@@ -85,15 +85,20 @@ TEST_P(SliceCases, PiecesAreClosedAndKeepTheVolume) {
     const MeshData mesh = c.make();
     ASSERT_TRUE(mesh::checkEdges(mesh).closed()) << "fixture " << c.name << " is not closed";
     const SliceOptions options;
-    const SliceResult result = cut(mesh, c.plane, options);
-    test::expectSoundPieces(mesh, c.plane, result, options.planeEpsilon, c.name);
-    std::size_t below = 0, above = 0;
-    for (const SlicePiece& piece : result.pieces) ++(piece.side == SliceSide::Above ? above : below);
-    EXPECT_EQ(below, c.below) << c.name;
-    EXPECT_EQ(above, c.above) << c.name;
-    EXPECT_EQ(result.planeShift != 0.0f, c.shifted) << c.name;
-    EXPECT_EQ(result.fallbackCaps, 0u) << c.name;
-    EXPECT_EQ(result.openChains, 0u) << c.name;
+    // A one-cut target integrates both sides; a reused one takes the second side from the mesh's sums.
+    for (const SliceTarget::Use use : {SliceTarget::Use::OneCut, SliceTarget::Use::ManyCuts}) {
+        const std::string what = c.name + (use == SliceTarget::Use::OneCut ? " (one cut)" : " (many cuts)");
+        const SliceTarget target = SliceTarget::borrow(mesh, SliceTarget::Welding::ByPosition, use);
+        const SliceResult result = MeshSlicer{}.cut(target, c.plane, options);
+        test::expectSoundPieces(mesh, c.plane, result, options.planeEpsilon, what);
+        std::size_t below = 0, above = 0;
+        for (const SlicePiece& piece : result.pieces) ++(piece.side == SliceSide::Above ? above : below);
+        EXPECT_EQ(below, c.below) << what;
+        EXPECT_EQ(above, c.above) << what;
+        EXPECT_EQ(result.planeShift != 0.0f, c.shifted) << what;
+        EXPECT_EQ(result.fallbackCaps, 0u) << what;
+        EXPECT_EQ(result.openChains, 0u) << what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SliceCases, ::testing::Range<std::size_t>(0, cases().size()),
@@ -121,6 +126,8 @@ TEST(SliceRandomPlanes, SphereAndTorus) {
     const SliceOptions options;
     for (const auto& [name, shape] : shapes) {
         const mesh::Bounds box = mesh::bounds(shape);
+        const SliceTarget reused = SliceTarget::borrow(shape);
+        MeshSlicer slicer;
         std::size_t cuts = 0;
         for (int i = 0; i < 60; ++i) {
             glm::vec3 normal{unit(gen), unit(gen), unit(gen)};
@@ -128,7 +135,9 @@ TEST(SliceRandomPlanes, SphereAndTorus) {
             const glm::vec3 t{unit(gen), unit(gen), unit(gen)};
             const glm::vec3 point = (box.min + box.max) * 0.5f + t * (box.max - box.min) * 0.6f;
             const SlicePlane plane{point, normal};
-            const SliceResult result = cut(shape, plane, options);
+            // Odd planes through the reused target, even ones as one-off cuts.
+            const SliceResult result =
+                i % 2 == 1 ? slicer.cut(reused, plane, options) : cut(shape, plane, options);
             const std::string what = name + " plane " + std::to_string(i);
             if (result.status == SliceStatus::Missed) {
                 const glm::vec3 n = glm::normalize(normal);
