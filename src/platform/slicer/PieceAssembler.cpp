@@ -136,13 +136,13 @@ namespace {
 constexpr std::size_t kBatch = 64;
 
 struct CornerBatch {
-    float x[3][kBatch];
-    float y[3][kBatch];
-    float z[3][kBatch];
-    float v[kBatch];
-    float sx[kBatch];
-    float sy[kBatch];
-    float sz[kBatch];
+    float x[3][kBatch] = {};
+    float y[3][kBatch] = {};
+    float z[3][kBatch] = {};
+    float v[kBatch] = {};
+    float sx[kBatch] = {};
+    float sy[kBatch] = {};
+    float sz[kBatch] = {};
 };
 
 glm::dvec4 batchMoments(CornerBatch& batch) {
