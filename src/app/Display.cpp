@@ -2,7 +2,6 @@
 
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneView.h"
-#include "platform/render/gl/GlRenderer.h"
 #include "platform/scene/Engine.h"
 
 namespace rb {
@@ -38,6 +37,11 @@ void Display::render(Engine& engine) {
 void Display::draw(Engine& engine) {
     render(engine);
     context_->swap();
+}
+
+void Display::drawAndWait(Engine& engine) {
+    render(engine);
+    renderer_->finish();
 }
 
 bool Display::screenshot(Engine& engine, const std::string& file, std::string& error) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/render/RenderFrame.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/render/sdl/GlContext.h"
 
 namespace rb {
@@ -23,6 +23,8 @@ class Display {
     void draw(Engine& engine);
     // Draws the scene as it is now and writes the picture as PNG.
     bool screenshot(Engine& engine, const std::string& file, std::string& error);
+    // Draws the scene as it is now and waits until the GPU has finished it (benchmarks).
+    void drawAndWait(Engine& engine);
     GlContext& context() { return *context_; }
     FrameStats stats() const { return renderer_->lastFrameStats(); }
 
@@ -31,7 +33,7 @@ class Display {
     void render(Engine& engine);
 
     std::unique_ptr<GlContext> context_;
-    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<GlRenderer> renderer_;
     RenderFrame frame_;
 };
 

@@ -1,0 +1,93 @@
+// Frame time of the real game at 540 x 960 on the offscreen GL surface (llvmpipe here): level 1 mid-run,
+// and the same frame with a hundred sliced pieces on the ground.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/AutoplayBot.h"
+#include "app/Display.h"
+#include "app/Options.h"
+#include "app/Session.h"
+#include "platform/mesh/MeshPrimitives.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/slicer/MeshSlicer.h"
+
+namespace rb {
+namespace {
+
+struct Game {
+    std::unique_ptr<Session> session;
+    std::unique_ptr<Display> display;
+    std::unique_ptr<AutoplayBot> bot;
+};
+
+Game midRun(benchmark::State& state) {
+    Game g;
+    Options o;
+    o.headless = o.autoplay = true;
+    o.seed = 1;
+    o.store = "/tmp/railblade-bench-frame.db";
+    std::remove(o.store.c_str());
+    g.session = std::make_unique<Session>(o);
+    g.session->engine().log().setEcho(Log::Echo::Silent);
+    GlContextOptions go;
+    go.surface = SurfaceKind::Offscreen;
+    go.width = 540;
+    go.height = 960;
+    go.vsync = VSync::Off;
+    std::string error;
+    g.display = Display::open(go, g.session->engine(), error);
+    if (!g.display) {
+        state.SkipWithError(error.c_str());
+        return g;
+    }
+    if (g.session->start()) state.SkipWithError("start failed");
+    g.bot = std::make_unique<AutoplayBot>(g.session->engine());
+    for (int i = 0; i < 150; ++i) {
+        g.bot->beforeFrame();
+        g.session->frame();
+    }
+    return g;
+}
+
+void report(benchmark::State& state, Display& d) {
+    state.counters["drawCalls"] = d.stats().drawCalls;
+    state.counters["triangles"] = d.stats().triangles;
+}
+
+void BM_Level1MidRun(benchmark::State& state) {
+    Game g = midRun(state);
+    if (!g.display) return;
+    for (auto _ : state) g.display->drawAndWait(g.session->engine());
+    report(state, *g.display);
+}
+BENCHMARK(BM_Level1MidRun)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_Level1HundredPieces(benchmark::State& state) {
+    Game g = midRun(state);
+    if (!g.display) return;
+    Engine& e = g.session->engine();
+    // A hundred pieces from cutting spheres, each its own mesh, strewn ahead of the rider.
+    const MeshData sphere = mesh::icosphere(3, 0.4f);
+    const glm::vec3 ahead = e.find("Rider")->transform().position() + glm::vec3(0, -1.2f, 4);
+    for (int i = 0; i < 50; ++i) {
+        const float a = static_cast<float>(i) * 0.7f;
+        const SliceResult r =
+            cut(sphere, SlicePlane{{0, 0, 0}, glm::normalize(glm::vec3(std::cos(a), 1, std::sin(a)))});
+        for (const SlicePiece& p : r.pieces) {
+            GameObject& go = e.createObject("Piece");
+            go.transform().setPosition(ahead + glm::vec3((i % 10) - 4.5f, 0.4f, static_cast<float>(i / 10)));
+            go.addComponent<MeshRenderer>(std::make_shared<const MeshData>(p.mesh),
+                                          glm::vec4(0.9f, 0.3f, 0.3f, 1));
+        }
+    }
+    for (auto _ : state) g.display->drawAndWait(e);
+    report(state, *g.display);
+}
+BENCHMARK(BM_Level1HundredPieces)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace rb
+
+BENCHMARK_MAIN();
