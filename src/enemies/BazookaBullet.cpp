@@ -42,7 +42,7 @@ void BazookaBullet::onTriggerEnter(Collider& other) {
     if (_isSliced || !other.gameObject().compareTag("Sword")) return;
     _isSliced = true;
     gameObject().setTag("Untagged");
-    if (!onDead.empty()) onDead.raise();
+    onDead.raise();
     if (Sliceable* slicer = _slicer.get()) slicer->Cut(other.transform());
 }
 

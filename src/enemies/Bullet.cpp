@@ -42,7 +42,7 @@ void Bullet::OnPlayerEnterSlowZone() {
 void Bullet::onTriggerEnter(Collider& other) {
     if (_isSliced || !other.gameObject().compareTag("Sword")) return;
     _isSliced = true;
-    if (!onDead.empty()) onDead.raise();
+    onDead.raise();
     if (Collider* own = gameObject().getComponent<Collider>()) own->setEnabled(false);
     if (Sliceable* slicer = _slicer.get()) slicer->Cut(other.transform());
 }

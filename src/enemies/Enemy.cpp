@@ -56,11 +56,11 @@ void Enemy::CallOnDeathEvent() {
     if (EnemyRange* range = _range.get()) e.destroy(range->gameObject());
     if (EnemySlow* slow = _slow.get()) e.destroy(slow->gameObject());
     if (GameObject* fov = _fov.get()) e.destroy(*fov);
-    if (!onDeath.empty()) onDeath.raise();
+    onDeath.raise();
 }
 
 void Enemy::CallOnShootEvent() {
-    if (!onShoot.empty()) onShoot.raise();
+    onShoot.raise();
 }
 
 void Enemy::RunDeathSequence(const Transform& swordTransform, DeathVolumes volumes, DeathRoutines routines) {

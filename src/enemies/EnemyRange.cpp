@@ -19,7 +19,7 @@ void EnemyRange::awake() {
 
 void EnemyRange::onTriggerEnter(Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
-    if (!onPlayerEnter.empty()) onPlayerEnter.raise();
+    onPlayerEnter.raise();
     if (Collider* own = _collider.get()) own->setEnabled(false);
 }
 

@@ -20,7 +20,7 @@ void EnemySlow::awake() {
 void EnemySlow::onTriggerEnter(Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
     if (Collider* own = _collider.get()) own->setEnabled(false);
-    if (!onPlayerEnter.empty()) onPlayerEnter.raise();
+    onPlayerEnter.raise();
 }
 
 }  // namespace rb

@@ -37,14 +37,14 @@ void ComboSystem::OnKillEnemy() {
     }
     _currentComboCount += 1;
     _nextKill = _maxSecondsBetweenKills;
-    if (_currentComboCount == kComboKills && !onStartCombo.empty()) onStartCombo.raise();
+    if (_currentComboCount == kComboKills) onStartCombo.raise();
 }
 
 void ComboSystem::update() {
     if (!_comboIsStarted) return;
     _nextKill -= engine().deltaTime();
     if (_nextKill <= 0.0f) {
-        if (!onEndCombo.empty()) onEndCombo.raise();
+        onEndCombo.raise();
         _comboIsStarted = false;
         _currentComboCount = 0;
         _nextKill = _maxSecondsBetweenKills;

@@ -1,0 +1,129 @@
+#include <algorithm>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "enemies/EnemyFixture.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshLibrary.h"
+#include "platform/slicer/Sliceable.h"
+
+namespace rb::test {
+namespace {
+
+// The Slicing scene: "Crate", a cube of side 2 centred at (0, 5, 0) (y 4 .. 6), with a child "Handle", a
+// sphere of radius 0.5 centred at (0, 6.5, 0); "Single", a unit cube at (10, 5, 0) cut without its child
+// "Lid"; "Blade", the plane's transform (its up is the normal). Debris lives 1 s.
+
+double sphereVolume(Engine& engine) {
+    return mesh::volumeMoments(*engine.meshes().get("sphere").mesh).volume;
+}
+
+double totalVolume(const std::vector<GameObject*>& pieces) {
+    double v = 0.0;
+    for (const GameObject* p : pieces) v += EnemyScene::volumeOf(*p);
+    return v;
+}
+
+TEST(Sliceable, PiecesReplaceTheTargetLaterKeepItsVolumeFlyApartAndExpire) {
+    EnemyScene s("Slicing");
+    s.at("Blade").transform().setPosition({0, 4.5f, 0});
+    auto& slicer = s.get<Sliceable>("Crate");
+    slicer.Cut(s.at("Blade").transform());
+    slicer.Cut(s.at("Blade").transform());  // ignored while the first is pending
+    EXPECT_TRUE(slicer.cutPending());
+    EXPECT_TRUE(s.pieces().empty());  // never within the call
+
+    ASSERT_TRUE(s.stepUntil([&] { return !s.pieces().empty(); }));
+    EXPECT_EQ(s.engine->find("Crate"), nullptr);  // removed in the frame the pieces came
+    const auto pieces = s.pieces();
+    // The cube in two (a 2 x 2 slab of height 0.5 below, 1.5 above) and the handle, which the plane
+    // missed, whole.
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_NEAR(totalVolume(pieces), 8.0 + sphereVolume(*s.engine), 1e-3);
+
+    const GameObject* upper = nullptr;
+    const GameObject* lower = nullptr;
+    for (const GameObject* p : pieces) {
+        const double v = EnemyScene::volumeOf(*p);
+        const auto* body = p->getComponent<Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_NEAR(body->mass(), v, 1e-3);
+        if (std::abs(v - 6.0) < 1e-3) upper = p;
+        if (std::abs(v - 2.0) < 1e-3) lower = p;
+    }
+    ASSERT_TRUE(upper && lower);
+    const glm::vec4 crateColor(0xAA / 255.0f, 0x66 / 255.0f, 0x33 / 255.0f, 1);
+    for (const GameObject* p : {upper, lower})
+        EXPECT_EQ(p->getComponent<MeshRenderer>()->color(), crateColor);
+    // Placed 0.05 apart on each side, then pushed away from the plane at 1 unit/s each (one tick so far).
+    const float gap = upper->transform().position().y - lower->transform().position().y;
+    EXPECT_GT(gap, 0.1f - 1e-4f);
+    EXPECT_LT(gap, 0.2f);
+    const float apart =
+        upper->getComponent<Rigidbody>()->velocity().y - lower->getComponent<Rigidbody>()->velocity().y;
+    EXPECT_NEAR(apart, 2.0f, 0.1f);
+
+    s.seconds(1.1f);
+    EXPECT_TRUE(s.pieces().empty());
+}
+
+TEST(Sliceable, PlanesThroughTheTargetItsChildOrNothing) {
+    struct Case {
+        float planeY;
+        std::size_t pieces;
+        double volume;  // in units of the sphere's volume added to the cube's 8
+        bool targetStays;
+    };
+    for (Case c : {Case{5.0f, 3, 1.0, false}, Case{6.5f, 3, 1.0, false}, Case{20.0f, 0, 0.0, true}}) {
+        EnemyScene s("Slicing");
+        s.at("Blade").transform().setPosition({0, c.planeY, 0});
+        auto& slicer = s.get<Sliceable>("Crate");
+        slicer.Cut(s.at("Blade").transform());
+        ASSERT_TRUE(s.stepUntil([&] { return !s.pieces().empty() || !slicer.cutPending(); })) << c.planeY;
+        s.frame();
+        EXPECT_EQ(s.pieces().size(), c.pieces) << c.planeY;
+        EXPECT_EQ(s.engine->find("Crate") != nullptr, c.targetStays) << c.planeY;
+        if (c.pieces > 0) {
+            EXPECT_NEAR(totalVolume(s.pieces()), 8.0 + c.volume * sphereVolume(*s.engine), 1e-3);
+        }
+    }
+}
+
+TEST(Sliceable, ChildrenLeftOutAreNotCut) {
+    EnemyScene s("Slicing");
+    s.at("Blade").transform().setPosition({10, 5.2f, 0});
+    s.get<Sliceable>("Single").Cut(s.at("Blade").transform());
+    ASSERT_TRUE(s.stepUntil([&] { return !s.pieces().empty(); }));
+    EXPECT_EQ(s.pieces().size(), 2u);
+    EXPECT_NEAR(totalVolume(s.pieces()), 1.0, 1e-3);
+}
+
+TEST(Sliceable, ResultIsDroppedWhenTheTargetWasDestroyedFirst) {
+    EnemyScene s("Slicing");
+    s.at("Blade").transform().setPosition({0, 5, 0});
+    s.get<Sliceable>("Crate").Cut(s.at("Blade").transform());
+    s.engine->destroy(s.at("Crate"));
+    s.frame();
+    EXPECT_FALSE(s.stepUntil([&] { return !s.pieces().empty(); }, 100));
+}
+
+TEST(Sliceable, PlaneIsTakenIntoTheTargetsOwnSpace) {
+    EnemyScene s("Slicing");
+    // The unit cube turned 45 degrees about Z stands on a corner, its top corner at 5 + 0.7071. A flat
+    // plane at 5.25 takes off a prism with a triangular end of height and half width h = 0.4571.
+    s.at("Single").transform().setEulerAngles({0, 0, 45});
+    s.at("Blade").transform().setPosition({10, 5.25f, 0});
+    s.get<Sliceable>("Single").Cut(s.at("Blade").transform());
+    ASSERT_TRUE(s.stepUntil([&] { return !s.pieces().empty(); }));
+    ASSERT_EQ(s.pieces().size(), 2u);
+    const double h = std::sqrt(0.5) - 0.25;
+    std::vector<double> volumes;
+    for (GameObject* p : s.pieces()) volumes.push_back(EnemyScene::volumeOf(*p));
+    std::sort(volumes.begin(), volumes.end());
+    EXPECT_NEAR(volumes[0], h * h, 1e-3);
+    EXPECT_NEAR(volumes[1], 1.0 - h * h, 1e-3);
+}
+
+}  // namespace
+}  // namespace rb::test
