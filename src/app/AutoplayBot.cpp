@@ -22,7 +22,7 @@ namespace rb {
 
 namespace {
 constexpr float kReach = 9.0f;          // how far ahead the bot starts aiming
-constexpr float kSweepDegrees = 18.0f;  // half-width of the slash around the aim
+constexpr float kSweepDegrees = 30.0f;  // half-width of the slash around the aim: in and out of a body
 constexpr float kSweepRate = 14.0f;     // radians per second of game time
 constexpr float kMargin = 40.0f;        // pixels kept from the screen edge
 
@@ -94,7 +94,8 @@ std::optional<glm::vec3> AutoplayBot::nextTarget() const {
     float bestDistance = kReach;
     const auto consider = [&](const GameObject& go) {
         if (!liveCollider(go)) return;
-        const glm::vec3 p = go.transform().position();
+        // Aim at the middle of the volume, not at the object's origin (an enemy's is at its feet).
+        const glm::vec3 p = go.transform().transformPoint(go.getComponent<Collider>()->shapeDesc().centre);
         const glm::vec3 to = p - eye;
         const float d = glm::length(to);
         if (d > bestDistance || glm::dot(to, ahead) < minCos * d) return;  // behind or out of view

@@ -130,28 +130,55 @@ TEST(HeadlessRunner, ProgramRejectsBadOptionsAndRunsFrames) {
 namespace rb::test {
 namespace {
 
-TEST(Autoplay, BotPlaysLevelOneThroughThePointer) {
+// Runs a level through the driver and returns the names of the game events it raised.
+std::vector<std::string> playLevel(int level, bool autoplay, std::uint64_t seed) {
     Options o;
-    o.headless = o.driver = o.autoplay = true;
-    o.seed = 4;
-    o.store = tempStore("autoplay.db");
-    std::istringstream in("{\"cmd\":\"step\",\"frames\":1200}\n{\"cmd\":\"events\"}\n{\"cmd\":\"quit\"}\n");
+    o.headless = o.driver = true;
+    o.autoplay = autoplay;
+    o.seed = seed;
+    o.store = tempStore(("play-" + std::to_string(level) + ".db").c_str());
+    std::ostringstream script;
+    script << "{\"cmd\":\"step\"}\n{\"cmd\":\"load\",\"index\":" << level << "}\n{\"cmd\":\"events\"}\n";
+    if (!autoplay) script << "{\"cmd\":\"click\",\"path\":\"Canvas/StartArea\"}\n";  // start, then hands off
+    script << "{\"cmd\":\"step\",\"frames\":2400}\n{\"cmd\":\"events\"}\n{\"cmd\":\"quit\"}\n";
+    std::istringstream in(script.str());
     std::ostringstream out;
-    ASSERT_EQ(runHeadless(o, in, out), 0);
+    EXPECT_EQ(runHeadless(o, in, out), 0);
+    std::vector<Json> answers;
     std::istringstream lines(out.str());
-    std::string step, events;
-    std::getline(lines, step);
-    std::getline(lines, events);
-    EXPECT_EQ(Json::parse(step)["scene"], 1);
-    const Json raised = Json::parse(events);
+    for (std::string line; std::getline(lines, line);) answers.push_back(Json::parse(line));
     std::vector<std::string> names;
-    for (const auto& ev : raised["events"]) names.push_back(ev["name"].get<std::string>());
-    for (const char* want :
-         {"StartTutor.onClick", "CollectableKey.onCutKey", "CameraMovement.onReachedFinish"}) {
-        EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << want;
+    for (const auto& a : answers) {
+        EXPECT_EQ(a["ok"], true) << a.dump();
+        if (!a.contains("events")) continue;
+        for (const auto& ev : a["events"]) names.push_back(ev["name"].get<std::string>());
     }
-    EXPECT_EQ(std::count(names.begin(), names.end(), "CollectableKey.onCutKey"), 1);
-    EXPECT_EQ(std::find(names.begin(), names.end(), "CameraMovement.onDeath"), names.end());
+    return names;
+}
+
+std::size_t countOf(const std::vector<std::string>& names, const char* name) {
+    return static_cast<std::size_t>(std::count(names.begin(), names.end(), name));
+}
+
+class AutoplayLevels : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutoplayLevels, BotReachesTheFinishAliveThroughThePointerOnly) {
+    const auto names = playLevel(GetParam(), true, 4);
+    EXPECT_EQ(countOf(names, "StartTutor.onClick"), 1u);
+    EXPECT_GE(countOf(names, "CameraMovement.onReachedFinish"), 1u);
+    EXPECT_EQ(countOf(names, "CameraMovement.onDeath"), 0u);
+    if (GetParam() == 1) {
+        EXPECT_EQ(countOf(names, "CollectableKey.onCutKey"), 1u);
+    }
+    EXPECT_GE(countOf(names, "Enemy.onDeath"), 1u);  // every level has enemies, level 1 a swordsman
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutoplayLevels, ::testing::Range(1, 8));
+
+TEST(Autoplay, StillPointerLosesTheRun) {
+    const auto names = playLevel(1, false, 4);
+    EXPECT_EQ(countOf(names, "StartTutor.onClick"), 1u);
+    EXPECT_GE(countOf(names, "CameraMovement.onDeath"), 1u);
 }
 
 }  // namespace
