@@ -13,7 +13,8 @@ namespace {
 
 // The Slicing scene: "Crate", a cube of side 2 centred at (0, 5, 0) (y 4 .. 6), with a child "Handle", a
 // sphere of radius 0.5 centred at (0, 6.5, 0); "Single", a unit cube at (10, 5, 0) cut without its child
-// "Lid"; "Blade", the plane's transform (its up is the normal). Debris lives 1 s.
+// "Lid"; "Pair", two separate unit-high boxes in one mesh at (20, 5, 0); "Blade", the plane's transform (its
+// up is the normal). Debris lives 1 s.
 
 double sphereVolume(Engine& engine) {
     return mesh::volumeMoments(*engine.meshes().get("sphere").mesh).volume;
@@ -97,6 +98,19 @@ TEST(Sliceable, ChildrenLeftOutAreNotCut) {
     ASSERT_TRUE(s.stepUntil([&] { return !s.pieces().empty(); }));
     EXPECT_EQ(s.pieces().size(), 2u);
     EXPECT_NEAR(totalVolume(s.pieces()), 1.0, 1e-3);
+}
+
+TEST(Sliceable, EachSideFallsAsOnePieceWhateverItsParts) {
+    EnemyScene s("Slicing");
+    s.at("Blade").transform().setPosition({20, 5.25f, 0});
+    s.get<Sliceable>("Pair").Cut(s.at("Blade").transform());
+    ASSERT_TRUE(s.stepUntil([&] { return !s.pieces().empty(); }));
+    const auto pieces = s.pieces();
+    ASSERT_EQ(pieces.size(), 2u);  // not four: both boxes' tops go together, and both bottoms
+    std::vector<double> volumes{EnemyScene::volumeOf(*pieces[0]), EnemyScene::volumeOf(*pieces[1])};
+    std::sort(volumes.begin(), volumes.end());
+    EXPECT_NEAR(volumes[0], 2 * 0.8 * 0.25, 1e-3);
+    EXPECT_NEAR(volumes[1], 2 * 0.8 * 0.75, 1e-3);
 }
 
 TEST(Sliceable, ResultIsDroppedWhenTheTargetWasDestroyedFirst) {

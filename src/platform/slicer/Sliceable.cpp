@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/mesh/MeshMeasure.h"
+#include "platform/mesh/MeshPrimitives.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Engine.h"
@@ -18,6 +19,39 @@
 #include "platform/slicer/SlicerJobs.h"
 
 namespace rb {
+
+namespace {
+
+// A debris body needs only the rough hull of its piece: the points farthest out along a spread of
+// directions. Fewer points keep the hull's construction and its contacts cheap on the main thread.
+std::vector<glm::vec3> hullPointsOf(const std::vector<glm::vec3>& positions) {
+    constexpr std::size_t kKeepAll = 48;
+    if (positions.size() <= kKeepAll) return positions;
+    static const std::vector<glm::vec3> directions = [] {
+        std::vector<glm::vec3> out;
+        for (glm::vec3 d : mesh::icosphere(1, 1.0f).positions) {
+            if (std::find(out.begin(), out.end(), d) == out.end()) out.push_back(d);
+        }
+        return out;
+    }();
+    std::vector<glm::vec3> out;
+    out.reserve(directions.size());
+    for (glm::vec3 d : directions) {
+        std::size_t best = 0;
+        float bestDot = glm::dot(positions[0], d);
+        for (std::size_t i = 1; i < positions.size(); ++i) {
+            const float dot = glm::dot(positions[i], d);
+            if (dot > bestDot) {
+                bestDot = dot;
+                best = i;
+            }
+        }
+        if (std::find(out.begin(), out.end(), positions[best]) == out.end()) out.push_back(positions[best]);
+    }
+    return out;
+}
+
+}  // namespace
 
 // One per engine, on a hidden root object that survives scene loads: owns the worker queue, remembers
 // which meshes each pending cut covers, and turns finished cuts into debris at the start of a frame.
@@ -97,6 +131,9 @@ void SliceWorkshop::submit(Sliceable& owner, const Transform& planeTransform) {
     group.separation = owner.separation_;
     SliceOptions options;
     options.capColor = owner.capColor_;
+    // A model built from many closed parts falls in two halves, not in a shower of loose parts that
+    // would start out overlapping one another.
+    options.parts = PartSplit::WholeSide;
     const glm::vec3 point = planeTransform.position();
     const glm::vec3 up = planeTransform.up();
     for (MeshRenderer* r : renderers) {
@@ -202,7 +239,7 @@ void SliceWorkshop::spawn(const Group& group, const MeshRenderer& source,
 
     ShapeDesc hull;
     hull.kind = ShapeKind::ConvexHull;
-    hull.hullPoints = mesh->positions;
+    hull.hullPoints = hullPointsOf(mesh->positions);
     const double worldVolume = std::abs(volume * static_cast<double>(scale.x * scale.y * scale.z));
     const float mass = static_cast<float>(std::max(kMinMass, worldVolume * kDensity));
     go.addComponent<MeshRenderer>(std::move(mesh), source.color());
