@@ -98,9 +98,11 @@ void PhysicsSystem::tick() {
         auto* a = dynamic_cast<Collider*>(e.ownerA);
         auto* b = dynamic_cast<Collider*>(e.ownerB);
         if (!a || !b) continue;
+        // Both sides hear a touch that began this tick, also when the first to hear it switches its
+        // volume off (a zone does so on the rider's first contact, and the rider must see the zone too).
+        // Later pairs with a volume switched off are skipped.
         if (!world_.isLive(e.volumeA) || !world_.isLive(e.volumeB)) continue;
         deliver(*a, *b);
-        if (!world_.isLive(e.volumeA) || !world_.isLive(e.volumeB)) continue;
         deliver(*b, *a);
     }
 }

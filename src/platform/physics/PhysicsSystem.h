@@ -16,7 +16,8 @@ class TypeRegistry;
 // Connects the scene to the physics world. In every physics tick, after the behaviours' physics ticks:
 // trigger volumes and kinematic bodies take their objects' world poses, the world steps, dynamic bodies
 // write their poses back, and the volumes that began to touch are reported to the behaviours of both
-// objects (each gets the other's collider). A pair is delivered only while both volumes are still on.
+// objects (each gets the other's collider). A pair is delivered when both volumes are still on as its
+// turn comes; a side that switches its volume off while hearing it does not take it from the other side.
 class PhysicsSystem {
   public:
     PhysicsSystem(Engine& engine, glm::vec3 gravity);

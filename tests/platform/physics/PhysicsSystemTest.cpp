@@ -131,3 +131,40 @@ TEST_F(PhysicsSystemTest, DynamicBodiesFallOntoTheGroundAndWriteTheirPoseBack) {
 
 }  // namespace
 }  // namespace rb::test
+
+namespace rb::test {
+namespace {
+
+// Switches its own volume off on the first touch, as the enemies' zones do.
+class OneShotZone : public Behaviour {
+  public:
+    int heard = 0;
+
+  protected:
+    void onTriggerEnter(Collider&) override {
+        ++heard;
+        gameObject().getComponent<Collider>()->setEnabled(false);
+    }
+};
+
+TEST_F(PhysicsSystemTest, BothSidesHearATouchEvenWhenOneSwitchesItselfOff) {
+    types.add<OneShotZone>("OneShotZone");
+    for (bool zoneFirst : {true, false}) {
+        auto fresh = makeEngine(types);
+        std::swap(engine, fresh);
+        GameObject* zoneObject = nullptr;
+        GameObject* riderObject = nullptr;
+        if (zoneFirst) zoneObject = &volume("Zone", "EnemySlow", {0, 0, 0});
+        riderObject = &volume("Rider", "Player", {5, 0, 0});
+        if (!zoneFirst) zoneObject = &volume("Zone", "EnemySlow", {0, 0, 0});
+        auto& zone = zoneObject->addComponent<OneShotZone>();
+        auto& rider = riderObject->addComponent<Toucher>();
+        riderObject->transform().setPosition({0.2f, 0, 0});
+        stepFrames(*engine, 3, 0.02f);
+        EXPECT_EQ(zone.heard, 1) << "zone first: " << zoneFirst;
+        EXPECT_EQ(rider.touched, std::vector<std::string>{"EnemySlow"}) << "zone first: " << zoneFirst;
+    }
+}
+
+}  // namespace
+}  // namespace rb::test
