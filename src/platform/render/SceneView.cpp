@@ -1,13 +1,53 @@
 #include "platform/render/SceneView.h"
 
+#include <cmath>
+
 #include "platform/fx/ParticleEffect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkySettings.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiCollector.h"
 
 namespace rb {
+
+namespace {
+bool underCanvas(const GameObject& go) {
+    for (const GameObject* o = &go; o; o = o->parent()) {
+        if (o->getComponent<Canvas>()) return true;
+    }
+    return false;
+}
+
+// Labels placed in the world (a shield bearer's hit counter) float at their object's position, drawn over
+// the 3D view with a size that shrinks with distance. Their font size is in pixels at 1 unit away on a
+// 1920-pixel-high screen.
+void addWorldLabels(const Engine& engine, const RenderCamera& cam, std::vector<UiCommand>& out) {
+    const glm::vec2 screen = engine.screenSize();
+    const float tanHalf = std::tan(glm::radians(cam.verticalFovDeg) * 0.5f);
+    const float aspect = screen.x / screen.y;
+    const glm::quat toCamera = glm::inverse(cam.rotation);
+    for (const auto& root : engine.roots()) {
+        for (const Text* t : root->getComponentsInChildren<Text>()) {
+            if (!t->isActiveAndEnabled() || underCanvas(t->gameObject())) continue;
+            const glm::vec3 p = toCamera * (t->transform().position() - cam.position);
+            if (p.z <= cam.nearPlane || p.z >= cam.farPlane) continue;
+            const glm::vec2 ndc(p.x / (p.z * tanHalf * aspect), p.y / (p.z * tanHalf));
+            if (std::abs(ndc.x) > 1.2f || std::abs(ndc.y) > 1.2f) continue;
+            const glm::vec2 at = (ndc + 1.0f) * 0.5f * screen;
+            UiText label;
+            label.pixelSize = t->fontSize() * (screen.y / 1920.0f) / p.z;
+            label.rect = UiRect{at.x - label.pixelSize * 2.0f, at.y - label.pixelSize, label.pixelSize * 4.0f,
+                                label.pixelSize * 2.0f};
+            label.utf8 = t->text();
+            label.color = t->color();
+            out.emplace_back(label);
+        }
+    }
+}
+}  // namespace
 
 void SceneView::build(Engine& engine, RenderFrame& out) {
     out.meshes.clear();
@@ -33,6 +73,7 @@ void SceneView::build(Engine& engine, RenderFrame& out) {
         }
     }
     collectParticles(engine, out.particles);
+    addWorldLabels(engine, out.camera, out.ui);
     UiCollector::collect(engine, out.ui);
 }
 
