@@ -113,6 +113,23 @@ TEST(Sliceable, EachSideFallsAsOnePieceWhateverItsParts) {
     EXPECT_NEAR(volumes[1], 2 * 0.8 * 0.75, 1e-3);
 }
 
+TEST(Sliceable, SplitPartsMakesEveryConnectedPartAPiece) {
+    EnemyScene s("Slicing");
+    s.get<Sliceable>("Pair").setSplitParts(true);
+    s.at("Blade").transform().setPosition({20, 5.25f, 0});
+    s.get<Sliceable>("Pair").Cut(s.at("Blade").transform());
+    ASSERT_TRUE(s.stepUntil([&] { return !s.pieces().empty(); }));
+    const auto pieces = s.pieces();
+    ASSERT_EQ(pieces.size(), 4u);  // each box's top and bottom
+    std::vector<double> volumes;
+    for (const GameObject* p : pieces) volumes.push_back(EnemyScene::volumeOf(*p));
+    std::sort(volumes.begin(), volumes.end());
+    EXPECT_NEAR(volumes[0], 0.8 * 0.25, 1e-3);
+    EXPECT_NEAR(volumes[1], 0.8 * 0.25, 1e-3);
+    EXPECT_NEAR(volumes[2], 0.8 * 0.75, 1e-3);
+    EXPECT_NEAR(volumes[3], 0.8 * 0.75, 1e-3);
+}
+
 TEST(Sliceable, ResultIsDroppedWhenTheTargetWasDestroyedFirst) {
     EnemyScene s("Slicing");
     s.at("Blade").transform().setPosition({0, 5, 0});

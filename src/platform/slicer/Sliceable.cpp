@@ -131,9 +131,7 @@ void SliceWorkshop::submit(Sliceable& owner, const Transform& planeTransform) {
     group.separation = owner.separation_;
     SliceOptions options;
     options.capColor = owner.capColor_;
-    // A model built from many closed parts falls in two halves, not in a shower of loose parts that
-    // would start out overlapping one another.
-    options.parts = PartSplit::WholeSide;
+    options.parts = owner.splitParts_ ? PartSplit::Connected : PartSplit::WholeSide;
     const glm::vec3 point = planeTransform.position();
     const glm::vec3 up = planeTransform.up();
     for (MeshRenderer* r : renderers) {
@@ -255,6 +253,7 @@ void Sliceable::registerType(TypeRegistry& registry) {
         .field("separation", &Sliceable::separation_)
         .field("capColor", &Sliceable::capColor_)
         .field("withChildren", &Sliceable::withChildren_)
+        .field("splitParts", &Sliceable::splitParts_)
         .check([](const Sliceable& s) -> std::optional<std::string> {
             if (s.target_ && !s.target_->mesh()) return "target: the MeshRenderer has no mesh to cut";
             return std::nullopt;

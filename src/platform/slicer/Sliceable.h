@@ -24,13 +24,18 @@ class TypeRegistry;
 // misses every mesh leaves them whole; if the target was destroyed meanwhile the result is dropped. A Cut
 // while another is pending is ignored.
 //
-// Scene fields: target (required), impulse, separation, capColor, withChildren.
+// Each side of each mesh falls as one piece unless `splitParts` is on: then every connected part of a
+// side is a piece of its own (a U cut through its posts falls as three). Models built from many
+// separate closed parts leave it off, or they would burst into a shower of overlapping bodies.
+//
+// Scene fields: target (required), impulse, separation, capColor, withChildren, splitParts.
 class Sliceable : public Behaviour {
   public:
     void Cut(const Transform& planeTransform);
     bool cutPending() const { return _pending; }
 
     MeshRenderer* target() const { return target_.get(); }
+    void setSplitParts(bool on) { splitParts_ = on; }
 
     static void registerType(TypeRegistry& registry);
 
@@ -42,6 +47,7 @@ class Sliceable : public Behaviour {
     float separation_ = 0.02f;  // world units along the piece's side of the plane
     glm::vec4 capColor_{1.0f};  // vertex colour of the cut faces
     bool withChildren_ = true;
+    bool splitParts_ = false;
     bool _pending = false;
 };
 
