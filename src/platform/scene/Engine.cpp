@@ -74,8 +74,13 @@ void Engine::runPhaseHooks(Phase phase) {
 
 std::vector<Behaviour*> Engine::liveBehaviours() const {
     std::vector<Behaviour*> out;
-    for (const auto& r : roots_) SceneTree::collectLive(*r, out);
+    collectLive(out);
     return out;
+}
+
+void Engine::collectLive(std::vector<Behaviour*>& out) const {
+    out.clear();  // keeps its capacity: no allocation per frame once warmed up
+    for (const auto& r : roots_) SceneTree::collectLive(*r, out);
 }
 
 void Engine::step(float realDelta) {
@@ -90,7 +95,7 @@ void Engine::step(float realDelta) {
     pointer_.sample();
     runPhaseHooks(Phase::Input);
 
-    scratch_ = liveBehaviours();
+    collectLive(scratch_);
     for (Behaviour* b : scratch_) {
         if (b->live_ && !b->started_) {
             b->started_ = true;
@@ -101,7 +106,7 @@ void Engine::step(float realDelta) {
     runFixedSteps();
     runPhaseHooks(Phase::UiDispatch);
 
-    scratch_ = liveBehaviours();
+    collectLive(scratch_);
     for (Behaviour* b : scratch_) {
         if (!b->live_) continue;
         if (!b->started_) {
@@ -137,7 +142,7 @@ void Engine::runFixedSteps() {
     while (time_.fixedTime + GameTime::kFixedDeltaTime <= time_.time + kEps) {
         time_.fixedTime += GameTime::kFixedDeltaTime;
         time_.inFixedStep = true;
-        scratch_ = liveBehaviours();
+        collectLive(scratch_);
         for (Behaviour* b : scratch_) {
             if (b->live_ && b->started_) b->fixedUpdate();
         }

@@ -146,6 +146,7 @@ class Engine {
         double at = 0.0;
     };
 
+    void collectLive(std::vector<Behaviour*>& out) const;
     void runPhaseHooks(Phase phase);
     void runFixedSteps();
     void flushDestroyed();
