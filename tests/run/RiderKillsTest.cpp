@@ -57,5 +57,30 @@ TEST(KillCount, FourthDeathFinishesAndTheFifthRaisesNothing) {
     CameraMovement::onReachedFinish.remove<&Finishes::OnFinish>(&finishes);
 }
 
+TEST(RiderRelease, CuttingABulletReleasesTheLookTargetThoughNoEnemyDied) {
+    auto engine = makeEngine(gameTypes(), fixtureDir() / "enemies");
+    ASSERT_TRUE(addSceneText(*engine, R"({"name": "t", "objects": [
+      {"name": "Route", "components": [{"type": "Path", "_pathPoints": ["Route/P0"]}],
+       "children": [{"name": "P0", "transform": {"position": [0, 1, 5]}}]},
+      {"name": "Rider", "tag": "Player", "transform": {"position": [0, 1, 0]},
+       "components": [{"type": "Collider", "shape": "Sphere", "radius": 0.3},
+                      {"type": "CameraMovement", "_playerCamera": "Rider/Cam", "_path": "Route"}],
+       "children": [{"name": "Cam", "components": [{"type": "Camera"},
+                     {"type": "Animator", "controller": "enemy_test", "enabled": false}]}]},
+      {"name": "Fov", "tag": "EnemyFov", "transform": {"position": [0, 1, 0]}, "components": [{"type": "Collider"}]},
+      {"name": "Blade", "tag": "Sword", "transform": {"position": [0, -50, 0]},
+       "components": [{"type": "Collider", "size": [1, 1, 0.2]}]},
+      {"prefab": "bullet", "name": "Shot", "transform": {"position": [30, 1, 40]}}
+    ]})"));
+    engine->step(0.02f);
+    engine->step(0.02f);
+    auto* rider = engine->find("Rider")->getComponent<CameraMovement>();
+    ASSERT_EQ(rider->lookTargetCount(), 1u);
+    engine->find("Blade")->transform().setPosition(engine->find("Shot")->transform().position());
+    engine->step(0.02f);
+    EXPECT_EQ(rider->lookTargetCount(), 0u);
+    EXPECT_EQ(rider->lookTarget(), nullptr);
+}
+
 }  // namespace
 }  // namespace rb::test
