@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "platform/render/gl/GlShaderSources.h"
+#include "platform/render/gl/GlStream.h"
 
 namespace rb {
 namespace {
@@ -78,14 +79,7 @@ void GlParticlePass::draw(const GlFunctions& gl, const RenderFrame& frame, const
     if (vertices_.empty()) return;
     gl.UseProgram(program_.id());
     uniforms_.apply(gl, camera, frame.env);
-    gl.BindVertexArray(vao_);
-    gl.BindBuffer(GL_ARRAY_BUFFER, buffer_);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(ParticleVertex)),
-                  vertices_.data(), GL_STREAM_DRAW);
-    gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    gl.BindVertexArray(0);
-    ++stats.drawCalls;
-    stats.triangles += static_cast<int>(vertices_.size() / 3);
+    streamTriangles(gl, vao_, buffer_, vertices_, stats);
 }
 
 }  // namespace rb

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "platform/render/gl/GlShaderSources.h"
+#include "platform/render/gl/GlStream.h"
 
 namespace rb {
 namespace {
@@ -69,14 +70,7 @@ void GlUiPass::draw(const GlFunctions& gl, const std::vector<UiCommand>& command
     gl.Uniform1i(atlasSampler_, 0);
     gl.ActiveTexture(GL_TEXTURE0);
     syncTexture(gl);
-    gl.BindVertexArray(vao_);
-    gl.BindBuffer(GL_ARRAY_BUFFER, buffer_);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)),
-                  vertices_.data(), GL_STREAM_DRAW);
-    gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    gl.BindVertexArray(0);
-    ++stats.drawCalls;
-    stats.triangles += static_cast<int>(vertices_.size() / 3);
+    streamTriangles(gl, vao_, buffer_, vertices_, stats);
 }
 
 }  // namespace rb
