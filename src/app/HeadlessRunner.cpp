@@ -75,6 +75,9 @@ int runHeadless(const Options& options, std::istream& in, std::ostream& out) {
         if (bot) bot->beforeFrame();
         session.frame();
     }
+    const Engine& e = session.engine();
+    std::cerr << "railblade: ran " << frames << " frames (" << e.time().time << " s of game time), now in "
+              << e.activeSceneName() << "\n";
     if (display) {
         std::string error;
         if (!display->screenshot(session.engine(), options.screenshot.string(), error)) {
