@@ -1,8 +1,6 @@
 #pragma once
 
-#include <string_view>
-
-#include <glm/glm.hpp>
+#include <utility>
 
 #include "platform/physics/PhysicsOwner.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -12,19 +10,16 @@ namespace rb {
 
 class TypeRegistry;
 
-enum class ColliderShape { Box, Sphere, Capsule };
-std::string_view enumName(ColliderShape s);
-
 // A trigger volume on a scene object: it follows the object's world transform at every physics tick and
 // tells the behaviours of its object when another volume begins to touch it. Switched off (or on an
 // inactive object) it takes part in no contact.
 class Collider : public Behaviour, public PhysicsOwner {
   public:
     Collider() = default;
-    explicit Collider(const ShapeDesc& shape);
+    explicit Collider(ShapeDesc shape) : shape_(std::move(shape)) {}
     ~Collider() override;
 
-    ShapeDesc shapeDesc() const;
+    const ShapeDesc& shapeDesc() const { return shape_; }
     VolumeId volume() const { return volume_; }
 
     static void registerType(TypeRegistry& registry);
@@ -37,12 +32,7 @@ class Collider : public Behaviour, public PhysicsOwner {
   private:
     friend class PhysicsSystem;
 
-    ColliderShape shape_ = ColliderShape::Box;
-    glm::vec3 center_{0.0f};
-    glm::vec3 size_{1.0f};
-    float radius_ = 0.5f;
-    float height_ = 2.0f;
-    int direction_ = 1;
+    ShapeDesc shape_;
     VolumeId volume_;
 };
 

@@ -1,61 +1,18 @@
 #include "platform/physics/Rigidbody.h"
 
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/ShapeFields.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace rb {
 
-std::string_view enumName(BodyShape s) {
-    switch (s) {
-        case BodyShape::Box:
-            return "Box";
-        case BodyShape::Sphere:
-            return "Sphere";
-        case BodyShape::Capsule:
-            return "Capsule";
-        case BodyShape::Hull:
-            return "Hull";
-    }
-    return "";
-}
-
-Rigidbody::Rigidbody(const ShapeDesc& shape, float mass)
-    : center_(shape.centre),
-      size_(shape.size),
-      radius_(shape.radius),
-      height_(shape.height),
-      direction_(shape.axis),
-      hullPoints_(shape.hullPoints),
-      mass_(mass) {
-    switch (shape.kind) {
-        case ShapeKind::Box:
-            shape_ = BodyShape::Box;
-            break;
-        case ShapeKind::Sphere:
-            shape_ = BodyShape::Sphere;
-            break;
-        case ShapeKind::Capsule:
-            shape_ = BodyShape::Capsule;
-            break;
-        case ShapeKind::ConvexHull:
-            shape_ = BodyShape::Hull;
-            break;
-    }
-}
-
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::registerType(TypeRegistry& registry) {
-    registry.add<Rigidbody>("Rigidbody")
-        .field("shape", &Rigidbody::shape_)
-        .field("center", &Rigidbody::center_)
-        .field("size", &Rigidbody::size_)
-        .field("radius", &Rigidbody::radius_)
-        .field("height", &Rigidbody::height_)
-        .field("direction", &Rigidbody::direction_)
-        .field("hullPoints", &Rigidbody::hullPoints_)
-        .field("mass", &Rigidbody::mass_)
+    auto b = registry.add<Rigidbody>("Rigidbody");
+    addShapeFields(b, &Rigidbody::shape_);
+    b.field("mass", &Rigidbody::mass_)
         .field("useGravity", &Rigidbody::useGravity_)
         .field("isKinematic", &Rigidbody::isKinematic_)
         .field("velocity", &Rigidbody::startVelocity_);
@@ -63,31 +20,6 @@ void Rigidbody::registerType(TypeRegistry& registry) {
 
 void GroundPlane::registerType(TypeRegistry& registry) {
     registry.add<GroundPlane>("GroundPlane");
-}
-
-ShapeDesc Rigidbody::shapeDesc() const {
-    ShapeDesc d;
-    switch (shape_) {
-        case BodyShape::Box:
-            d.kind = ShapeKind::Box;
-            break;
-        case BodyShape::Sphere:
-            d.kind = ShapeKind::Sphere;
-            break;
-        case BodyShape::Capsule:
-            d.kind = ShapeKind::Capsule;
-            break;
-        case BodyShape::Hull:
-            d.kind = ShapeKind::ConvexHull;
-            break;
-    }
-    d.centre = center_;
-    d.size = size_;
-    d.radius = radius_;
-    d.height = height_;
-    d.axis = direction_;
-    d.hullPoints = hullPoints_;
-    return d;
 }
 
 glm::vec3 Rigidbody::velocity() const {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <string_view>
-#include <vector>
+#include <utility>
 
 #include <glm/glm.hpp>
 
@@ -13,9 +12,6 @@ namespace rb {
 
 class TypeRegistry;
 
-enum class BodyShape { Box, Sphere, Capsule, Hull };
-std::string_view enumName(BodyShape s);
-
 // A rigid body integrated by the physics ticks. A dynamic body writes its pose into its object's
 // transform after every tick; when something else moved the transform in between (code, an animated
 // parent), the body is first moved there. A kinematic body follows the transform. Bodies collide with
@@ -23,7 +19,7 @@ std::string_view enumName(BodyShape s);
 class Rigidbody : public Behaviour, public PhysicsOwner {
   public:
     Rigidbody() = default;
-    Rigidbody(const ShapeDesc& shape, float mass);
+    Rigidbody(ShapeDesc shape, float mass) : shape_(std::move(shape)), mass_(mass) {}
     ~Rigidbody() override;
 
     glm::vec3 velocity() const;
@@ -34,7 +30,7 @@ class Rigidbody : public Behaviour, public PhysicsOwner {
     float mass() const { return mass_; }
     bool isKinematic() const { return isKinematic_; }
     BodyId body() const { return body_; }
-    ShapeDesc shapeDesc() const;
+    const ShapeDesc& shapeDesc() const { return shape_; }
 
     static void registerType(TypeRegistry& registry);
 
@@ -45,13 +41,7 @@ class Rigidbody : public Behaviour, public PhysicsOwner {
   private:
     friend class PhysicsSystem;
 
-    BodyShape shape_ = BodyShape::Box;
-    glm::vec3 center_{0.0f};
-    glm::vec3 size_{1.0f};
-    float radius_ = 0.5f;
-    float height_ = 2.0f;
-    int direction_ = 1;
-    std::vector<glm::vec3> hullPoints_;
+    ShapeDesc shape_;
     float mass_ = 1.0f;
     bool useGravity_ = true;
     bool isKinematic_ = false;

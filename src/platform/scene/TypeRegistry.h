@@ -79,26 +79,14 @@ class TypeBuilder {
 
     template <class F>
     TypeBuilder& field(std::string name, F T::*member, Need need = Need::Optional) {
-        FieldInfo f;
-        f.name = std::move(name);
-        f.need = need;
-        f.reference = kIsReference<F> || std::is_same_v<F, PrefabRef>;
-        f.read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-            return FieldCodec<F>::read(j, static_cast<T&>(c).*member, ctx);
-        };
-        f.isSet = [member](const Component& c) {
-            const F& value = static_cast<const T&>(c).*member;
-            if constexpr (requires { FieldCodec<F>::isSet(value); }) {
-                return FieldCodec<F>::isSet(value);
-            } else {
-                return true;
-            }
-        };
-        f.copy = [member](const Component& from, Component& to, const CloneMap& map) {
-            FieldCodec<F>::copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, map);
-        };
-        info_.fields.push_back(std::move(f));
-        return *this;
+        return addField<F>(
+            std::move(name), need, [member](auto& self) -> auto& { return self.*member; });
+    }
+    // A field kept inside a member struct, e.g. field("size", &Collider::shape_, &ShapeDesc::size).
+    template <class S, class F>
+    TypeBuilder& field(std::string name, S T::*outer, F S::*inner, Need need = Need::Optional) {
+        return addField<F>(
+            std::move(name), need, [ outer, inner ](auto& self) -> auto& { return (self.*outer).*inner; });
     }
     // A scene requirement that field types cannot express, e.g. "at least one point".
     TypeBuilder& check(std::function<std::optional<std::string>(const T&)> fn) {
@@ -134,6 +122,31 @@ class TypeBuilder {
     }
 
   private:
+    // `access(component)` gives the field of a T, const or not.
+    template <class F, class Access>
+    TypeBuilder& addField(std::string name, Need need, Access access) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.need = need;
+        f.reference = kIsReference<F> || std::is_same_v<F, PrefabRef>;
+        f.read = [access](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+            return FieldCodec<F>::read(j, access(static_cast<T&>(c)), ctx);
+        };
+        f.isSet = [access](const Component& c) {
+            const F& value = access(static_cast<const T&>(c));
+            if constexpr (requires { FieldCodec<F>::isSet(value); }) {
+                return FieldCodec<F>::isSet(value);
+            } else {
+                return true;
+            }
+        };
+        f.copy = [access](const Component& from, Component& to, const CloneMap& map) {
+            FieldCodec<F>::copy(access(static_cast<const T&>(from)), access(static_cast<T&>(to)), map);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     TypeInfo& info_;
 };
 
