@@ -36,6 +36,13 @@ void AutoplayBot::press(glm::vec2 at) {
     engine_.pointer().pointerEvent(at.x, at.y, true);
     down_ = true;
     finger_ = at;
+    // A touch-down: the swipe is measured from here and from the pivot's angles now.
+    anchor_ = at;
+    anchorAngles_ = glm::vec2(0.0f);
+    if (const auto* aim = engine_.findFirst<SwordPivotRotate>()) {
+        const glm::vec3 e = aim->pivot().localEulerAngles();
+        anchorAngles_ = {math::signedDegrees(e.x), math::signedDegrees(e.y)};
+    }
 }
 
 void AutoplayBot::release() {
@@ -70,14 +77,7 @@ bool AutoplayBot::tapStartArea() {
     const auto placed = UiLayout::place(area->gameObject());
     if (!placed) return false;
     const glm::vec2 centre{placed->rect.x + placed->rect.w * 0.5f, placed->rect.y + placed->rect.h * 0.5f};
-    // The finger stays down after the tap: the swipe is measured from here.
-    press(centre);
-    anchor_ = centre;
-    anchorAngles_ = glm::vec2(0.0f);
-    if (auto* aim = engine_.findFirst<SwordPivotRotate>()) {
-        const glm::vec3 e = aim->pivot().localEulerAngles();
-        anchorAngles_ = {math::signedDegrees(e.x), math::signedDegrees(e.y)};
-    }
+    press(centre);  // the finger stays down after the tap
     return true;
 }
 
@@ -132,11 +132,7 @@ void AutoplayBot::steer() {
     if (liftFrames_ > 0) {
         // Re-anchor: the finger was lifted because the drag ran off the screen.
         if (--liftFrames_ == 0) {
-            const glm::vec2 screen = engine_.screenSize();
-            press(screen * 0.5f);
-            anchor_ = finger_;
-            const glm::vec3 e = aim->pivot().localEulerAngles();
-            anchorAngles_ = {math::signedDegrees(e.x), math::signedDegrees(e.y)};
+            press(glm::vec2(engine_.screenSize()) * 0.5f);
         }
         return;
     }
@@ -171,9 +167,6 @@ void AutoplayBot::steer() {
     }
     if (!down_) {
         press(finger);
-        anchor_ = finger;
-        const glm::vec3 e = aim->pivot().localEulerAngles();
-        anchorAngles_ = {math::signedDegrees(e.x), math::signedDegrees(e.y)};
         return;
     }
     finger_ = finger;

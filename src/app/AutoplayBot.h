@@ -26,6 +26,7 @@ class AutoplayBot {
     std::optional<glm::vec3> nextTarget() const;
     bool tapStartArea();
     void steer();
+    // A touch-down at `at`: the drag from here is what turns the sword.
     void press(glm::vec2 at);
     void release();
 
