@@ -1,0 +1,135 @@
+// Logic and physics per frame over whole autoplay runs, headless (nothing drawn): every frame of a level
+// from its first frame to the finish (or the rider's death), the bot's own look at the scene left out.
+// One benchmark per level (levels still empty report an error and are skipped); each iteration is one run
+// with its own seed. Counters: median, 99th percentile and worst frame in microseconds, over all frames of
+// all runs of that level.
+//   bench_game --benchmark_filter=AutoplayRun    RB_BENCH_LEVELS=1-12 limits the levels
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/AutoplayBot.h"
+#include "app/Options.h"
+#include "app/Session.h"
+#include "platform/scene/Engine.h"
+#include "run/CameraMovement.h"
+
+namespace rb {
+namespace {
+
+constexpr int kMaxFrames = 2400;     // 40 s at 60 fps: longer than any route
+constexpr int kFramesAfterEnd = 30;  // the finish screens' first half second is part of the run
+constexpr int kLevelCount = 40;
+
+using Clock = std::chrono::steady_clock;
+
+struct Run {
+    std::vector<double> frameUs;
+    bool hasRider = false;
+    bool finished = false;
+    bool died = false;
+};
+
+void removeStore(const std::filesystem::path& store) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        std::filesystem::remove(store.string() + suffix);
+}
+
+Run playOnce(const Options& o, int level) {
+    Session session(o);
+    Engine& e = session.engine();
+    e.log().setEcho(Log::Echo::Silent);
+    e.setEventCapture(true);  // how the run's end is seen
+    Run run;
+    if (session.start()) return run;
+    session.frame();  // the start scene's frame: it routes to the level sequence's level, replaced here
+    if (e.loadSceneNow(level)) return run;
+    // Levels still being made are empty scenes: nothing to play.
+    run.hasRider = e.findFirst<CameraMovement>() != nullptr;
+    if (!run.hasRider) return run;
+    AutoplayBot bot(e);
+    int endedAt = -1;
+    for (int f = 0; f < kMaxFrames; ++f) {
+        bot.beforeFrame();
+        const auto t0 = Clock::now();
+        session.frame();
+        run.frameUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        for (const auto& ev : e.takeEvents()) {
+            if (ev.name == "CameraMovement.onReachedFinish") run.finished = true;
+            if (ev.name == "CameraMovement.onDeath") run.died = true;
+        }
+        if ((run.finished || run.died) && endedAt < 0) endedAt = f;
+        if (endedAt >= 0 && f - endedAt >= kFramesAfterEnd) break;
+    }
+    return run;
+}
+
+Run playOnce(int level, std::uint64_t seed) {
+    Options o;
+    o.headless = o.autoplay = true;
+    o.seed = seed;
+    o.store =
+        std::filesystem::temp_directory_path() /
+        ("railblade-bench-autoplay-" + std::to_string(::getpid()) + "-" + std::to_string(level) + ".db");
+    removeStore(o.store);
+    Run run = playOnce(o, level);
+    removeStore(o.store);
+    return run;
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+void BM_AutoplayRun(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    std::vector<double> all;
+    int finished = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        const Run run = playOnce(level, static_cast<std::uint64_t>(11 + runs));
+        if (!run.hasRider) {
+            state.SkipWithError("no rider in this level");
+            return;
+        }
+        all.insert(all.end(), run.frameUs.begin(), run.frameUs.end());
+        finished += run.finished && !run.died ? 1 : 0;
+        ++runs;
+    }
+    state.counters["frames"] = static_cast<double>(all.size());
+    state.counters["median_us"] = percentile(all, 0.5);
+    state.counters["p99_us"] = percentile(all, 0.99);
+    state.counters["max_us"] = all.empty() ? 0.0 : *std::max_element(all.begin(), all.end());
+    state.counters["won"] = static_cast<double>(finished) / static_cast<double>(std::max(1, runs));
+}
+
+int registerLevels() {
+    int first = 1, last = kLevelCount;
+    if (const char* range = std::getenv("RB_BENCH_LEVELS")) {
+        const std::string r = range;
+        const auto dash = r.find('-');
+        first = std::atoi(r.substr(0, dash).c_str());
+        last = dash == std::string::npos ? first : std::atoi(r.substr(dash + 1).c_str());
+    }
+    for (int level = std::max(1, first); level <= std::min(kLevelCount, last); ++level) {
+        benchmark::RegisterBenchmark(("BM_AutoplayRun/Level" + std::to_string(level)).c_str(), BM_AutoplayRun)
+            ->Arg(level)
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return 0;
+}
+const int kRegistered = registerLevels();
+
+}  // namespace
+}  // namespace rb
