@@ -17,6 +17,7 @@
 #include "enemies/Frisbee.h"
 #include "enemies/Shuriken.h"
 #include "enemies/TestCompression.h"
+#include "host/HostTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/fx/FxTypes.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -73,6 +74,7 @@ TypeRegistry build() {
     Shuriken::registerType(r);
     ComboSystem::registerType(r);
     SlowEffect::registerType(r);
+    registerHostTypes(r);
     return r;
 }
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/events/ClassStatics.h"
 #include "platform/events/EventTrace.h"
+#include "platform/host/HostBridge.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/scene/Behaviour.h"
@@ -21,7 +22,8 @@ Engine::Engine(const TypeRegistry& types, EngineOptions options)
       log_(options.logEcho),
       random_(options.seed),
       clock_(options.clockStart),
-      scenes_(std::make_unique<SceneLibrary>(*this, options.assetDir)) {
+      scenes_(std::make_unique<SceneLibrary>(*this, options.assetDir)),
+      host_(std::make_unique<HostBridge>()) {
     if (!options.assetDir.empty()) {
         std::string fault;
         settings_ = ProjectSettings::load(options.assetDir / "project.json", fault);
@@ -47,6 +49,7 @@ Engine::~Engine() {
     roots_.clear();
     scenes_.reset();  // prefab templates hold components too
     physics_.reset();
+    host_.reset();  // a backend may hold scene objects of its own
     routines_.clear();
     EventTrace::uninstall();
     ClassStatics::resetAll();
@@ -93,6 +96,7 @@ void Engine::step(float realDelta) {
     clock_.advance(realDelta);
 
     pointer_.sample();
+    host_->deliverMessages(*this);
     runPhaseHooks(Phase::Input);
 
     collectLive(scratch_);

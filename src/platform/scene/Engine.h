@@ -26,6 +26,7 @@
 namespace rb {
 
 class Behaviour;
+class HostBridge;
 class MeshLibrary;
 class PhysicsSystem;
 class SceneLibrary;
@@ -76,6 +77,8 @@ class Engine {
     const ProjectSettings& settings() const { return settings_; }
     PhysicsSystem& physics() { return *physics_; }
     MeshLibrary& meshes() { return *meshes_; }
+    // The host activity: calls by name, and the messages it sends back.
+    HostBridge& host() { return *host_; }
 
     // The primary pointer, sampled at the start of each frame; the window and the driver feed it.
     Pointer& pointer() { return pointer_; }
@@ -163,6 +166,7 @@ class Engine {
     ProjectSettings settings_;
     std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<MeshLibrary> meshes_;
+    std::unique_ptr<HostBridge> host_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;

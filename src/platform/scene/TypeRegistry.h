@@ -42,6 +42,8 @@ struct TypeInfo {
     std::map<std::string, std::function<Component*()>> singletons;
     std::map<std::string, std::function<std::optional<std::string>(Component&, const nlohmann::json&)>>
         methods;
+    // Methods the host activity may send messages to (by name, with one string).
+    std::map<std::string, std::function<void(Component&, const std::string&)>> hostMethods;
 
     const FieldInfo* field(std::string_view fieldName) const;
 };
@@ -119,6 +121,21 @@ class TypeBuilder {
             (self.*op)();
             return std::nullopt;
         });
+    }
+
+    // A method that host messages reach: "send `name` with a string to the object".
+    TypeBuilder& hostMethod(std::string name, void (T::*op)(const std::string&)) {
+        info_.hostMethods[std::move(name)] = [op](Component& c, const std::string& value) {
+            (static_cast<T&>(c).*op)(value);
+        };
+        return *this;
+    }
+    // One that ignores the message's string.
+    TypeBuilder& hostMethod(std::string name, void (T::*op)()) {
+        info_.hostMethods[std::move(name)] = [op](Component& c, const std::string&) {
+            (static_cast<T&>(c).*op)();
+        };
+        return *this;
     }
 
   private:

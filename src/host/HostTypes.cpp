@@ -1,0 +1,11 @@
+#include "host/HostTypes.h"
+
+#include "host/ADManager.h"
+
+namespace rb {
+
+void registerHostTypes(TypeRegistry& registry) {
+    ADManager::registerType(registry);
+}
+
+}  // namespace rb
