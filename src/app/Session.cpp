@@ -11,14 +11,25 @@ Session::Session(const Options& options) : options_(options) {
     eo.assetDir = options.assets.empty() ? std::filesystem::path(RAILBLADE_ASSET_DIR) : options.assets;
     eo.seed = options.seed;
     eo.clockStart = options.clock;
-    const std::filesystem::path storeFile = options.store.empty() ? defaultStorePath() : options.store;
-    eo.openStore = [storeFile](Log& log) -> std::unique_ptr<ValueStore> {
-        return SqliteStore::open(storeFile, log);
-    };
+    if (options.store.empty()) {
+        eo.openStore = [](Log& log) -> std::unique_ptr<ValueStore> {
+            return SqliteStore::open(defaultStorePath(), log);
+        };
+    } else {
+        eo.openStore = [this](Log& log) -> std::unique_ptr<ValueStore> {
+            return SqliteStore::openNamed(options_.store, log, storeRefusal_);
+        };
+    }
     engine_ = std::make_unique<Engine>(gameTypes(), std::move(eo));
 }
 
+std::optional<std::string> Session::storeFault() const {
+    if (storeRefusal_.empty()) return std::nullopt;
+    return "--store: " + storeRefusal_;
+}
+
 std::optional<std::string> Session::start() {
+    if (auto fault = storeFault()) return fault;
     return engine_->loadSceneNow(0);
 }
 

@@ -57,6 +57,10 @@ void feedPointer(const SDL_Event& ev, Engine& engine, SDL_Window* window) {
 
 int runWindow(const Options& options) {
     Session session(options);
+    if (auto fault = session.storeFault()) {
+        std::cerr << "railblade: " << *fault << "\n";
+        return 1;
+    }
     GlContextOptions go;
     go.surface = SurfaceKind::Window;
     go.title = "railblade";

@@ -1,8 +1,11 @@
 #include "core/LevelProgress.h"
 
+#include <limits>
+
 #include "core/SaveKeys.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/store/StoreBatch.h"
 #include "platform/store/ValueStore.h"
 
 namespace rb {
@@ -64,14 +67,18 @@ void LevelProgress::awake() {
             engine().loadScene(currentLevelProgress);
         } else {
             std::string fault;
-            if (!lineIsSound(-1, fault)) {
+            if (!lineIsWhole(fault)) {
                 engine().log().write("level line damaged (" + fault + "), building a new one");
                 GenerateLevelsLine();
             }
             engine().loadScene(sceneForSlot(currentLevelProgress));
         }
     } else {
-        GenerateLevelsLine();
+        // First launch: the line and the values every launch starts with, in one transaction.
+        StoreBatch batch;
+        keys::addFirstLaunchValues(store, batch);
+        GenerateLevelsLine(batch);
+        store.commit(batch);
         engine().loadScene(currentLevelProgress);
     }
 
@@ -81,7 +88,12 @@ void LevelProgress::awake() {
 
 void LevelProgress::GoToNextLevel() {
     currentLevelProgress += 1;
-    setLevel(level_ + 1);
+    if (level_ == std::numeric_limits<int>::max()) {
+        // The number shown stops here rather than wrapping to a negative one.
+        engine().log().write("level number " + std::to_string(level_) + " is the largest there is; it stays");
+    } else {
+        setLevel(level_ + 1);
+    }
     ValueStore& store = engine().store();
     store.setInt(keys::kCurrentLevel, currentLevelProgress);
     store.setInt(keys::kLevel, level_);
@@ -95,6 +107,12 @@ void LevelProgress::GoToNextLevel() {
 }
 
 void LevelProgress::GenerateLevelsLine() {
+    StoreBatch batch;
+    GenerateLevelsLine(batch);
+    engine().store().commit(batch);
+}
+
+void LevelProgress::GenerateLevelsLine(StoreBatch& batch) {
     levels.assign(scenesCount, 0);
     for (int i = 1; i <= 9; ++i) levels[static_cast<std::size_t>(i)] = i;
     for (int b = 1; b < scenesCount / 10; ++b) {
@@ -107,10 +125,9 @@ void LevelProgress::GenerateLevelsLine() {
         levels[static_cast<std::size_t>(10 * b + 9)] = 10 * b + 9;
     }
     levels[kLastSlot] = kLastSlot;
-    ValueStore& store = engine().store();
     for (int i = 0; i < scenesCount; ++i)
-        store.setInt(keys::generatedLevel(i), levels[static_cast<std::size_t>(i)]);
-    store.setInt(keys::kLevelsIsGenerated, 1);
+        batch.setInt(keys::generatedLevel(i), levels[static_cast<std::size_t>(i)]);
+    batch.setInt(keys::kLevelsIsGenerated, 1);
 }
 
 std::vector<int>& LevelProgress::MixLevels(std::vector<int>& values) {
@@ -141,6 +158,31 @@ bool LevelProgress::lineIsSound(int slot, std::string& fault) {
         if (value < 1 || value > kLastSlot) {
             fault = "\"" + key + "\" holds " + std::to_string(value);
             return false;
+        }
+    }
+    return true;
+}
+
+bool LevelProgress::lineIsWhole(std::string& fault) {
+    if (!lineIsSound(-1, fault)) return false;
+    const ValueStore& store = engine().store();
+    for (int b = 1; b < scenesCount / 10; ++b) {
+        // Slots 10b+1 .. 10b+8 hold each of the levels 10b+1 .. 10b+8 once.
+        unsigned seen = 0;
+        for (int k = 1; k <= 8; ++k) {
+            const int slot = 10 * b + k;
+            const int value = store.getInt(keys::generatedLevel(slot));
+            const int offset = value - 10 * b - 1;
+            if (offset < 0 || offset >= 8) {
+                fault = "\"" + keys::generatedLevel(slot) + "\" holds " + std::to_string(value);
+                return false;
+            }
+            if ((seen & (1u << offset)) != 0) {
+                fault = "level " + std::to_string(value) + " twice in slots " + std::to_string(10 * b + 1) +
+                        " to " + std::to_string(10 * b + 8);
+                return false;
+            }
+            seen |= 1u << offset;
         }
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/scene/Behaviour.h"
@@ -7,6 +8,7 @@
 
 namespace rb {
 
+class StoreBatch;
 class TypeRegistry;
 
 // Starts the game from the start scene, owns the level counters and the order in which the level scenes
@@ -33,12 +35,17 @@ class LevelProgress : public Behaviour {
     static void setLevel(int value) { level_ = value; }
     static void resetStatics();
 
+    // Builds a new line into `levels` and adds its 42 keys to `batch`; the caller commits it, so that the
+    // line is in the store whole or not at all.
+    void GenerateLevelsLine(StoreBatch& batch);
     void GenerateLevelsLine();
     std::vector<int>& MixLevels(std::vector<int>& levels);
     void ResetCurrentLevel();
     // The build index saved for a slot; rebuilds a damaged line first (logged).
     int sceneForSlot(int slot);
     bool lineIsSound(int slot, std::string& fault);
+    // The whole saved line: every slot present and in range, each block a shuffle of its own levels.
+    bool lineIsWhole(std::string& fault);
 
     static int level_;
     std::vector<int> levels;

@@ -3,6 +3,11 @@
 #include <string>
 #include <string_view>
 
+namespace rb {
+class StoreBatch;
+class ValueStore;
+}  // namespace rb
+
 namespace rb::keys {
 
 // Every key of the saved value store, as a store written by one build must be read by the next.
@@ -26,5 +31,11 @@ inline constexpr std::string_view kLastDay = "LastDay";                       //
 // "GeneratedLevel 7": the prefix, then the number in decimal without leading zeros.
 std::string generatedLevel(int slot);
 std::string openSkin(int skinId);
+
+// The values a first launch writes before any player action besides the level line: "Money" 0 (the
+// wallet's opening balance) and "OpenSkin 0" (the default skin, owned from the start), each only when
+// absent. The level sequence writes them with its first line, in one transaction, so that a first launch
+// costs one sync instead of one per key; the wallet and the shop then find them present.
+void addFirstLaunchValues(const ValueStore& store, StoreBatch& batch);
 
 }  // namespace rb::keys

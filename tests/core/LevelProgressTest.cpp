@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <set>
 
 #include "app/GameTypes.h"
@@ -14,9 +16,10 @@ namespace {
 
 class LevelProgressTest : public ::testing::Test {
   protected:
-    void launch(std::uint64_t seed = 7) {
+    void launch(std::uint64_t seed = 7, const std::function<void(ValueStore&)>& prepare = {}) {
         engine = makeEngine(gameTypes(), RAILBLADE_ASSET_DIR, seed);
         for (const auto& [k, v] : preset) engine->store().setInt(k, v);
+        if (prepare) prepare(engine->store());
         ASSERT_EQ(engine->loadSceneNow(0), std::nullopt);
         engine->step(1.0f / 60);  // the level load requested at creation happens after this frame
     }
@@ -51,8 +54,12 @@ TEST_F(LevelProgressTest, FirstLaunchBuildsAndSavesTheLineAndLoadsSceneOne) {
     EXPECT_EQ(LevelProgress::currentLevelProgress, 1);
     EXPECT_TRUE(LevelProgress::isFirstGame);
     EXPECT_EQ(LevelProgress::gameCount, 0);
-    EXPECT_EQ(store().keys().size(), 42u);
+    // The line, and the values every first launch starts with.
+    EXPECT_EQ(store().keys().size(), 44u);
     EXPECT_EQ(store().getInt(keys::kLevelsIsGenerated), 1);
+    EXPECT_EQ(store().typeOf(keys::kMoney), ValueType::Float);
+    EXPECT_EQ(store().getFloat(keys::kMoney, -1.0f), 0.0f);
+    EXPECT_TRUE(store().hasKey(keys::openSkin(0)));
     EXPECT_FALSE(store().hasKey(keys::kLevel));
     EXPECT_FALSE(store().hasKey(keys::kCurrentLevel));
     expectWellFormedLine();
@@ -145,7 +152,9 @@ TEST_P(DamagedLineTest, IsRebuiltAndLoggedInsteadOfLoadingTheStartScene) {
 INSTANTIATE_TEST_SUITE_P(Faults, DamagedLineTest,
                          ::testing::Values(Damage{"missing current slot", 25, -1},
                                            Damage{"missing other slot", 3, -1}, Damage{"start scene", 25, 0},
-                                           Damage{"beyond the last", 30, 55}),
+                                           Damage{"beyond the last", 30, 55},
+                                           Damage{"a level twice in a block", 34, 33},
+                                           Damage{"a level of another block", 12, 22}),
                          [](const auto& p) {
                              std::string n = p.param.label;
                              std::replace(n.begin(), n.end(), ' ', '_');
@@ -158,6 +167,25 @@ TEST_F(LevelProgressTest, SlotKeyLostDuringPlayIsRebuiltOnAdvance) {
     advance();
     EXPECT_TRUE(engine->log().contains("level line damaged"));
     EXPECT_EQ(engine->activeSceneIndex(), 2);
+}
+
+TEST_F(LevelProgressTest, FirstLaunchKeepsValuesThatAreAlreadyThere) {
+    preset = {{"OpenSkin 0", 5}};
+    launch(7, [](ValueStore& s) { s.setFloat(keys::kMoney, 70.0f); });
+    EXPECT_EQ(store().getFloat(keys::kMoney), 70.0f);
+    EXPECT_EQ(store().getInt(keys::openSkin(0)), 5);
+}
+
+TEST_F(LevelProgressTest, LevelNumberStopsAtTheLargestInt) {
+    preset = {{"LevelsIsGenerated", 1}, {"currentLevel", 3}, {"Level", std::numeric_limits<int>::max()}};
+    for (int i = 0; i <= 40; ++i) preset.emplace_back(keys::generatedLevel(i), i);
+    launch();
+    advance();
+    EXPECT_EQ(LevelProgress::level(), std::numeric_limits<int>::max());
+    EXPECT_EQ(store().getInt(keys::kLevel), std::numeric_limits<int>::max());
+    EXPECT_EQ(LevelProgress::currentLevelProgress, 4);
+    EXPECT_EQ(engine->activeSceneIndex(), 4);
+    EXPECT_TRUE(engine->log().contains("is the largest there is"));
 }
 
 TEST_F(LevelProgressTest, ProgressBelowOneStartsFromSlotOne) {

@@ -1,5 +1,7 @@
 #include "platform/store/MemoryStore.h"
 
+#include "platform/store/StoreBatch.h"
+
 namespace rb {
 
 const StoredValue* MemoryStore::find(std::string_view key) const {
@@ -53,6 +55,16 @@ void MemoryStore::setString(std::string_view key, std::string_view value) {
 void MemoryStore::deleteKey(std::string_view key) {
     const auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
+}
+
+void MemoryStore::commit(const StoreBatch& batch) {
+    for (const StoreBatch::Write& w : batch.writes()) {
+        if (w.value) {
+            put(w.key, *w.value);
+        } else {
+            deleteKey(w.key);
+        }
+    }
 }
 
 std::optional<ValueType> MemoryStore::typeOf(std::string_view key) const {

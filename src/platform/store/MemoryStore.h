@@ -21,6 +21,7 @@ class MemoryStore final : public ValueStore {
     void setFloat(std::string_view key, float value) override;
     void setString(std::string_view key, std::string_view value) override;
     void deleteKey(std::string_view key) override;
+    void commit(const StoreBatch& batch) override;
     std::optional<ValueType> typeOf(std::string_view key) const override;
     std::vector<std::string> keys() const override;
 

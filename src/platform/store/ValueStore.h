@@ -9,6 +9,8 @@ namespace rb {
 
 enum class ValueType { Int, Float, Text };
 
+class StoreBatch;
+
 // The saved value store: a persistent map from text keys to int, float or text values. Each key holds one
 // type at a time; a read of a key that is absent, or that holds another type, yields the fallback. Writes
 // create or replace the value (and its type) at once. Keys are plain data: any bytes, any length.
@@ -29,6 +31,9 @@ class ValueStore {
     virtual void setString(std::string_view key, std::string_view value) = 0;
     // An absent key: nothing happens.
     virtual void deleteKey(std::string_view key) = 0;
+    // Applies every write of the batch, in order, as one change: after a crash either all of them are in
+    // the store or none is.
+    virtual void commit(const StoreBatch& batch) = 0;
 
     virtual std::optional<ValueType> typeOf(std::string_view key) const = 0;
     // Every key, sorted bytewise (UTF-8 code unit order), for dumps.

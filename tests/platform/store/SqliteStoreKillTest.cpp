@@ -1,5 +1,6 @@
-// A process killed at any moment loses no write that had returned. A child writes in a loop and reports
-// each write that returned through a pipe; the parent kills it at a random moment and checks the file.
+// A process killed at any moment loses no write that had returned, and tears no batch of writes apart. A
+// child writes in a loop and reports each write that returned through a pipe; the parent kills it at a random
+// moment and checks the file.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -16,8 +17,10 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/log/Log.h"
+#include "platform/store/StoreBatch.h"
 #include "platform/store/StoredValue.h"
 #include "platform/store/TempDir.h"
 #include "platform/store/sqlite/SqliteStore.h"
@@ -32,18 +35,37 @@ const char* const kKeys[] = {
     "big",
 };
 
-// One write: a key and its new value, or nothing for a deletion. The same seed gives the same writes.
+// One write: a key and its new value, or nothing for a deletion.
 struct Write {
     std::string key;
     std::optional<StoredValue> value;
+};
+
+// What the child does in one go: a single write, or a batch of writes committed together (a level line).
+// The same seed gives the same steps.
+struct Step {
+    std::vector<Write> writes;
+    bool batch = false;
 };
 
 class Writes {
   public:
     explicit Writes(std::uint32_t seed) : rng_(seed) {}
 
-    Write next() {
-        Write w{kKeys[pick(std::size(kKeys))], std::nullopt};
+    Step next() {
+        Step step;
+        step.batch = pick(4) == 0;
+        const std::size_t count = step.batch ? 1 + pick(45) : 1;
+        for (std::size_t i = 0; i < count; ++i) step.writes.push_back(nextWrite(step.batch));
+        return step;
+    }
+
+  private:
+    Write nextWrite(bool batch) {
+        // Batches also write keys of their own, so that a torn batch shows as keys of two generations.
+        const std::string key = batch && pick(2) == 0 ? "GeneratedLevel " + std::to_string(pick(41))
+                                                      : std::string(kKeys[pick(std::size(kKeys))]);
+        Write w{key, std::nullopt};
         switch (pick(7)) {
             case 0:
                 break;  // delete
@@ -66,12 +88,28 @@ class Writes {
         return w;
     }
 
-  private:
     std::size_t pick(std::size_t n) { return static_cast<std::size_t>(rng_() % n); }
     std::mt19937 rng_;
 };
 
-void perform(ValueStore& store, const Write& w) {
+void perform(ValueStore& store, const Step& step) {
+    if (step.batch) {
+        StoreBatch batch;
+        for (const Write& w : step.writes) {
+            if (!w.value) {
+                batch.deleteKey(w.key);
+            } else if (const int* i = std::get_if<int>(&*w.value)) {
+                batch.setInt(w.key, *i);
+            } else if (const float* f = std::get_if<float>(&*w.value)) {
+                batch.setFloat(w.key, *f);
+            } else {
+                batch.setString(w.key, std::get<std::string>(*w.value));
+            }
+        }
+        store.commit(batch);
+        return;
+    }
+    const Write& w = step.writes.front();
     if (w.value) {
         writeValue(store, w.key, *w.value);
     } else {
@@ -79,11 +117,13 @@ void perform(ValueStore& store, const Write& w) {
     }
 }
 
-void record(Model& model, const Write& w) {
-    if (w.value) {
-        model[w.key] = *w.value;
-    } else {
-        model.erase(w.key);
+void record(Model& model, const Step& step) {
+    for (const Write& w : step.writes) {
+        if (w.value) {
+            model[w.key] = *w.value;
+        } else {
+            model.erase(w.key);
+        }
     }
 }
 
@@ -191,7 +231,7 @@ void killRepeatedly(int kills) {
 
         Writes writes(childSeed);
         for (std::uint32_t i = 0; i < reported; ++i) record(model, writes.next());
-        // The one write that may have been under way: it is either wholly there or not at all.
+        // The one step that may have been under way (a write or a whole batch): all there or none of it.
         Model withInFlight = model;
         record(withInFlight, writes.next());
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -115,6 +116,46 @@ const DamageCase kDamage[] = {
          fs::resize_file(f, fs::file_size(f) * 2 / 5);
      },
      "malformed"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Damage, SqliteStoreRecovery, ::testing::ValuesIn(kDamage),
+                         [](const ::testing::TestParamInfo<DamageCase>& param) { return param.param.name; });
+
+// Everything in the folder, by name and bytes (folders as a marker), to show that nothing was touched.
+// What SQLite leaves beside a file it only read (an empty log, the shared-memory index, which it rebuilds
+// from the file and its log at every open) holds no data and is left out.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir)) {
+        const std::string name = fs::relative(e.path(), dir).string();
+        if (name.ends_with("-shm") || (name.ends_with("-wal") && e.file_size() == 0)) continue;
+        out[name] = e.is_directory() ? "<folder>" : readBytes(e.path());
+    }
+    return out;
+}
+
+class SqliteStoreKept : public SqliteStoreRecovery {};
+
+// A file that SQLite does not call damaged is no damaged store: it may be a newer build's store, or
+// something else entirely. The game's own file is left exactly as it is and this launch runs in memory.
+TEST_P(SqliteStoreKept, FileThatIsNoStoreIsLeftAloneAndTheStoreRunsInMemory) {
+    GetParam().damage(file_);
+    const auto before = snapshot(dir_.path());
+
+    std::unique_ptr<SqliteStore> store = SqliteStore::open(file_, log_);
+    ASSERT_EQ(log_.all().size(), 1u);
+    const std::string& line = log_.all()[0];
+    EXPECT_NE(line.find(GetParam().fault), std::string::npos) << line;
+    EXPECT_NE(line.find("left as it is"), std::string::npos) << line;
+    EXPECT_NE(line.find("in-memory store"), std::string::npos) << line;
+    EXPECT_FALSE(store->isPersistent());
+    store->setInt("Level", 2);
+    EXPECT_EQ(store->getInt("Level"), 2);
+    store.reset();
+    EXPECT_TRUE(snapshot(dir_.path()) == before);
+}
+
+const DamageCase kNoStore[] = {
     {"FolderInItsPlace",
      [](const fs::path& f) {
          fs::create_directory(f);
@@ -137,7 +178,7 @@ const DamageCase kDamage[] = {
      "wrong schema (no such column: type)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Damage, SqliteStoreRecovery, ::testing::ValuesIn(kDamage),
+INSTANTIATE_TEST_SUITE_P(NoStore, SqliteStoreKept, ::testing::ValuesIn(kNoStore),
                          [](const ::testing::TestParamInfo<DamageCase>& param) { return param.param.name; });
 
 TEST(SqliteStoreRecoveryNames, EachDamagedFileGetsItsOwnName) {

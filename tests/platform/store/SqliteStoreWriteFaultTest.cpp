@@ -5,6 +5,7 @@
 #include "platform/log/Log.h"
 #include "platform/store/FaultVfs.h"
 #include "platform/store/SqliteFile.h"
+#include "platform/store/StoreBatch.h"
 #include "platform/store/TempDir.h"
 #include "platform/store/sqlite/SqliteStore.h"
 
@@ -94,6 +95,34 @@ TEST_P(SqliteStoreWriteFault, ChangesThatNeverReachTheFileAreNamedWhenTheStoreCl
     std::unique_ptr<SqliteStore> again = reopen();
     EXPECT_EQ(again->getInt("Level"), 1);  // the last write that reached the file
     EXPECT_FALSE(again->hasKey("KeyCount"));
+}
+
+// A batch that fails is logged once, held whole for the launch, and reaches the file whole with the next
+// write that gets through: never some of its writes without the others.
+TEST_P(SqliteStoreWriteFault, FailedBatchIsHeldWholeAndLandsWhole) {
+    store_->setInt("GeneratedLevel 11", 11);
+    vfs_.arm(GetParam());
+    StoreBatch line;
+    for (int i = 0; i < 41; ++i) line.setInt("GeneratedLevel " + std::to_string(i), 100 + i);
+    line.setInt("LevelsIsGenerated", 1);
+    store_->commit(line);
+    const std::vector<std::string> lines = log_.takeNew();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("42 values together"), std::string::npos) << lines[0];
+    EXPECT_EQ(store_->getInt("GeneratedLevel 11"), 111);
+    EXPECT_EQ(store_->unsavedCount(), 42u);
+    {
+        test::SqliteFile look(file_);
+        EXPECT_EQ(look.text("SELECT count(*) FROM entries"), "1");  // nothing of the batch
+        EXPECT_EQ(look.text("SELECT value FROM entries WHERE key = 'GeneratedLevel 11'"), "11");
+    }
+
+    vfs_.arm(FaultVfs::Fault::None);
+    store_->setInt("Level", 2);
+    std::unique_ptr<SqliteStore> again = reopen();
+    EXPECT_EQ(again->keys().size(), 43u);
+    EXPECT_EQ(again->getInt("GeneratedLevel 40"), 140);
+    EXPECT_TRUE(log_.takeNew().empty());
 }
 
 // A read the file refuses yields the default; one log line covers a run of failed reads.

@@ -12,6 +12,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/store/StoreBatch.h"
 #include "platform/store/StoredValue.h"
 #include "platform/store/TempDir.h"
 #include "platform/store/sqlite/SqliteStore.h"
@@ -226,6 +227,25 @@ TYPED_TEST(ValueStoreBehaviour, KeysAreSortedByTheirBytes) {
     // UTF-8 byte order: ASCII first, then the two-byte é (c3 a9), then the three-byte 金 (e9 87 91).
     EXPECT_EQ(s.keys(), (std::vector<std::string>{"B", "OpenSkin 1", "OpenSkin 10", "OpenSkin 9", "_", "a",
                                                   "b", "~", "é", "金"}));
+}
+
+TYPED_TEST(ValueStoreBehaviour, ABatchAppliesItsWritesInOrder) {
+    ValueStore& s = *this->store_;
+    s.setInt("Money", 5);
+    s.setInt("SignNum", 2);
+    StoreBatch batch;
+    batch.setInt("Level", 1);
+    batch.setFloat("Money", 0.5f);  // replaces, with its type
+    batch.deleteKey("SignNum");
+    batch.setString("LastDay", "a");
+    batch.setString("LastDay", "b");  // the later write of a key wins
+    batch.deleteKey("absent");
+    s.commit(batch);
+    s.commit(StoreBatch{});
+    EXPECT_EQ(s.keys(), (std::vector<std::string>{"LastDay", "Level", "Money"}));
+    EXPECT_EQ(s.getInt("Level"), 1);
+    EXPECT_EQ(s.getFloat("Money"), 0.5f);
+    EXPECT_EQ(s.getString("LastDay"), "b");
 }
 
 }  // namespace

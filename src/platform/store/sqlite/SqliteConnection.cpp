@@ -62,10 +62,13 @@ float toFloat(double d) {
     return static_cast<float>(d);
 }
 
+// Only what SQLite itself calls damage is damage: a full disk, a read-only folder or a failing device
+// leave a healthy file that must stay where it is.
 SqliteConnection::OpenFault faultOf(int rc, bool existed) {
     const int primary = rc & 0xff;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return SqliteConnection::OpenFault::Damaged;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return SqliteConnection::OpenFault::InUse;
-    return existed ? SqliteConnection::OpenFault::Damaged : SqliteConnection::OpenFault::CannotCreate;
+    return existed ? SqliteConnection::OpenFault::Unusable : SqliteConnection::OpenFault::CannotCreate;
 }
 
 }  // namespace
@@ -76,7 +79,7 @@ SqliteConnection::Opened SqliteConnection::open(const std::filesystem::path& fil
     const std::filesystem::file_status status = std::filesystem::status(file, ec);
     const bool existed = std::filesystem::exists(status);
     if (existed && !std::filesystem::is_regular_file(status)) {
-        out.fault = OpenFault::Damaged;
+        out.fault = OpenFault::NotAStore;
         out.detail =
             std::filesystem::is_directory(status) ? "a folder stands in its place" : "not a regular file";
         return out;
@@ -95,6 +98,11 @@ SqliteConnection::Opened SqliteConnection::open(const std::filesystem::path& fil
     // Until the file has passed its checks, closing must not checkpoint: that would write a damaged file's
     // log into it and delete the log, where it is to be set aside as found.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        out.fault = existed ? OpenFault::Unusable : OpenFault::CannotCreate;
+        out.detail = "the file or its folder is read-only";
+        return out;
+    }
     OpenFault fault = OpenFault::None;
     if (const int checked = connection->check(out.detail, fault); checked != SQLITE_OK) {
         out.fault = fault != OpenFault::None ? fault : faultOf(checked, existed);
@@ -113,8 +121,18 @@ SqliteConnection::~SqliteConnection() {
 
 std::string SqliteConnection::error(int rc) const {
     // The connection's message is the more specific one when it belongs to this failure.
-    if (db_ != nullptr && sqlite3_extended_errcode(db_) == rc) return sqlite3_errmsg(db_);
-    return sqlite3_errstr(rc);
+    std::string out =
+        db_ != nullptr && sqlite3_extended_errcode(db_) == rc ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    // For a failure of the file system, what the system said ("No space left on device").
+    const int primary = rc & 0xff;
+    const bool fileSystem = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL ||
+                            primary == SQLITE_READONLY || primary == SQLITE_PERM;
+    if (db_ != nullptr && fileSystem) {
+        if (const int errnum = sqlite3_system_errno(db_); errnum != 0) {
+            out += ": " + std::error_code(errnum, std::generic_category()).message();
+        }
+    }
+    return out;
 }
 
 int SqliteConnection::exec(const char* sql) {
@@ -164,20 +182,23 @@ int SqliteConnection::check(std::string& detail, OpenFault& fault) {
         return rc;
     }
     if (version > kSchemaVersion) {
-        fault = OpenFault::Damaged;
+        fault = OpenFault::NotAStore;
         detail = "schema version " + std::to_string(version) + " is newer than this build's " +
                  std::to_string(kSchemaVersion);
         return SQLITE_ERROR;
     }
     if (version == 0 && objects != 0) {
-        fault = OpenFault::Damaged;
+        fault = OpenFault::NotAStore;
         detail = "holds tables that are not a saved value store";
         return SQLITE_ERROR;
     }
 
     // An existing store must have the schema the statements expect before anything is written to it.
     if (version == kSchemaVersion) {
-        if (rc = prepareStatements(detail); rc != SQLITE_OK) return rc;
+        if (rc = prepareStatements(detail); rc != SQLITE_OK) {
+            if ((rc & 0xff) == SQLITE_ERROR) fault = OpenFault::NotAStore;
+            return rc;
+        }
     }
     // Later schema versions migrate here (version < kSchemaVersion), each step in its own transaction, oldest
     // first, and prepare the statements after the last step.
@@ -294,6 +315,21 @@ int SqliteConnection::erase(std::string_view key) {
     use.bindText(1, key);
     const int rc = use.step();
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int SqliteConnection::begin() {
+    return exec("BEGIN IMMEDIATE");
+}
+
+int SqliteConnection::commit() {
+    const int rc = exec("COMMIT");
+    // A COMMIT that fails (a full disk) can leave the transaction open; it must not swallow later writes.
+    if (rc != SQLITE_OK && sqlite3_get_autocommit(db_) == 0) rollback();
+    return rc;
+}
+
+void SqliteConnection::rollback() {
+    exec("ROLLBACK");
 }
 
 int SqliteConnection::keys(std::vector<std::string>& out) {

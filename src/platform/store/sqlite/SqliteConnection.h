@@ -26,8 +26,11 @@ class SqliteConnection {
 
     enum class OpenFault {
         None,
-        Damaged,  // the file exists but is no usable store: not a database, fails the check, foreign schema
-        InUse,    // another process holds it locked past the busy timeout
+        Damaged,       // SQLite itself reports the file corrupt or not a database
+        NotAStore,     // a folder, or a database that is no store of this build: foreign tables, wrong
+                       // columns, a newer schema version
+        InUse,         // another process holds it locked past the busy timeout
+        Unusable,      // the file exists but cannot be used now: full disk, read-only, I/O error, no access
         CannotCreate,  // there is no file and none can be made
     };
     struct Opened {
@@ -48,6 +51,11 @@ class SqliteConnection {
     int put(std::string_view key, const StoredValue& value);
     int erase(std::string_view key);
     int keys(std::vector<std::string>& out);
+
+    // One transaction around several writes. commit() rolls back what it could not commit.
+    int begin();
+    int commit();
+    void rollback();
 
     std::string error(int rc) const;
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <system_error>
 
 #include <sqlite3.h>
 
 #include "platform/log/Log.h"
+#include "platform/store/StoreBatch.h"
 #include "platform/store/sqlite/DamagedFile.h"
 #include "platform/store/sqlite/SqliteConnection.h"
 
@@ -31,27 +34,64 @@ std::string quotedKey(std::string_view key) {
     return out + "\"";
 }
 
+// An empty file (SQLite makes a database of it) or one that starts with SQLite's header.
+bool looksLikeSqlite(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return true;  // absent, or unreadable: SQLite's own open says which
+    char header[16] = {};
+    in.read(header, sizeof header);
+    const std::streamsize got = in.gcount();
+    return got == 0 || (got == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0);
+}
+
 }  // namespace
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file, Log& log) {
+    return openFile(file, log, nullptr);
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::openNamed(const std::filesystem::path& file, Log& log,
+                                                    std::string& refusal) {
+    refusal.clear();
+    return openFile(file, log, &refusal);
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::openFile(const std::filesystem::path& file, Log& log,
+                                                   std::string* refusal) {
     const std::string name = file.string();
-    auto inMemory = [&](const std::string& why) {
+    // The game's own file falls back to memory; a named one is refused instead.
+    auto unusable = [&](const std::string& why) -> std::unique_ptr<SqliteStore> {
+        if (refusal) {
+            *refusal = why;
+            return nullptr;
+        }
         log.write("store: " + why + kInMemory);
         return std::unique_ptr<SqliteStore>(new SqliteStore(file, log, nullptr));
     };
+    constexpr const char* kKept = "; the file is left as it is";
 
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec) return inMemory("cannot create the folder of " + name + " (" + ec.message() + ")");
+    if (ec) return unusable("cannot create the folder of " + name + " (" + ec.message() + ")");
+    // A named file that is not even an SQLite database is somebody's document, not a damaged store.
+    if (refusal && !std::filesystem::is_directory(file, ec) && !looksLikeSqlite(file)) {
+        return unusable(name +
+                        " is not a saved value store (not an SQLite database); name a store file or a "
+                        "new one");
+    }
 
     SqliteConnection::Opened opened = SqliteConnection::open(file);
     switch (opened.fault) {
         case SqliteConnection::OpenFault::None:
             return std::unique_ptr<SqliteStore>(new SqliteStore(file, log, std::move(opened.connection)));
         case SqliteConnection::OpenFault::InUse:
-            return inMemory(name + " is in use by another process (" + opened.detail + ")");
+            return unusable(name + " is in use by another process (" + opened.detail + ")");
         case SqliteConnection::OpenFault::CannotCreate:
-            return inMemory("cannot create " + name + " (" + opened.detail + ")");
+            return unusable("cannot create " + name + " (" + opened.detail + ")");
+        case SqliteConnection::OpenFault::Unusable:
+            return unusable("cannot use " + name + " (" + opened.detail + ")" + kKept);
+        case SqliteConnection::OpenFault::NotAStore:
+            return unusable(name + " is not a saved value store (" + opened.detail + ")" + kKept);
         case SqliteConnection::OpenFault::Damaged:
             break;
     }
@@ -59,11 +99,12 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file
     // Damaged: set it aside, untouched, and start afresh beside it. One attempt only.
     const std::string damaged = name + " is damaged (" + opened.detail + ")";
     const std::filesystem::path aside = moveDamagedAside(file, ec);
-    if (aside.empty()) return inMemory(damaged + " and cannot be moved aside (" + ec.message() + ")");
+    if (aside.empty()) return unusable(damaged + " and cannot be moved aside (" + ec.message() + ")");
     const std::string moved = damaged + ": moved it to " + aside.string();
     SqliteConnection::Opened fresh = SqliteConnection::open(file);
     if (fresh.fault != SqliteConnection::OpenFault::None) {
-        return inMemory(moved + "; cannot create a fresh file (" + fresh.detail + ")");
+        log.write("store: " + moved);
+        return unusable("cannot create a fresh " + name + " (" + fresh.detail + ")");
     }
     log.write("store: " + moved + ", starting with an empty store");
     return std::unique_ptr<SqliteStore>(new SqliteStore(file, log, std::move(fresh.connection)));
@@ -183,39 +224,71 @@ int SqliteStore::writeToFile(std::string_view key, const Held& value) {
     return value ? connection_->put(key, *value) : connection_->erase(key);
 }
 
-void SqliteStore::write(std::string_view key, Held value) {
-    const auto held = unsaved_.find(key);
-    if (!connection_) {
-        // In memory only: the held values are the store.
-        if (held != unsaved_.end()) {
-            held->second = std::move(value);
-        } else {
-            unsaved_.emplace(std::string(key), std::move(value));
-        }
-        return;
-    }
-    const int rc = writeToFile(key, value);
-    if (rc == SQLITE_OK) {
-        if (held != unsaved_.end()) unsaved_.erase(held);
-        if (!unsaved_.empty()) retryUnsaved();
-        return;
-    }
-    log_.write("store: could not " + std::string(value ? "save " : "delete ") + quotedKey(key) +
-               (value ? " to " : " from ") + file_.string() + " (" + connection_->error(rc) +
-               "): the change holds for this launch only unless a later write gets through");
-    if (held != unsaved_.end()) {
+void SqliteStore::hold(std::string_view key, Held value) {
+    if (const auto held = unsaved_.find(key); held != unsaved_.end()) {
         held->second = std::move(value);
     } else {
         unsaved_.emplace(std::string(key), std::move(value));
     }
 }
 
-void SqliteStore::retryUnsaved() {
-    // Quietly: each of these has been logged once already.
-    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-        if (writeToFile(it->first, it->second) != SQLITE_OK) return;
-        it = unsaved_.erase(it);
+void SqliteStore::write(std::string_view key, Held value) {
+    if (!connection_) {
+        hold(key, std::move(value));  // in memory only: the held values are the store
+        return;
     }
+    const int rc = writeToFile(key, value);
+    if (rc == SQLITE_OK) {
+        if (const auto held = unsaved_.find(key); held != unsaved_.end()) unsaved_.erase(held);
+        if (!unsaved_.empty()) retryUnsaved();
+        return;
+    }
+    log_.write("store: could not " + std::string(value ? "save " : "delete ") + quotedKey(key) +
+               (value ? " to " : " from ") + file_.string() + " (" + connection_->error(rc) +
+               "): the change holds for this launch only unless a later write gets through");
+    hold(key, std::move(value));
+}
+
+void SqliteStore::commit(const StoreBatch& batch) {
+    if (batch.empty()) return;
+    if (!connection_) {
+        for (const StoreBatch::Write& w : batch.writes()) hold(w.key, w.value);
+        return;
+    }
+    int rc = connection_->begin();
+    for (auto w = batch.writes().begin(); rc == SQLITE_OK && w != batch.writes().end(); ++w)
+        rc = writeToFile(w->key, w->value);
+    std::string fault;
+    if (rc != SQLITE_OK) {
+        fault = connection_->error(rc);
+        connection_->rollback();
+    } else if (rc = connection_->commit(); rc != SQLITE_OK) {
+        fault = connection_->error(rc);
+    }
+    if (rc == SQLITE_OK) {
+        for (const StoreBatch::Write& w : batch.writes()) {
+            if (const auto held = unsaved_.find(w.key); held != unsaved_.end()) unsaved_.erase(held);
+        }
+        if (!unsaved_.empty()) retryUnsaved();
+        return;
+    }
+    log_.write("store: could not save " + std::to_string(batch.writes().size()) + " values together (" +
+               quotedKey(batch.writes().front().key) + " first) to " + file_.string() + " (" + fault +
+               "): the changes hold for this launch only unless a later write gets through");
+    for (const StoreBatch::Write& w : batch.writes()) hold(w.key, w.value);
+}
+
+void SqliteStore::retryUnsaved() {
+    // Quietly (each of these has been logged once already), and all in one transaction, so that values
+    // that were meant to land together still do.
+    if (connection_->begin() != SQLITE_OK) return;
+    for (const auto& entry : unsaved_) {
+        if (writeToFile(entry.first, entry.second) != SQLITE_OK) {
+            connection_->rollback();
+            return;
+        }
+    }
+    if (connection_->commit() == SQLITE_OK) unsaved_.clear();
 }
 
 }  // namespace rb

@@ -19,8 +19,11 @@ class SqliteConnection;
 // every time; nothing is cached that could differ from it.
 //
 // Faults never reach game code:
-// - A file that cannot be opened or is damaged is moved aside (see moveDamagedAside) and the store starts
-//   empty; if no file can be created at all, the store runs in memory. Either way one log line says so.
+// - A file that SQLite reports as corrupt or not a database is moved aside (see moveDamagedAside) and the
+//   store starts empty in a fresh file. Any other file that cannot be used (full disk, read-only folder,
+//   locked by another process, a folder or a database that is no store of this build) stays exactly as it
+//   is and the store runs in memory for this launch; so it does when no file can be created. Either way
+//   one log line says so.
 // - A write that fails (disk full, I/O error) logs one line naming the key and the fault. The new value
 //   (or the deletion) is then held in memory and answers every read of that key for the rest of the
 //   launch; after each later write that succeeds, the held values are written again, and once more when
@@ -29,7 +32,13 @@ class SqliteConnection;
 // Not thread-safe: the game calls it from the main thread. The log must outlive the store.
 class SqliteStore final : public ValueStore {
   public:
+    // The game's own file (the default path): never refused, at worst the store runs in memory.
     static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file, Log& log);
+    // A file the player named. Null, with `refusal` set to one line, when it is no store (a folder, a file
+    // that is not an SQLite database, a database of something else) or cannot be opened or created: the
+    // player's own files are never moved or played on in memory. Only a damaged store file is set aside.
+    static std::unique_ptr<SqliteStore> openNamed(const std::filesystem::path& file, Log& log,
+                                                  std::string& refusal);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -48,6 +57,7 @@ class SqliteStore final : public ValueStore {
     void setFloat(std::string_view key, float value) override;
     void setString(std::string_view key, std::string_view value) override;
     void deleteKey(std::string_view key) override;
+    void commit(const StoreBatch& batch) override;
     std::optional<ValueType> typeOf(std::string_view key) const override;
     std::vector<std::string> keys() const override;
 
@@ -56,9 +66,13 @@ class SqliteStore final : public ValueStore {
     using Held = std::optional<StoredValue>;
 
     SqliteStore(std::filesystem::path file, Log& log, std::unique_ptr<SqliteConnection> connection);
+    // `refusal` null: the game's own file, which falls back to memory; else a named file, refused.
+    static std::unique_ptr<SqliteStore> openFile(const std::filesystem::path& file, Log& log,
+                                                 std::string* refusal);
 
     std::optional<StoredValue> read(std::string_view key, ValueType want) const;
     void write(std::string_view key, Held value);
+    void hold(std::string_view key, Held value);
     int writeToFile(std::string_view key, const Held& value);
     void retryUnsaved();
     // Logs the first failed read of a run of failures; a successful read ends the run.
