@@ -8,6 +8,7 @@
 
 #include "platform/physics/bullet/BulletMath.h"
 #include "platform/physics/bullet/ShapeBuilder.h"
+#include "platform/physics/bullet/TriggerOverlap.h"
 
 namespace rb {
 
@@ -53,7 +54,8 @@ btTransform objectTransform(const Pose& pose, const btVector3& offset) {
 }
 
 // Reports whether a contact pair test found the two shapes touching or overlapping. Bullet also hands
-// over closest points a little apart (within the margins); those are not touches.
+// over closest points a little apart (within the margins); those are not touches. Only asked when the
+// yes/no test cannot settle a pair.
 struct TouchTest : btCollisionWorld::ContactResultCallback {
     bool touching = false;
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
@@ -307,9 +309,15 @@ void BulletWorld::findTouchingTriggers() {
         auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
         auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
         // A fresh test per pair: persistent manifolds keep points for a while after a touch has ended.
-        TouchTest test;
-        triggerWorld_->contactPairTest(a, b, test);
-        if (test.touching) contacts_.touch(triggerOf(*a).party, triggerOf(*b).party);
+        const Overlap overlap = testOverlap(*a->getCollisionShape(), a->getWorldTransform(),
+                                            *b->getCollisionShape(), b->getWorldTransform());
+        bool touching = overlap == Overlap::Touching;
+        if (overlap == Overlap::Unknown) {
+            TouchTest test;
+            triggerWorld_->contactPairTest(a, b, test);
+            touching = test.touching;
+        }
+        if (touching) contacts_.touch(triggerOf(*a).party, triggerOf(*b).party);
     }
     contacts_.endTick();
 }

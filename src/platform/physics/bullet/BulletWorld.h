@@ -23,7 +23,8 @@ struct BodyRecord;
 // The Bullet side of PhysicsWorld (see there for the contract). Two Bullet worlds share one collision
 // configuration: a dynamics world for the rigid bodies and the ground, and a collision world for the
 // trigger volumes alone. Triggers never take part in the rigid-body step; after each step their fresh
-// contacts are found by a contact pair test per broadphase pair.
+// contacts are found by a yes/no overlap test per broadphase pair (no contact points, no penetration
+// depth: see TriggerOverlap).
 class BulletWorld {
   public:
     explicit BulletWorld(glm::vec3 gravity);
