@@ -1,11 +1,13 @@
 #include "platform/mesh/MeshPrimitives.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <unordered_map>
+#include <vector>
 
 namespace rb::mesh {
 
@@ -155,6 +157,62 @@ void appendBox(MeshData& mesh, glm::vec3 min, glm::vec3 max, int segments, Facin
             }
         }
     }
+}
+
+bool isConvexOutline(std::span<const glm::vec2> outline) {
+    const std::size_t n = outline.size();
+    if (n < 3) return false;
+    float turn = 0.0f;
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec2 a = outline[i], b = outline[(i + 1) % n], c = outline[(i + 2) % n];
+        const float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        if (!(std::abs(cross) > 1e-9f)) return false;  // straight, doubled or not a number
+        if (turn != 0.0f && (cross > 0.0f) != (turn > 0.0f)) return false;
+        turn = cross;
+    }
+    // A star winds round twice with every turn the same way; a convex outline's edges turn once.
+    float angle = 0.0f;
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec2 e0 = outline[(i + 1) % n] - outline[i];
+        const glm::vec2 e1 = outline[(i + 2) % n] - outline[(i + 1) % n];
+        angle += std::atan2(e0.x * e1.y - e0.y * e1.x, glm::dot(e0, e1));
+    }
+    return std::abs(std::abs(angle) - 2.0f * std::numbers::pi_v<float>) < 1e-3f;
+}
+
+MeshData convexPrism(std::span<const glm::vec2> outline, int axis, float from, float to) {
+    assert(axis >= 0 && axis <= 2 && isConvexOutline(outline) && from != to && "convexPrism: bad outline");
+    const int a0 = axis == 0 ? 1 : 0;
+    const int a1 = axis == 2 ? 1 : 2;
+    auto place = [&](glm::vec2 p, float h) {
+        glm::vec3 v{0.0f};
+        v[a0] = p.x;
+        v[a1] = p.y;
+        v[axis] = h;
+        return v;
+    };
+    glm::vec2 centre{0.0f};
+    for (const glm::vec2& p : outline) centre += p;
+    centre /= static_cast<float>(outline.size());
+    MeshData mesh;
+    for (const float h : {from, to}) {
+        glm::vec3 normal{0.0f};
+        normal[axis] = (h == std::max(from, to)) ? 1.0f : -1.0f;
+        std::vector<std::uint32_t> cap;
+        for (const glm::vec2& p : outline) cap.push_back(addVertex(mesh, place(p, h), normal));
+        for (std::size_t i = 1; i + 1 < cap.size(); ++i)
+            addTriangle(mesh, cap[0], cap[i], cap[i + 1], normal);
+    }
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const glm::vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+        glm::vec2 out2 = glm::normalize(glm::vec2{b.y - a.y, a.x - b.x});
+        if (glm::dot(out2, a - centre) < 0.0f) out2 = -out2;
+        glm::vec3 normal{0.0f};
+        normal[a0] = out2.x;
+        normal[a1] = out2.y;
+        addFlatQuad(mesh, {place(a, from), place(b, from), place(b, to), place(a, to)}, normal);
+    }
+    return mesh;
 }
 
 MeshData hollowBox(float outer, float inner, int segments) {

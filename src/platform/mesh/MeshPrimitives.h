@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include <glm/glm.hpp>
 
 #include "platform/render/MeshData.h"
@@ -25,6 +27,13 @@ enum class Facing { Outward, Inward };
 // Appends an axis-aligned box whose faces are split into segments x segments quads. Inward facing makes
 // the box a cavity inside a larger solid.
 void appendBox(MeshData& mesh, glm::vec3 min, glm::vec3 max, int segments, Facing facing);
+
+// A prism: a convex outline extruded along one axis from `from` to `to`. The outline's points are in the
+// other two axes in order (axis 0: (y, z); axis 1: (x, z); axis 2: (x, y)), going round either way.
+// The outline must pass isConvexOutline.
+MeshData convexPrism(std::span<const glm::vec2> outline, int axis, float from, float to);
+// At least three points, every turn the same way and none straight or doubled back.
+bool isConvexOutline(std::span<const glm::vec2> outline);
 
 // A cube of side `outer` with a cubic cavity of side `inner` in its centre.
 MeshData hollowBox(float outer, float inner, int segments);

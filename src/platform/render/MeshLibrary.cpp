@@ -108,6 +108,23 @@ MeshLibrary::Result MeshLibrary::load(const std::string& name) {
                     part = mesh::torus(p.at("major").get<float>(), p.at("minor").get<float>(),
                                        seg.at(0).get<int>(), seg.at(1).get<int>());
                     offset = vec3Of(p.at("center"), "center");
+                } else if (shape == "prism") {
+                    const std::string axisName = p.value("axis", std::string("y"));
+                    const int axis = axisName == "x" ? 0 : axisName == "y" ? 1 : axisName == "z" ? 2 : -1;
+                    if (axis < 0) throw std::runtime_error("axis: expected \"x\", \"y\" or \"z\"");
+                    std::vector<glm::vec2> outline;
+                    for (const json& q : p.at("points")) {
+                        if (!q.is_array() || q.size() != 2)
+                            throw std::runtime_error("points: expected [[a, b], ...]");
+                        outline.emplace_back(q[0].get<float>(), q[1].get<float>());
+                    }
+                    if (!mesh::isConvexOutline(outline))
+                        throw std::runtime_error("points: expected a convex outline of three or more points");
+                    const json& span = p.at("span");
+                    if (!span.is_array() || span.size() != 2 ||
+                        !(span[0].get<float>() < span[1].get<float>()))
+                        throw std::runtime_error("span: expected [from, to] with from < to");
+                    part = mesh::convexPrism(outline, axis, span[0].get<float>(), span[1].get<float>());
                 } else {
                     throw std::runtime_error("unknown shape \"" + shape + "\"");
                 }

@@ -13,7 +13,10 @@ namespace rb {
 // Anything else is assets/meshes/<name>.json, a model built from closed parts:
 //   {"parts": [{"shape": "box", "min": [x,y,z], "max": [x,y,z], "color": [r,g,b]},
 //              {"shape": "sphere", "center": [x,y,z], "radius": r, "subdivisions": n, "color": "#RRGGBB"},
-//              {"shape": "torus", "center": [...], "major": R, "minor": r, "segments": [ring, tube]}]}
+//              {"shape": "torus", "center": [...], "major": R, "minor": r, "segments": [ring, tube]},
+//              {"shape": "prism", "axis": "y", "points": [[x, z], ...], "span": [y0, y1]}]}
+// A prism is a convex outline extruded along its axis; its points are in the other two axes (x: [y, z],
+// y: [x, z], z: [x, y]).
 // Each part is closed and outward wound, so every model can be sliced. Loaded once and shared.
 class MeshLibrary {
   public:

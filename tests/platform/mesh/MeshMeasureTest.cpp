@@ -38,6 +38,25 @@ TEST(MeshMeasure, PrimitivesAreClosedWithTheirVolumes) {
         {"U", [] { return mesh::uShape(); }, 9.0 - 2.0, 1e-9},
         {"sphere", [] { return mesh::icosphere(4, 2.0f); }, 4.0 / 3.0 * kPi * 8.0, 0.01},
         {"torus", [] { return mesh::torus(1.0f, 0.25f, 64, 32); }, 2.0 * kPi * kPi * 0.0625, 0.01},
+        // A right triangle of legs 2 and 1 (area 1) and a unit square turned the other way round.
+        {"prism along x",
+         [] {
+             const std::vector<glm::vec2> tri = {{0, 0}, {2, 0}, {0, 1}};
+             return mesh::convexPrism(tri, 0, -1.0f, 2.0f);
+         },
+         3.0, 1e-6},
+        {"prism along y, clockwise outline",
+         [] {
+             const std::vector<glm::vec2> square = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+             return mesh::convexPrism(square, 1, 0.5f, 1.0f);
+         },
+         0.5, 1e-6},
+        {"prism along z",
+         [] {
+             const std::vector<glm::vec2> hexagon = {{1, 0}, {2, 0}, {3, 1}, {2, 2}, {1, 2}, {0, 1}};
+             return mesh::convexPrism(hexagon, 2, 0.0f, 0.25f);
+         },
+         4.0 * 0.25, 1e-6},
     };
     for (const Case& c : cases) {
         const MeshData m = c.make();
@@ -49,6 +68,25 @@ TEST(MeshMeasure, PrimitivesAreClosedWithTheirVolumes) {
     MeshData box;
     mesh::appendBox(box, {1.0f, 2.0f, 3.0f}, {3.0f, 3.0f, 7.0f}, 1, mesh::Facing::Outward);
     EXPECT_LT(glm::distance(mesh::volumeMoments(box).centroid, glm::dvec3{2.0, 2.5, 5.0}), 1e-12);
+}
+
+TEST(MeshPrimitives, OnlyConvexOutlinesMakePrisms) {
+    struct Case {
+        std::string name;
+        std::vector<glm::vec2> outline;
+        bool convex;
+    };
+    const std::vector<Case> cases = {
+        {"triangle", {{0, 0}, {1, 0}, {0, 1}}, true},
+        {"square, clockwise", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, true},
+        {"two points", {{0, 0}, {1, 0}}, false},
+        {"a point on a straight edge", {{0, 0}, {1, 0}, {2, 0}, {1, 1}}, false},
+        {"a repeated point", {{0, 0}, {1, 0}, {1, 0}, {0, 1}}, false},
+        {"L shape", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, false},
+        {"five-pointed star drawn in one stroke", {{0, 3}, {2, -3}, {-3, 1}, {3, 1}, {-2, -3}}, false},
+        {"not a number", {{0, 0}, {1, 0}, {std::numeric_limits<float>::quiet_NaN(), 1}}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mesh::isConvexOutline(c.outline), c.convex) << c.name;
 }
 
 TEST(MeshMeasure, EdgeCheckFindsHolesFlipsAndRepeats) {
