@@ -22,21 +22,40 @@ std::unique_ptr<Display> Display::open(const GlContextOptions& options, Engine& 
 }
 
 Display::~Display() {
+    detach();
     renderer_.reset();  // GL objects go while the context lives
     context_.reset();
 }
 
-void Display::render(Engine& engine) {
+void Display::attach(Engine& engine) {
+    detach();
+    attached_ = &engine;
+    engine.setRenderer(renderer_.get());
+}
+
+void Display::detach() {
+    if (attached_ && attached_->renderer() == renderer_.get()) attached_->setRenderer(nullptr);
+    attached_ = nullptr;
+}
+
+void Display::beginFrame(Engine& engine) {
     context_->makeCurrent();
     const glm::ivec2 size = context_->drawableSize();
     if (size != engine.screenSize()) engine.setScreenSize(size);
-    SceneView::build(engine, frame_);
-    renderer_->draw(frame_, size.x, size.y);
 }
 
-void Display::draw(Engine& engine) {
-    render(engine);
+void Display::present() {
     context_->swap();
+}
+
+bool Display::saveLastFrame(const std::string& file, std::string& error) {
+    return writePng(renderer_->readPixels(), file, error);
+}
+
+void Display::render(Engine& engine) {
+    beginFrame(engine);
+    SceneView::build(engine, frame_);
+    renderer_->draw(frame_, engine.screenSize().x, engine.screenSize().y);
 }
 
 void Display::drawAndWait(Engine& engine) {

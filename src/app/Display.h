@@ -12,18 +12,27 @@ namespace rb {
 class Engine;
 
 // The game's picture: a GL context (a window, or an offscreen surface) and the renderer that draws the
-// running scene into it. The engine's screen size follows the drawable size.
+// running scene into it. Attached to the engine, it draws each frame in the frame's render phase; the
+// engine's screen size follows the drawable size.
 class Display {
   public:
     // Null with `error` when no context can be made.
     static std::unique_ptr<Display> open(const GlContextOptions& options, Engine& engine, std::string& error);
-    ~Display();
+    ~Display();  // detaches first
 
-    // Draws the scene as it is now and presents it.
-    void draw(Engine& engine);
-    // Draws the scene as it is now and writes the picture as PNG.
+    // From now on every frame of `engine` is drawn here, until detach().
+    void attach(Engine& engine);
+    void detach();
+    // Before a frame: the context current, and the engine's screen size the drawable's.
+    void beginFrame(Engine& engine);
+    // After a frame: shows what the frame drew.
+    void present();
+    // Writes the picture the last frame drew as PNG (call before present()).
+    bool saveLastFrame(const std::string& file, std::string& error);
+
+    // Draws the scene as it stands between frames and writes the picture as PNG (the driver's screenshot).
     bool screenshot(Engine& engine, const std::string& file, std::string& error);
-    // Draws the scene as it is now and waits until the GPU has finished it (benchmarks).
+    // Draws the scene as it stands and waits until the GPU has finished it (benchmarks).
     void drawAndWait(Engine& engine);
     GlContext& context() { return *context_; }
     FrameStats stats() const { return renderer_->lastFrameStats(); }
@@ -34,6 +43,7 @@ class Display {
 
     std::unique_ptr<GlContext> context_;
     std::unique_ptr<GlRenderer> renderer_;
+    Engine* attached_ = nullptr;
     RenderFrame frame_;
 };
 

@@ -73,6 +73,11 @@ int runHeadless(const Options& options, std::istream& in, std::ostream& out) {
     const long frames = options.frames.value_or(kDefaultFrames);
     for (long i = 0; i < frames; ++i) {
         if (bot) bot->beforeFrame();
+        // Only the last frame is drawn: the picture is the one that frame's render phase made.
+        if (display && i == frames - 1) {
+            display->attach(session.engine());
+            display->beginFrame(session.engine());
+        }
         session.frame();
     }
     const Engine& e = session.engine();
@@ -80,7 +85,10 @@ int runHeadless(const Options& options, std::istream& in, std::ostream& out) {
               << e.activeSceneName() << "\n";
     if (display) {
         std::string error;
-        if (!display->screenshot(session.engine(), options.screenshot.string(), error)) {
+        const bool saved = frames > 0
+                               ? display->saveLastFrame(options.screenshot.string(), error)
+                               : display->screenshot(session.engine(), options.screenshot.string(), error);
+        if (!saved) {
             std::cerr << "railblade: " << error << "\n";
             return 1;
         }

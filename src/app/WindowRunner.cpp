@@ -78,30 +78,34 @@ int runWindow(const Options& options) {
     std::optional<AutoplayBot> bot;
     if (options.autoplay) bot.emplace(session.engine());
 
+    display->attach(session.engine());
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
     while (running) {
+        bool screenshotWanted = false;
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
             if (ev.type == SDL_QUIT) running = false;
             if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE) running = false;
-            if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F12) {
-                const std::string file = screenshotName();
-                if (display->screenshot(session.engine(), file, error)) {
-                    session.engine().log().write("screenshot saved: " + file);
-                } else {
-                    session.engine().log().write("screenshot failed: " + error);
-                }
-            }
+            if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F12) screenshotWanted = true;
             if (!bot) feedPointer(ev, session.engine(), display->context().window());
         }
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>(static_cast<double>(now - last) / freq);
         last = now;
         if (bot) bot->beforeFrame();
-        session.frame(dt);
-        display->draw(session.engine());
+        display->beginFrame(session.engine());
+        session.frame(dt);  // draws the frame in its render phase
+        if (screenshotWanted) {
+            const std::string file = screenshotName();
+            if (display->saveLastFrame(file, error)) {
+                session.engine().log().write("screenshot saved: " + file);
+            } else {
+                session.engine().log().write("screenshot failed: " + error);
+            }
+        }
+        display->present();
     }
     return 0;
 }

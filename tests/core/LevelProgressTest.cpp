@@ -17,6 +17,7 @@ namespace {
 class LevelProgressTest : public ::testing::Test {
   protected:
     void launch(std::uint64_t seed = 7, const std::function<void(ValueStore&)>& prepare = {}) {
+        engine.reset();  // one engine at a time: the last launch's goes first
         engine = makeEngine(gameTypes(), RAILBLADE_ASSET_DIR, seed);
         for (const auto& [k, v] : preset) engine->store().setInt(k, v);
         if (prepare) prepare(engine->store());

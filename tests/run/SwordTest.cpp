@@ -69,14 +69,16 @@ TEST_F(SwordTest, SwipeTurnsFromTheTouchDownValuesWithinTheLimits) {
 }
 
 TEST_F(SwordTest, NoInputBeforeTheStartTap) {
-    auto fresh = makeEngine(gameTypes(), RAILBLADE_ASSET_DIR);
-    ASSERT_TRUE(addSceneText(*fresh, kSwordScene));
-    fresh->step(1.0f / 60);
-    fresh->pointer().pointerEvent(100, 100, true);
-    fresh->step(1.0f / 60);
-    fresh->pointer().pointerEvent(900, 100, true);
-    fresh->step(1.0f / 60);
-    EXPECT_NEAR(math::signedDegrees(fresh->find("Rig/Pivot")->transform().localEulerAngles().y), 0.0f, 1e-3f);
+    engine.reset();  // a scene whose start tap never came
+    engine = makeEngine(gameTypes(), RAILBLADE_ASSET_DIR);
+    ASSERT_TRUE(addSceneText(*engine, kSwordScene));
+    engine->step(1.0f / 60);
+    engine->pointer().pointerEvent(100, 100, true);
+    engine->step(1.0f / 60);
+    engine->pointer().pointerEvent(900, 100, true);
+    engine->step(1.0f / 60);
+    EXPECT_NEAR(math::signedDegrees(engine->find("Rig/Pivot")->transform().localEulerAngles().y), 0.0f,
+                1e-3f);
 }
 
 TEST_F(SwordTest, SwordChasesThePivotAndRollsAlongItsMotion) {

@@ -8,6 +8,9 @@
 #include "platform/host/HostBridge.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/MeshLibrary.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SceneView.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/SceneLibrary.h"
 #include "platform/scene/SceneTree.h"
@@ -17,13 +20,25 @@
 
 namespace rb {
 
+namespace {
+// Class-wide members of the game and the event trace are process-wide: a second live engine would share
+// them with the first, and destroying either would reset the other's.
+const Engine* liveEngine = nullptr;
+}  // namespace
+
 Engine::Engine(const TypeRegistry& types, EngineOptions options)
     : types_(types),
       log_(options.logEcho),
       random_(options.seed),
       clock_(options.clockStart),
       scenes_(std::make_unique<SceneLibrary>(*this, options.assetDir)),
-      host_(std::make_unique<HostBridge>()) {
+      host_(std::make_unique<HostBridge>()),
+      pointerDispatch_(std::make_unique<PointerDispatch>()),
+      frame_(std::make_unique<RenderFrame>()) {
+    assert(!liveEngine &&
+           "one Engine at a time: destroy the running engine before making a fresh one (in a test, reset "
+           "the old unique_ptr first)");
+    liveEngine = this;
     if (!options.assetDir.empty()) {
         std::string fault;
         settings_ = ProjectSettings::load(options.assetDir / "project.json", fault);
@@ -31,8 +46,6 @@ Engine::Engine(const TypeRegistry& types, EngineOptions options)
     }
     physics_ = std::make_unique<PhysicsSystem>(*this, settings_.gravity);
     meshes_ = std::make_unique<MeshLibrary>(options.assetDir);
-    addPhaseHook(Phase::PhysicsStep, [](Engine& e) { e.physics_->tick(); });
-    addPhaseHook(Phase::UiDispatch, PointerDispatch{});
     if (options.openStore) store_ = options.openStore(log_);
     if (!store_) store_ = std::make_unique<MemoryStore>();
     // A fresh engine is a fresh process for the game's class-wide members.
@@ -54,6 +67,7 @@ Engine::~Engine() {
     EventTrace::uninstall();
     ClassStatics::resetAll();
     types_.resetStatics();
+    liveEngine = nullptr;
 }
 
 void Engine::setTimeScale(float scale) {
@@ -65,14 +79,27 @@ void Engine::setScreenSize(glm::ivec2 size) {
     screenSize_ = size;
 }
 
-void Engine::addPhaseHook(Phase phase, PhaseHook hook) {
-    hooks_.emplace_back(phase, std::move(hook));
+Engine::HookId Engine::addPhaseHook(Phase phase, PhaseHook hook) {
+    assert(hook && "a phase hook must be callable");
+    hooks_.push_back(Hook{++nextHookId_, phase, std::move(hook)});
+    return nextHookId_;
+}
+
+void Engine::removePhaseHook(HookId id) {
+    for (Hook& h : hooks_) {
+        if (h.id == id) h.run = nullptr;
+    }
 }
 
 void Engine::runPhaseHooks(Phase phase) {
-    for (std::size_t i = 0; i < hooks_.size(); ++i) {
-        if (hooks_[i].first == phase) hooks_[i].second(*this);
+    // By index and by id: a hook may add hooks (they wait for the next frame) or remove any hook.
+    const std::size_t count = hooks_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (hooks_[i].phase != phase || !hooks_[i].run) continue;
+        const PhaseHook run = hooks_[i].run;  // the hook may remove itself while it runs
+        run(*this);
     }
+    std::erase_if(hooks_, [](const Hook& h) { return !h.run; });
 }
 
 std::vector<Behaviour*> Engine::liveBehaviours() const {
@@ -87,6 +114,20 @@ void Engine::collectLive(std::vector<Behaviour*>& out) const {
 }
 
 void Engine::step(float realDelta) {
+    advanceTime(realDelta);
+    runInputPhase();
+    runFirstFrameCalls();
+    runPhysicsTicks();
+    pointerDispatch_->dispatch(*this);
+    runFrameTicks();
+    routines_.resumeTimed(time_.time, time_.frameCount);
+    render();
+    routines_.resumeEndOfFrame(time_.time, time_.frameCount);
+    runDueDestroys();
+    runPendingLoad();
+}
+
+void Engine::advanceTime(float realDelta) {
     if (realDelta < 0.0f) realDelta = 0.0f;
     time_.unscaledDelta = std::min(realDelta, GameTime::kMaximumDelta);
     time_.frameDelta = time_.unscaledDelta * time_.timeScale;
@@ -94,11 +135,16 @@ void Engine::step(float realDelta) {
     time_.unscaledTime += time_.unscaledDelta;
     ++time_.frameCount;
     clock_.advance(realDelta);
+}
 
+// The pointer first, so that host messages and the hooks (finished slices) see this frame's input.
+void Engine::runInputPhase() {
     pointer_.sample();
     host_->deliverMessages(*this);
     runPhaseHooks(Phase::Input);
+}
 
+void Engine::runFirstFrameCalls() {
     collectLive(scratch_);
     for (Behaviour* b : scratch_) {
         if (b->live_ && !b->started_) {
@@ -106,10 +152,25 @@ void Engine::step(float realDelta) {
             b->start();
         }
     }
+}
 
-    runFixedSteps();
-    runPhaseHooks(Phase::UiDispatch);
+void Engine::runPhysicsTicks() {
+    constexpr double kEps = 1e-9;
+    while (time_.fixedTime + GameTime::kFixedDeltaTime <= time_.time + kEps) {
+        time_.fixedTime += GameTime::kFixedDeltaTime;
+        time_.inFixedStep = true;
+        collectLive(scratch_);
+        for (Behaviour* b : scratch_) {
+            if (b->live_ && b->started_) b->fixedUpdate();
+        }
+        physics_->tick();  // the physics step, then the contacts it found
+        time_.inFixedStep = false;
+    }
+}
 
+// Behaviours switched on since the first-frame calls (by physics or the UI) get theirs just before
+// their first frame tick.
+void Engine::runFrameTicks() {
     collectLive(scratch_);
     for (Behaviour* b : scratch_) {
         if (!b->live_) continue;
@@ -120,39 +181,31 @@ void Engine::step(float realDelta) {
         }
         b->update();
     }
+}
 
-    routines_.resumeTimed(time_.time, time_.frameCount);
-    runPhaseHooks(Phase::Render);
-    routines_.resumeEndOfFrame(time_.time, time_.frameCount);
+void Engine::render() {
+    if (!renderer_) return;
+    SceneView::build(*this, *frame_);
+    renderer_->draw(*frame_, screenSize_.x, screenSize_.y);
+}
 
+void Engine::runDueDestroys() {
     for (auto& d : delayedDestroy_) {
         if (d.object && time_.time >= d.at) {
             pendingDestroy_.push_back(d.object);
+            d.object->destroyRequested_ = true;
             d.object = nullptr;
         }
     }
     std::erase_if(delayedDestroy_, [](const DelayedDestroy& d) { return !d.object; });
     flushDestroyed();
-
-    if (pendingLoad_) {
-        const LoadRequest request = *pendingLoad_;
-        pendingLoad_.reset();
-        if (auto e = applyLoad(request)) log_.write(*e);
-    }
 }
 
-void Engine::runFixedSteps() {
-    constexpr double kEps = 1e-9;
-    while (time_.fixedTime + GameTime::kFixedDeltaTime <= time_.time + kEps) {
-        time_.fixedTime += GameTime::kFixedDeltaTime;
-        time_.inFixedStep = true;
-        collectLive(scratch_);
-        for (Behaviour* b : scratch_) {
-            if (b->live_ && b->started_) b->fixedUpdate();
-        }
-        runPhaseHooks(Phase::PhysicsStep);
-        time_.inFixedStep = false;
-    }
+void Engine::runPendingLoad() {
+    if (!pendingLoad_) return;
+    const LoadRequest request = *pendingLoad_;
+    pendingLoad_.reset();
+    if (auto e = applyLoad(request)) log_.write(*e);
 }
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
@@ -206,6 +259,8 @@ void Engine::destroy(GameObject& object, float delay) {
     if (delay > 0.0f) {
         delayedDestroy_.push_back({&object, time_.time + static_cast<double>(delay)});
     } else {
+        // Marked at once: work finishing later in this frame (a slice result) must see it is going.
+        object.destroyRequested_ = true;
         pendingDestroy_.emplace_back(&object);
     }
 }

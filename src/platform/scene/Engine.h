@@ -29,8 +29,11 @@ class Behaviour;
 class HostBridge;
 class MeshLibrary;
 class PhysicsSystem;
+class PointerDispatch;
+class Renderer;
 class SceneLibrary;
 class TypeRegistry;
+struct RenderFrame;
 
 struct EngineOptions {
     std::filesystem::path assetDir;      // holds scenes/, prefabs/, ...; empty: no scene files
@@ -43,17 +46,21 @@ struct EngineOptions {
 
 // Owns all engine state: the scene tree, time, timed sequences, log, random generator, local clock,
 // saved value store and scene files. A test makes a fresh one; creating it resets every class-wide member
-// of the game classes, as a new process would.
+// of the game classes, as a new process would. One engine lives at a time (class-wide members and the
+// event trace are process-wide): destroy the last one before making the next.
 //
-// One frame (step):
+// One frame (step), in this order:
 //   input sampled, host messages delivered → first-frame calls → physics ticks (behaviour physics ticks,
 //   physics step, contacts) → UI pointer dispatch → frame ticks → timed sequences on time / next frame →
-//   render → timed sequences at the end of the frame → deferred destruction → a pending scene load.
+//   render (through the attached renderer; none when headless) → timed sequences at the end of the frame →
+//   deferred destruction → a pending scene load.
 class Engine {
   public:
-    // Frame phases that engine facilities (physics, UI, renderer, host bridge) hook into.
-    enum class Phase { Input, PhysicsStep, UiDispatch, Render };
+    // The one phase that facilities outside the engine plug into: the start of the frame, after the pointer
+    // is sampled and host messages are delivered (finished slice results).
+    enum class Phase { Input };
     using PhaseHook = std::function<void(Engine&)>;
+    using HookId = std::uint64_t;
 
     Engine(const TypeRegistry& types, EngineOptions options);
     ~Engine();
@@ -86,7 +93,15 @@ class Engine {
     glm::ivec2 screenSize() const { return screenSize_; }
     void setScreenSize(glm::ivec2 size);
 
-    void addPhaseHook(Phase phase, PhaseHook hook);
+    // Hooks run in the order they were added; a hook may add or remove hooks (a removed one does not run
+    // again, an added one runs from the next frame).
+    HookId addPhaseHook(Phase phase, PhaseHook hook);
+    void removePhaseHook(HookId id);
+
+    // Draws every frame in its render phase (null: nothing is drawn, as when headless). The renderer is
+    // not owned and must be detached before it goes; it draws at the engine's screen size.
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* renderer() const { return renderer_; }
 
     // Game events raised since the last take, with their payloads (kept only while capture is on).
     struct RaisedEvent {
@@ -149,9 +164,24 @@ class Engine {
         double at = 0.0;
     };
 
+    struct Hook {
+        HookId id = 0;
+        Phase phase = Phase::Input;
+        PhaseHook run;  // empty once removed; swept after the phase
+    };
+
+    // The phases of step(), in frame order.
+    void advanceTime(float realDelta);
+    void runInputPhase();
+    void runFirstFrameCalls();
+    void runPhysicsTicks();
+    void runFrameTicks();
+    void render();
+    void runDueDestroys();
+    void runPendingLoad();
+
     void collectLive(std::vector<Behaviour*>& out) const;
     void runPhaseHooks(Phase phase);
-    void runFixedSteps();
     void flushDestroyed();
     std::optional<std::string> applyLoad(const LoadRequest& request);
 
@@ -173,7 +203,11 @@ class Engine {
     std::optional<LoadRequest> pendingLoad_;
     int sceneIndex_ = -1;
     std::string sceneName_;
-    std::vector<std::pair<Phase, PhaseHook>> hooks_;
+    std::vector<Hook> hooks_;
+    HookId nextHookId_ = 0;
+    std::unique_ptr<PointerDispatch> pointerDispatch_;
+    Renderer* renderer_ = nullptr;
+    std::unique_ptr<RenderFrame> frame_;
     Pointer pointer_;
     glm::ivec2 screenSize_{1080, 1920};
     std::vector<Behaviour*> scratch_;

@@ -32,6 +32,13 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
+bool GameObject::isDestroyPending() const {
+    for (const GameObject* o = this; o; o = o->parent_) {
+        if (o->destroyRequested_ || o->destroyPending_) return true;
+    }
+    return false;
+}
+
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

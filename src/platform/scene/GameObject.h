@@ -92,7 +92,9 @@ class GameObject : public Object {
     // Takes ownership; runs creation and enable when the object is live in the scene.
     Component& attachComponent(std::unique_ptr<Component> component);
 
-    bool isDestroyPending() const { return destroyPending_; }
+    // From the moment a destroy of this object or of one of its parents is requested (not one with a delay
+    // still running) until it is gone at the end of the frame.
+    bool isDestroyPending() const;
     bool inScene() const { return inScene_; }
 
   private:
@@ -113,9 +115,10 @@ class GameObject : public Object {
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
-    bool inScene_ = false;         // false for prefab templates and objects being built by the loader
-    bool destroyPending_ = false;  // set by Engine::destroy, removed at the end of the frame
-    bool keepOnLoad_ = false;      // survives scene loads (root objects only)
+    bool inScene_ = false;           // false for prefab templates and objects being built by the loader
+    bool destroyRequested_ = false;  // set by Engine::destroy at once (or when a delay ran out)
+    bool destroyPending_ = false;    // its destroy calls have run; removed at the end of the frame
+    bool keepOnLoad_ = false;        // survives scene loads (root objects only)
     GameObject* parent_ = nullptr;
     Transform transform_;
     std::vector<std::unique_ptr<GameObject>> children_;

@@ -59,7 +59,7 @@ bool PointerDispatch::acceptsClick(const GameObject& receiver) {
     return false;
 }
 
-void PointerDispatch::operator()(Engine& engine) {
+void PointerDispatch::dispatch(Engine& engine) {
     for (const Pointer::Transition& t : engine.pointer().transitions()) {
         if (t.kind == Pointer::Transition::Kind::Press) {
             press(engine, t.position);

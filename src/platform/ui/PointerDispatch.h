@@ -11,7 +11,8 @@ class GameObject;
 class PointerClickHandler;
 class PointerDownHandler;
 
-// Turns the primary pointer's presses and releases into UI calls (the engine's UiDispatch phase).
+// Turns the primary pointer's presses and releases into UI calls (the engine's UI dispatch, after the
+// physics ticks).
 //
 // Press: the topmost raycast target under the pointer is hit; the first object from it up through its
 // parents with a live PointerDownHandler gets OnPointerDown (all of that object's live handlers, in
@@ -20,8 +21,8 @@ class PointerDownHandler;
 // the one that took the press, its handlers get OnPointerClick.
 class PointerDispatch {
   public:
-    // The phase hook: this frame's transitions of engine.pointer(), in order.
-    void operator()(Engine& engine);
+    // This frame's transitions of engine.pointer(), in order.
+    void dispatch(Engine& engine);
 
     // One press or release at a screen point, now (also used between frames by the automation driver).
     void press(Engine& engine, glm::vec2 position);

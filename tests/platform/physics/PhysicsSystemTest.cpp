@@ -150,8 +150,8 @@ class OneShotZone : public Behaviour {
 TEST_F(PhysicsSystemTest, BothSidesHearATouchEvenWhenOneSwitchesItselfOff) {
     types.add<OneShotZone>("OneShotZone");
     for (bool zoneFirst : {true, false}) {
-        auto fresh = makeEngine(types);
-        std::swap(engine, fresh);
+        engine.reset();
+        engine = makeEngine(types);
         GameObject* zoneObject = nullptr;
         GameObject* riderObject = nullptr;
         if (zoneFirst) zoneObject = &volume("Zone", "EnemySlow", {0, 0, 0});

@@ -90,7 +90,10 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndEmptiesReferences) {
     Ref<GameObject> a = engine->find("A");
     Ref<Recorder> a1 = a->findPath("A1")->getComponent<Recorder>();
     engine->destroy(*a);
-    EXPECT_TRUE(a);  // still there until the frame ends
+    EXPECT_TRUE(a);  // still there until the frame ends, but known to be going, children included
+    EXPECT_TRUE(a->isDestroyPending());
+    EXPECT_TRUE(a->findPath("A1")->isDestroyPending());
+    EXPECT_FALSE(engine->find("B")->isDestroyPending());
     engine->step(0.02f);
     const Journal j = take();
     EXPECT_FALSE(a);
@@ -108,6 +111,7 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsGameTime) {
     engine->setTimeScale(0.5f);
     stepFrames(*engine, 50, 0.02f);  // 0.5 s real = 0.25 s game
     EXPECT_TRUE(b);
+    EXPECT_FALSE(b->isDestroyPending());  // a delayed destroy is not due yet
     stepFrames(*engine, 51, 0.02f);
     EXPECT_FALSE(b);
 }
@@ -144,9 +148,18 @@ TEST_F(LifecycleTest, UnknownScenesAreRefusedAndTheRunningSceneStays) {
 }
 
 TEST_F(LifecycleTest, FreshEngineResetsClassWideMembers) {
+    engine.reset();
     Recorder::journal().push_back("left over");
-    auto fresh = makeEngine(types);
+    engine = makeEngine(types);
     EXPECT_TRUE(Recorder::journal().empty());
+}
+
+TEST_F(LifecycleTest, SecondLiveEngineIsRefusedWithAMessageThatSaysWhatToDo) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "an assertion: checked in debug builds";
+#else
+    EXPECT_DEATH(makeEngine(types), "one Engine at a time");
+#endif
 }
 
 }  // namespace
