@@ -7,6 +7,7 @@
 #include "app/AutoplayBot.h"
 #include "app/Display.h"
 #include "app/Driver.h"
+#include "app/HostCommands.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/UiCommands.h"
@@ -39,6 +40,7 @@ int runHeadless(const Options& options, std::istream& in, std::ostream& out) {
     if (options.driver) {
         Driver driver(session);
         addUiCommands(driver, session);
+        addHostCommands(driver, session);
         if (bot) driver.setBeforeFrame([&bot] { bot->beforeFrame(); });
         // The GL context is made on the first screenshot only: runs without one stay fast.
         std::unique_ptr<Display> display;

@@ -1,6 +1,8 @@
 #include "app/Session.h"
 
 #include "app/GameTypes.h"
+#include "platform/host/HostBridge.h"
+#include "platform/host/sim/SimHost.h"
 #include "platform/store/StorePath.h"
 #include "platform/store/sqlite/SqliteStore.h"
 
@@ -21,6 +23,11 @@ Session::Session(const Options& options) : options_(options) {
         };
     }
     engine_ = std::make_unique<Engine>(gameTypes(), std::move(eo));
+    // No phone here: a simulated activity stands in. The window draws what it shows and the player
+    // watches or closes; headless, reward videos complete unseen unless the driver says otherwise.
+    SimPolicy policy;
+    if (!options.headless) policy.video = SimPolicy::Video::Show;
+    engine_->host().setActivity(std::make_unique<SimHost>(*engine_, std::move(policy)));
 }
 
 std::optional<std::string> Session::storeFault() const {

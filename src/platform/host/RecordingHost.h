@@ -29,6 +29,9 @@ class RecordingHost : public HostActivity {
     void setMissingMethods(std::set<std::string> methods) { missing_ = std::move(methods); }
     const std::set<std::string>& missingMethods() const { return missing_; }
 
+    // Adds a call that another backend answered.
+    void record(HostCall call) { calls_.push_back(std::move(call)); }
+
     const std::vector<HostCall>& calls() const { return calls_; }
     // The calls since the last take.
     std::vector<HostCall> takeCalls();

@@ -6,6 +6,19 @@
 
 namespace rb {
 
+namespace {
+void readHost(const nlohmann::json& j, HostSettings& h) {
+    if (!j.is_object()) throw std::runtime_error("host: expected an object");
+    if (j.contains("supportUser")) h.supportUser = j.at("supportUser").get<std::string>();
+    if (j.contains("mailDomain")) h.mailDomain = j.at("mailDomain").get<std::string>();
+    if (j.contains("unavailable")) h.unavailable = j.at("unavailable").get<std::vector<std::string>>();
+    if (j.contains("rewardVideoSeconds")) h.rewardVideoSeconds = j.at("rewardVideoSeconds").get<float>();
+    if (j.contains("interstitialSeconds")) h.interstitialSeconds = j.at("interstitialSeconds").get<float>();
+    if (!(h.rewardVideoSeconds > 0.0f) || !(h.interstitialSeconds > 0.0f))
+        throw std::runtime_error("host: rewardVideoSeconds and interstitialSeconds must be positive");
+}
+}  // namespace
+
 ProjectSettings ProjectSettings::load(const std::filesystem::path& file, std::string& error) {
     ProjectSettings s;
     std::ifstream in(file);
@@ -26,6 +39,7 @@ ProjectSettings ProjectSettings::load(const std::filesystem::path& file, std::st
         }
         if (j.contains("fontPath")) s.fontPath = j.at("fontPath").get<std::string>();
         if (j.contains("debrisLifetime")) s.debrisLifetime = j.at("debrisLifetime").get<float>();
+        if (j.contains("host")) readHost(j.at("host"), s.host);
     } catch (const std::exception& e) {
         error = file.string() + ": " + e.what();
         return defaults;

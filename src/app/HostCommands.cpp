@@ -1,0 +1,110 @@
+#include "app/HostCommands.h"
+
+#include <optional>
+#include <string>
+
+#include "app/Driver.h"
+#include "app/Session.h"
+#include "platform/host/HostBridge.h"
+#include "platform/host/sim/SimHost.h"
+
+namespace rb {
+
+namespace {
+
+using Json = nlohmann::json;
+
+Json policyJson(const SimPolicy& p) {
+    return Json{{"video", enumName(p.video)},
+                {"frames", p.completeAfterFrames},
+                {"missing", p.missing},
+                {"answers", p.answers}};
+}
+
+Json showingJson(const std::optional<SimHost::Showing>& s) {
+    if (!s) return nullptr;
+    Json out{{"kind", enumName(s->kind)}, {"method", s->method}};
+    if (s->framesLeft >= 0) out["framesLeft"] = s->framesLeft;
+    if (s->secondsLeft > 0.0f) out["secondsLeft"] = s->secondsLeft;
+    return out;
+}
+
+std::optional<std::string> readVideo(const Json& v, SimPolicy::Video& out) {
+    for (auto mode : {SimPolicy::Video::Show, SimPolicy::Video::Complete, SimPolicy::Video::Never,
+                      SimPolicy::Video::Close}) {
+        if (v.is_string() && v.get<std::string>() == enumName(mode)) {
+            out = mode;
+            return std::nullopt;
+        }
+    }
+    return "\"video\" must be \"show\", \"complete\", \"never\" or \"close\"";
+}
+
+Json setPolicy(SimHost& sim, const Json& req) {
+    SimPolicy p = sim.policy();
+    for (const auto& [key, v] : req.items()) {
+        if (key == "cmd") continue;
+        if (key == "video") {
+            if (auto fault = readVideo(v, p.video)) return Driver::error(*fault);
+        } else if (key == "frames") {
+            if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 1'000'000)
+                return Driver::error("\"frames\" must be an integer from 0 to 1000000");
+            p.completeAfterFrames = v.get<int>();
+        } else if (key == "missing") {
+            if (!v.is_array()) return Driver::error("\"missing\" must be an array of method names");
+            p.missing.clear();
+            for (const Json& m : v) {
+                if (!m.is_string()) return Driver::error("\"missing\" must be an array of method names");
+                p.missing.insert(m.get<std::string>());
+            }
+        } else if (key == "answers") {
+            if (!v.is_object()) return Driver::error("\"answers\" must map request methods to strings");
+            p.answers.clear();
+            for (const auto& [method, answer] : v.items()) {
+                if (!answer.is_string())
+                    return Driver::error("the answer to " + method + " must be a string");
+                p.answers[method] = answer.get<std::string>();
+            }
+        } else {
+            return Driver::error("host.policy has no field \"" + key +
+                                 "\" (fields: video, frames, missing, answers)");
+        }
+    }
+    sim.setPolicy(p);
+    return Json{{"policy", policyJson(p)}};
+}
+
+Json message(Engine& e, const Json& req) {
+    for (const char* k : {"object", "method"}) {
+        if (!req.contains(k) || !req[k].is_string())
+            return Driver::error(std::string("\"") + k + "\" must be a string");
+    }
+    if (req.contains("value") && !req["value"].is_string())
+        return Driver::error("\"value\" must be a string");
+    e.host().post({req["object"].get<std::string>(), req["method"].get<std::string>(),
+                   req.value("value", std::string())});
+    return Json::object();
+}
+
+}  // namespace
+
+void addHostCommands(Driver& driver, Session& session) {
+    Engine& e = session.engine();
+    auto sim = [&e]() { return e.host().activityAs<SimHost>(); };
+    const auto noSim = [] { return Driver::error("the host activity is not the simulated one"); };
+    driver.add("host.calls", [sim, noSim](const Json&) -> Json {
+        SimHost* s = sim();
+        if (!s) return noSim();
+        Json calls = Json::array();
+        for (const HostCall& c : s->takeCalls())
+            calls.push_back(Json{{"method", c.method}, {"args", c.args}, {"result", enumName(c.status)}});
+        return Json{{"calls", calls}, {"showing", showingJson(s->showing())}};
+    });
+    driver.add("host.message", [&e](const Json& req) { return message(e, req); });
+    driver.add("host.policy", [sim, noSim](const Json& req) -> Json {
+        SimHost* s = sim();
+        return s ? setPolicy(*s, req) : noSim();
+    });
+}
+
+}  // namespace rb

@@ -1,0 +1,159 @@
+#include "platform/host/sim/SimOverlay.h"
+
+#include <cmath>
+
+#include "platform/scene/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace rb {
+
+namespace {
+
+constexpr int kAboveEverything = 1000;
+constexpr glm::vec4 kBackdrop{0.04f, 0.05f, 0.08f, 0.96f};
+constexpr glm::vec4 kScreen{0.13f, 0.19f, 0.32f, 1.0f};
+constexpr glm::vec4 kCard{0.97f, 0.95f, 0.90f, 1.0f};
+constexpr glm::vec4 kInk{0.13f, 0.13f, 0.17f, 1.0f};
+constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kMuted{0.72f, 0.75f, 0.82f, 1.0f};
+constexpr glm::vec4 kGold{1.0f, 0.77f, 0.08f, 1.0f};
+constexpr glm::vec4 kTrack{1.0f, 1.0f, 1.0f, 0.16f};
+constexpr glm::vec4 kPill{1.0f, 1.0f, 1.0f, 0.18f};
+constexpr glm::vec4 kTag{0.90f, 0.17f, 0.20f, 1.0f};
+
+struct Place {
+    glm::vec2 anchorMin{0.5f};
+    glm::vec2 anchorMax{0.5f};
+    glm::vec2 size{0.0f};
+    glm::vec2 position{0.0f};
+    glm::vec2 pivot{0.5f};
+};
+
+GameObject& box(Engine& e, GameObject& parent, std::string name, const Place& p) {
+    GameObject& go = e.createObject(std::move(name), &parent);
+    auto& rt = go.addComponent<RectTransform>();
+    rt.setAnchorMin(p.anchorMin);
+    rt.setAnchorMax(p.anchorMax);
+    rt.setPivot(p.pivot);
+    rt.setSizeDelta(p.size);
+    rt.setAnchoredPosition(p.position);
+    return go;
+}
+
+Image& fill(GameObject& go, glm::vec4 color, bool catchesPointer = false) {
+    auto& image = go.addComponent<Image>();
+    image.setColor(color);
+    image.setRaycastTarget(catchesPointer);
+    return image;
+}
+
+Text& label(Engine& e, GameObject& parent, std::string name, const Place& p, std::string text, float size,
+            glm::vec4 color, TextAnchor align = TextAnchor::MiddleCenter) {
+    auto& t = box(e, parent, std::move(name), p).addComponent<Text>();
+    t.setText(std::move(text));
+    t.setFontSize(size);
+    t.setColor(color);
+    t.setAlignment(align);
+    t.setRaycastTarget(false);
+    return t;
+}
+
+const Place kStretch{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
+
+}  // namespace
+
+SimOverlay::SimOverlay(Engine& engine, std::function<void()> onClose)
+    : engine_(engine), onClose_(std::move(onClose)) {}
+
+SimOverlay::~SimOverlay() {
+    if (GameObject* root = root_.get()) {
+        // The close button must not call back into a host that is gone.
+        for (Button* b : root->getComponentsInChildren<Button>(true)) b->removeAllListeners();
+        engine_.destroy(*root);
+    }
+}
+
+bool SimOverlay::visible() const {
+    return root_ && root_->activeSelf();
+}
+
+void SimOverlay::build() {
+    Engine& e = engine_;
+    GameObject& root = e.createObject("HostOverlay");
+    root.setActive(false);
+    e.keepOnLoad(root);
+    root_ = &root;
+    root.addComponent<Canvas>().setSortOrder(kAboveEverything);
+    // Full screen and a raycast target: nothing of the game below takes the pointer while it shows.
+    fill(box(e, root, "Backdrop", kStretch), kBackdrop, true);
+
+    // The reward video: the picture, its progress, the countdown and the close button.
+    GameObject& video = box(e, root, "Video", kStretch);
+    video_ = &video;
+    GameObject& screen = box(e, video, "Screen", {{0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 563}, {0, 140}});
+    fill(screen, kScreen);
+    label(e, screen, "Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {300, 200}, {0, 60}}, "▶", 160, kWhite);
+    label(e, screen, "Title", {{0.5f, 0.5f}, {0.5f, 0.5f}, {900, 80}, {0, -110}}, "模拟奖励视频", 64, kWhite);
+    videoName_ =
+        &label(e, screen, "Placement", {{0.5f, 0.5f}, {0.5f, 0.5f}, {900, 50}, {0, -190}}, "", 36, kMuted);
+    GameObject& track = box(e, video, "Progress", {{0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 14}, {0, -172}});
+    fill(track, kTrack);
+    progress_ = &fill(box(e, track, "Fill", kStretch), kGold);
+    progress_->setFillMethod(FillMethod::Horizontal);
+    GameObject& timer =
+        box(e, video, "Countdown", {{0.0f, 1.0f}, {0.0f, 1.0f}, {460, 96}, {48, -96}, {0, 1}});
+    fill(timer, kPill);
+    countdown_ = &label(e, timer, "Label", kStretch, "", 40, kWhite);
+    label(e, video, "Hint", {{0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 120}, {0, -300}},
+          "看完视频即可获得奖励\n中途关闭将不能获得奖励", 40, kMuted);
+
+    // The close button (top right), shared by every kind.
+    GameObject& close = box(e, root, "Close", {{1.0f, 1.0f}, {1.0f, 1.0f}, {200, 96}, {-48, -96}, {1, 1}});
+    fill(close, kPill, true);
+    close.addComponent<Button>().addListener([this] { onClose_(); });
+    label(e, close, "Label", kStretch, "关闭 ✕", 40, kWhite);
+
+    // The interstitial or page card.
+    GameObject& card = box(e, root, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {900, 1200}, {0, 0}});
+    card_ = &card;
+    fill(card, kCard);
+    GameObject& tag = box(e, card, "Tag", {{0.0f, 1.0f}, {0.0f, 1.0f}, {140, 64}, {40, -40}, {0, 1}});
+    fill(tag, kTag);
+    label(e, tag, "Label", kStretch, "广告", 36, kWhite);
+    cardTitle_ = &label(e, card, "Title", {{0.5f, 0.5f}, {0.5f, 0.5f}, {800, 120}, {0, 80}}, "", 72, kInk);
+    cardName_ = &label(e, card, "Placement", {{0.5f, 0.5f}, {0.5f, 0.5f}, {800, 60}, {0, -30}}, "", 36, kInk);
+}
+
+void SimOverlay::show(const SimHost::Showing& showing) {
+    if (!root_) build();
+    total_ = showing.secondsLeft > 0.0f ? showing.secondsLeft : 1.0f;
+    const bool isVideo = showing.kind == SimHost::Showing::Kind::RewardVideo;
+    video_->setActive(isVideo);
+    card_->setActive(!isVideo);
+    if (isVideo) {
+        videoName_->setText(showing.method);
+    } else {
+        const bool page = showing.kind == SimHost::Showing::Kind::Page;
+        cardTitle_->setText(page ? "模拟宿主页面" : "模拟插屏广告");
+        cardName_->setText(showing.method);
+    }
+    update(showing);
+    root_->setActive(true);
+}
+
+void SimOverlay::update(const SimHost::Showing& showing) {
+    if (!root_ || showing.kind != SimHost::Showing::Kind::RewardVideo) return;
+    const float left = std::max(showing.secondsLeft, 0.0f);
+    progress_->setFillAmount(1.0f - left / total_);
+    countdown_->setText(std::to_string(static_cast<int>(std::ceil(left))) + " 秒后获得奖励");
+}
+
+void SimOverlay::hide() {
+    if (root_) root_->setActive(false);
+}
+
+}  // namespace rb

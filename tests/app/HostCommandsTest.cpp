@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/Driver.h"
+#include "app/HostCommands.h"
+#include "app/Session.h"
+#include "host/ADManager.h"
+
+namespace rb::test {
+namespace {
+
+using Json = nlohmann::json;
+
+class HostCommandsTest : public ::testing::Test {
+  protected:
+    HostCommandsTest() {
+        Options o;
+        o.headless = o.driver = true;
+        o.seed = 1;
+        o.store = std::filesystem::temp_directory_path() /
+                  ("railblade-host-commands-" + std::to_string(::getpid()) + ".db");
+        std::filesystem::remove(o.store);
+        session = std::make_unique<Session>(o);
+        session->engine().log().setEcho(Log::Echo::Silent);
+        EXPECT_EQ(session->start(), std::nullopt);
+        driver = std::make_unique<Driver>(*session);
+        addHostCommands(*driver, *session);
+        ask(R"({"cmd":"step"})");
+        ask(R"({"cmd":"host.calls"})");
+    }
+    ~HostCommandsTest() override {
+        driver.reset();
+        const auto store = session->options().store;
+        session.reset();
+        std::filesystem::remove(store);
+    }
+    Json ask(const std::string& line) { return Json::parse(driver->handle(line)); }
+    // A reward-video request with a callback that counts into runs[name].
+    void request(ADName placement, const std::string& name) {
+        Engine& e = session->engine();
+        owners.push_back(&e.createObject("Owner"));
+        ADManager::ShowAD(e, placement, ADCallBack(*owners.back(), [this, name] { ++runs[name]; }));
+    }
+
+    std::unique_ptr<Session> session;
+    std::unique_ptr<Driver> driver;
+    std::vector<GameObject*> owners;
+    std::map<std::string, int> runs;
+};
+
+TEST_F(HostCommandsTest, ARequestShowsInHostCallsOnce) {
+    request(ADName::ShowVideo_AddKeys, "keys");
+    ADManager::ShowAD(session->engine(), ADName::ShowStart);
+    Json a = ask(R"({"cmd":"host.calls"})");
+    EXPECT_EQ(a["calls"], Json::parse(R"([{"method":"ShowVideo_AddKeys","args":[],"result":"ok"},
+                                          {"method":"ShowStart","args":[],"result":"ok"}])"));
+    EXPECT_EQ(a["showing"]["kind"], "rewardVideo");
+    EXPECT_EQ(a["showing"]["method"], "ShowVideo_AddKeys");
+    EXPECT_EQ(ask(R"({"cmd":"host.calls"})")["calls"], Json::array());
+}
+
+TEST_F(HostCommandsTest, WithCompleteTheMostRecentRequestsCallbackRunsOnALaterFrame) {
+    EXPECT_EQ(ask(R"({"cmd":"host.policy","video":"complete","frames":3})")["policy"]["frames"], 3);
+    request(ADName::ShowVideo_AddKeys, "keys");
+    request(ADName::ShowVideo_Sign, "sign");
+    ask(R"({"cmd":"step","frames":2})");
+    EXPECT_TRUE(runs.empty());
+    ask(R"({"cmd":"step"})");
+    EXPECT_EQ(runs, (std::map<std::string, int>{{"sign", 1}}));
+    ask(R"({"cmd":"step","frames":10})");
+    EXPECT_EQ(runs["sign"], 1);
+
+    ask(R"({"cmd":"host.policy","frames":0})");  // at once: it arrives with the next frame
+    request(ADName::ShowVideo_AddKeys, "keys");
+    EXPECT_TRUE(runs["keys"] == 0);
+    ask(R"({"cmd":"step"})");
+    EXPECT_EQ(runs["keys"], 1);
+}
+
+TEST_F(HostCommandsTest, WithCloseOrNeverNothingRuns) {
+    for (const char* mode : {"close", "never"}) {
+        ask(std::string(R"({"cmd":"host.policy","video":")") + mode + "\"}");
+        request(ADName::ShowVideo_ClaimSkin, mode);
+        ask(R"({"cmd":"step","frames":120})");
+        EXPECT_EQ(runs[mode], 0) << mode;
+    }
+    const Json log = ask(R"({"cmd":"log"})")["lines"];
+    EXPECT_EQ(std::count(log.begin(), log.end(), "视频回调"), 0);
+}
+
+TEST_F(HostCommandsTest, HostMessageDeliversAsTheHostWould) {
+    ask(R"({"cmd":"host.policy","video":"never"})");
+    request(ADName::ShowVideo_OpenSingleBox, "box");
+    const Json send = Json::parse(R"({"cmd":"host.message","object":"ADManager","method":"Video_CallBack"})");
+    EXPECT_EQ(ask(send.dump())["ok"], true);
+    EXPECT_EQ(ask(send.dump())["ok"], true);
+    EXPECT_TRUE(runs.empty());
+    ask(R"({"cmd":"step"})");
+    EXPECT_EQ(runs["box"], 2);
+}
+
+TEST_F(HostCommandsTest, MissingMethodsFailTheCallAndOnlyTheRequestIsLogged) {
+    ask(R"({"cmd":"log"})");
+    const Json p = ask(R"({"cmd":"host.policy","missing":["ShowVideo_KeepSkin"]})")["policy"];
+    EXPECT_EQ(p["missing"], Json::array({"ShowVideo_KeepSkin"}));
+    request(ADName::ShowVideo_KeepSkin, "keep");
+    ask(R"({"cmd":"step","frames":60})");
+    EXPECT_TRUE(runs.empty());
+    EXPECT_EQ(ask(R"({"cmd":"host.calls"})")["calls"][0]["result"], "no such method");
+    const Json log = ask(R"({"cmd":"log"})")["lines"];
+    EXPECT_EQ(std::count(log.begin(), log.end(), "ShowAD:ShowVideo_KeepSkin"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "视频回调"), 0);
+}
+
+TEST_F(HostCommandsTest, BadArgumentsAreRefusedAndChangeNothing) {
+    const Json before = ask(R"({"cmd":"host.policy"})")["policy"];
+    for (const char* bad : {
+             R"({"cmd":"host.policy","video":"maybe"})",
+             R"({"cmd":"host.policy","video":3})",
+             R"({"cmd":"host.policy","frames":-1})",
+             R"({"cmd":"host.policy","frames":1.5})",
+             R"({"cmd":"host.policy","frames":1e12})",
+             R"({"cmd":"host.policy","missing":"ShowStart"})",
+             R"({"cmd":"host.policy","missing":[1]})",
+             R"({"cmd":"host.policy","answers":{"SetEmail":5}})",
+             R"({"cmd":"host.policy","video":"never","colour":"red"})",
+             R"({"cmd":"host.message","object":"ADManager"})",
+             R"({"cmd":"host.message","object":"ADManager","method":"Video_CallBack","value":1})",
+         }) {
+        const Json a = ask(bad);
+        EXPECT_EQ(a["ok"], false) << bad;
+        EXPECT_TRUE(a["error"].is_string()) << bad;
+    }
+    EXPECT_EQ(ask(R"({"cmd":"host.policy"})")["policy"], before);
+}
+
+}  // namespace
+}  // namespace rb::test
