@@ -6,8 +6,9 @@
 
 namespace rb {
 
-std::unique_ptr<Display> Display::open(const GlContextOptions& options, Engine& engine, std::string& error) {
-    auto context = GlContext::create(options, error);
+std::unique_ptr<Display> Display::open(const GlContextOptions& options, Engine& engine, std::string& error,
+                                       bool* noDisplay) {
+    auto context = GlContext::create(options, error, noDisplay);
     if (!context) return nullptr;
     GlRendererSettings settings;
     settings.font.path = engine.settings().fontPath;

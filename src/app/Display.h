@@ -17,7 +17,9 @@ class Engine;
 class Display {
   public:
     // Null with `error` when no context can be made.
-    static std::unique_ptr<Display> open(const GlContextOptions& options, Engine& engine, std::string& error);
+    // `noDisplay` as GlContext::create sets it.
+    static std::unique_ptr<Display> open(const GlContextOptions& options, Engine& engine, std::string& error,
+                                         bool* noDisplay = nullptr);
     ~Display();  // detaches first
 
     // From now on every frame of `engine` is drawn here, until detach().

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/store/StorePath.h"
+
 namespace rb {
 
 namespace {
@@ -13,20 +15,28 @@ bool parseNumber(const std::string& text, T& out) {
 }
 }  // namespace
 
-const char* usageText() {
+std::string usageText() {
     return "usage: railblade [options]\n"
            "  (no option)            open the game window\n"
            "  --headless             run frames without a window\n"
            "  --driver               take automation commands as JSON lines on stdin (see docs/driver.md)\n"
            "  --autoplay             let the bot play\n"
-           "  --store FILE           saved value store file (default: in the user's data folder)\n"
+           "  --store FILE           saved value store file (default: " +
+           defaultStorePath().string() +
+           ")\n"
            "  --assets DIR           asset folder (default: the built-in one)\n"
            "  --seed N               random seed (default: from the clock)\n"
            "  --clock \"YYYY-MM-DD HH:MM:SS\"  local time at start; it then advances with real frame time\n"
            "  --frames N             headless: stop after N frames\n"
            "  --fps N                headless: frames per second of simulated real time (default 60)\n"
            "  --screenshot FILE      headless: write the frame after --frames frames as PNG\n"
-           "  --help                 this text\n";
+           "  --help                 this text\n"
+           "\n"
+           "controls (window):\n"
+           "  tap or click           start the run, press the buttons\n"
+           "  drag (mouse or finger) swing the sword\n"
+           "  Esc                    quit\n"
+           "  F12                    save a screenshot (railblade-<time>.png in the current folder)\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {

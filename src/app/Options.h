@@ -27,6 +27,7 @@ struct Options {
 
 // Parses argv. On a fault, returns nullopt and sets `error` to a one-line message.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
-const char* usageText();
+// The --help text: every option, the default store path and the window's controls.
+std::string usageText();
 
 }  // namespace rb

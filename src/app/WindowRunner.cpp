@@ -64,12 +64,15 @@ int runWindow(const Options& options) {
     GlContextOptions go;
     go.surface = SurfaceKind::Window;
     go.title = "railblade";
+    go.fit = WindowFit::FitDisplay;
     std::string error;
-    auto display = Display::open(go, session.engine(), error);
+    bool noDisplay = false;
+    auto display = Display::open(go, session.engine(), error, &noDisplay);
     if (!display) {
         std::cerr << "railblade: cannot open the game window: " << error << "\n"
-                  << "railblade: run with --headless to play without a display\n";
-        return 1;
+                  << "railblade: to play without a display, run railblade --headless --autoplay (scripts/play "
+                     "does that by itself)\n";
+        return noDisplay ? kExitNoDisplay : 1;
     }
     if (auto fault = session.start()) {
         std::cerr << "railblade: " << *fault << "\n";

@@ -104,10 +104,24 @@ const char* apiName(GlApi api) {
     return api == GlApi::Es30 ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
 }
 
+bool isInvisibleDriver(const char* driver) {
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 }  // namespace
 
-std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options, std::string& error) {
+glm::ivec2 fitWindowSize(glm::ivec2 wanted, glm::ivec2 usable) {
+    constexpr int kTitleBar = 40;  // what window decorations take above the drawable area, at most
+    const glm::ivec2 room{usable.x, usable.y - kTitleBar};
+    if (wanted.x <= 0 || wanted.y <= 0 || room.x <= 0 || room.y <= 0) return wanted;
+    const double scale = std::min({1.0, static_cast<double>(room.x) / wanted.x, static_cast<double>(room.y) / wanted.y});
+    return {std::max(1, static_cast<int>(wanted.x * scale)), std::max(1, static_cast<int>(wanted.y * scale))};
+}
+
+std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options, std::string& error,
+                                             bool* noDisplay) {
     error.clear();
+    if (noDisplay != nullptr) *noDisplay = false;
     if (options.width <= 0 || options.height <= 0) {
         error = "GL surface size must be positive, got " + std::to_string(options.width) + " x " +
                 std::to_string(options.height);
@@ -132,6 +146,14 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options, st
         }
         // SDL's own driver search may itself end on "offscreen" when no display answers.
         const char* driver = SDL_GetCurrentVideoDriver();
+        if (kind == SurfaceKind::Window && isInvisibleDriver(driver)) {
+            // A window nobody can see, drawn at full speed, that never ends: refuse it.
+            error = std::string("no display to open a window on (SDL's video driver is \"") + driver +
+                    "\": DISPLAY and WAYLAND_DISPLAY name no display that answers, or SDL_VIDEODRIVER chose it)";
+            if (noDisplay != nullptr) *noDisplay = true;
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return nullptr;
+        }
         if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) kind = SurfaceKind::Offscreen;
         if (std::unique_ptr<GlContext> context = open(options, kind, why)) return context;
         failures += why;
@@ -157,13 +179,18 @@ std::unique_ptr<GlContext> GlContext::open(const GlContextOptions& options, Surf
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable && surface == SurfaceKind::Window) flags |= SDL_WINDOW_RESIZABLE;
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
+    glm::ivec2 size{options.width, options.height};
+    if (surface == SurfaceKind::Window && options.fit == WindowFit::FitDisplay) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = fitWindowSize(size, {usable.w, usable.h});
+    }
 
     for (const Attempt& attempt : attempts) {
         const std::string label = "\n  " + driver + " driver, " + apiName(attempt.api) + ", " +
                                   std::to_string(attempt.samples) + "x MSAA: ";
         setAttributes(attempt);
         SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                              SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+                                              SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
         if (window == nullptr) {
             tried += label + "window: " + SDL_GetError();
             continue;

@@ -18,6 +18,9 @@ enum class GlApi { DesktopCore33, Es30 };
 enum class SurfaceKind { Auto, Window, Offscreen };
 
 enum class ApiChoice { DesktopThenEs, EsOnly };
+// AsGiven: the window has the requested size. FitDisplay: shrunk, keeping its aspect, to fit the usable
+// area of the display it opens on (a 540 x 960 window on a 1366 x 768 screen), never grown.
+enum class WindowFit { AsGiven, FitDisplay };
 enum class VSync { On, Off };
 
 struct GlContextOptions {
@@ -29,7 +32,12 @@ struct GlContextOptions {
     VSync vsync = VSync::On;
     int msaaSamples = 4;  // tried first, dropped when the driver refuses
     ApiChoice api = ApiChoice::DesktopThenEs;
+    WindowFit fit = WindowFit::AsGiven;
 };
+
+// The largest size of `wanted`'s aspect that fits `usable` with room for the window's title bar, and no
+// larger than `wanted`.
+glm::ivec2 fitWindowSize(glm::ivec2 wanted, glm::ivec2 usable);
 
 // An SDL window (visible or offscreen) with a current OpenGL 3.3 core or OpenGL ES 3.0 context. Owns the
 // SDL video subsystem reference it took; several contexts may exist one after another in a process.
@@ -37,7 +45,10 @@ struct GlContextOptions {
 class GlContext {
   public:
     // Returns null and a message saying what was tried and what to install when no context can be made.
-    static std::unique_ptr<GlContext> create(const GlContextOptions& options, std::string& error);
+    // A Window surface is never made on SDL's offscreen or dummy video driver (what SDL falls back to when
+    // no display answers): `noDisplay` is then set, and the message says so.
+    static std::unique_ptr<GlContext> create(const GlContextOptions& options, std::string& error,
+                                             bool* noDisplay = nullptr);
 
     ~GlContext();
     GlContext(const GlContext&) = delete;
