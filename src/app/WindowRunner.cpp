@@ -69,9 +69,10 @@ int runWindow(const Options& options) {
     bool noDisplay = false;
     auto display = Display::open(go, session.engine(), error, &noDisplay);
     if (!display) {
-        std::cerr << "railblade: cannot open the game window: " << error << "\n"
-                  << "railblade: to play without a display, run railblade --headless --autoplay (scripts/play "
-                     "does that by itself)\n";
+        std::cerr
+            << "railblade: cannot open the game window: " << error << "\n"
+            << "railblade: to play without a display, run railblade --headless --autoplay (scripts/play "
+               "does that by itself)\n";
         return noDisplay ? kExitNoDisplay : 1;
     }
     if (auto fault = session.start()) {

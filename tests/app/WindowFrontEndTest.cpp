@@ -26,9 +26,9 @@ std::string readBytes(const std::filesystem::path& p) {
 // error instead of running invisibly for ever.
 TEST(WindowFrontEnd, RefusesInvisibleVideoDriversAndSaysHowToPlay) {
     TempDir dir;
-    for (const char* env : {"env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen",
-                            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy",
-                            "env -u WAYLAND_DISPLAY DISPLAY=:97"}) {
+    for (const char* env :
+         {"env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen",
+          "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy", "env -u WAYLAND_DISPLAY DISPLAY=:97"}) {
         const std::string cmd = std::string(env) + " timeout 60 " + RAILBLADE_BINARY + " --store " +
                                 (dir / "s.db").string() + " 2>" + (dir / "err").string();
         const int status = std::system(cmd.c_str());

@@ -29,16 +29,16 @@ double numberIn(const json& j, const std::string& what, double lo, double hi) {
 }
 
 float coordinate(const json& j, const std::string& what) {
-    return static_cast<float>(numberIn(j, what, -MeshModelReader::kMaxCoordinate, MeshModelReader::kMaxCoordinate));
+    return static_cast<float>(
+        numberIn(j, what, -MeshModelReader::kMaxCoordinate, MeshModelReader::kMaxCoordinate));
 }
 
 int integerIn(const json& j, const std::string& what, int lo, int hi) {
     if (!j.is_number_integer()) throw Bad(what + ": expected a whole number");
     // Compared as the widest types: a huge value must not wrap into the range.
-    const bool inRange = j.is_number_unsigned()
-                             ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi) &&
-                                   static_cast<std::int64_t>(j.get<std::uint64_t>()) >= lo
-                             : j.get<std::int64_t>() >= lo && j.get<std::int64_t>() <= hi;
+    const bool inRange = j.is_number_unsigned() ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi) &&
+                                                      static_cast<std::int64_t>(j.get<std::uint64_t>()) >= lo
+                                                : j.get<std::int64_t>() >= lo && j.get<std::int64_t>() <= hi;
     if (!inRange) {
         throw Bad(what + ": " + j.dump() + " is outside " + std::to_string(lo) + " to " + std::to_string(hi));
     }
@@ -71,7 +71,8 @@ glm::vec4 colorOf(const json& part) {
     }
     if (c.is_array() && (c.size() == 3 || c.size() == 4)) {
         glm::vec4 out(1.0f);
-        for (std::size_t i = 0; i < c.size(); ++i) out[static_cast<int>(i)] = static_cast<float>(numberIn(c[i], "color", 0.0, 1.0));
+        for (std::size_t i = 0; i < c.size(); ++i)
+            out[static_cast<int>(i)] = static_cast<float>(numberIn(c[i], "color", 0.0, 1.0));
         return out;
     }
     throw Bad("color: expected [r, g, b] or \"#RRGGBB\"");
@@ -108,13 +109,16 @@ void readPart(const json& p, std::size_t& triangles, MeshData& model) {
     if (shape == "box") {
         const glm::vec3 lo = vec3Of(member(p, "min"), "min");
         const glm::vec3 hi = vec3Of(member(p, "max"), "max");
-        if (!(lo.x < hi.x && lo.y < hi.y && lo.z < hi.z)) throw Bad("box: \"min\" must be below \"max\" on every axis");
+        if (!(lo.x < hi.x && lo.y < hi.y && lo.z < hi.z))
+            throw Bad("box: \"min\" must be below \"max\" on every axis");
         spend(triangles, 12);
         mesh::appendBox(part, lo, hi, 1, mesh::Facing::Outward);
     } else if (shape == "sphere") {
         const auto sub = p.find("subdivisions");
-        const int subdivisions = sub == p.end() ? 2 : integerIn(*sub, "subdivisions", 0, MeshModelReader::kMaxSubdivisions);
-        const float radius = static_cast<float>(numberIn(member(p, "radius"), "radius", 1e-4, MeshModelReader::kMaxCoordinate));
+        const int subdivisions =
+            sub == p.end() ? 2 : integerIn(*sub, "subdivisions", 0, MeshModelReader::kMaxSubdivisions);
+        const float radius = static_cast<float>(
+            numberIn(member(p, "radius"), "radius", 1e-4, MeshModelReader::kMaxCoordinate));
         offset = vec3Of(member(p, "center"), "center");
         spend(triangles, std::size_t{20} << (2 * subdivisions));
         part = mesh::icosphere(subdivisions, radius);
@@ -150,7 +154,8 @@ void readPart(const json& p, std::size_t& triangles, MeshData& model) {
             if (!q.is_array() || q.size() != 2) throw Bad("points: expected [[a, b], ...]");
             outline.emplace_back(coordinate(q[0], "points"), coordinate(q[1], "points"));
         }
-        if (!mesh::isConvexOutline(outline)) throw Bad("points: expected a convex outline of three or more points");
+        if (!mesh::isConvexOutline(outline))
+            throw Bad("points: expected a convex outline of three or more points");
         const json& span = member(p, "span");
         if (!span.is_array() || span.size() != 2) throw Bad("span: expected [from, to] with from < to");
         const float from = coordinate(span[0], "span");

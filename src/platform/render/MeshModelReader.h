@@ -18,12 +18,12 @@ namespace rb {
 // Every value is checked before a shape is built, so a file can neither trip the shape builders'
 // assertions nor ask for an absurd amount of memory: the bounds below are far beyond what a model needs.
 struct MeshModelReader {
-    static constexpr int kMaxSubdivisions = 6;        // 81,920 triangles
-    static constexpr int kMaxSegments = 256;          // per torus direction: 131,072 triangles at most
+    static constexpr int kMaxSubdivisions = 6;  // 81,920 triangles
+    static constexpr int kMaxSegments = 256;    // per torus direction: 131,072 triangles at most
     static constexpr std::size_t kMaxParts = 256;
     static constexpr std::size_t kMaxOutlinePoints = 256;  // a prism's outline
     static constexpr std::size_t kMaxTriangles = 500'000;  // the whole model
-    static constexpr double kMaxCoordinate = 1.0e4;   // metres, any axis, radii included
+    static constexpr double kMaxCoordinate = 1.0e4;        // metres, any axis, radii included
 
     // The model, or nullopt with `error` set to one line (no file name: the caller adds it).
     static std::optional<MeshData> read(std::string_view text, std::string& error);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/mesh/MeshMeasure.h"
@@ -24,13 +27,16 @@ TEST(MeshModelReader, EveryBadValueIsAClearErrorAndNothingIsBuilt) {
     const std::string sphere = R"("shape": "sphere", "center": [0, 0, 0])";
     const BadModel rows[] = {
         {"not json", "{", "parse error"},
-        {"beyond double", part(R"({"shape": "sphere", "center": [0, 0, 0], "radius": 25e999})"), "out_of_range"},
+        {"beyond double", part(R"({"shape": "sphere", "center": [0, 0, 0], "radius": 25e999})"),
+         "out_of_range"},
         {"no parts", "{}", "expected {\"parts\""},
         {"part not an object", part("7"), "part 0: expected an object"},
         {"unknown shape", part(R"({"shape": "cone"})"), "part 0: unknown shape \"cone\""},
         {"missing value", part("{" + sphere + "}"), "\"radius\" is missing"},
-        {"minor above major", part("{" + torus + R"(, "major": 0.2, "minor": 0.5})"), "\"minor\" must be smaller"},
-        {"minor equal major", part("{" + torus + R"(, "major": 0.5, "minor": 0.5})"), "\"minor\" must be smaller"},
+        {"minor above major", part("{" + torus + R"(, "major": 0.2, "minor": 0.5})"),
+         "\"minor\" must be smaller"},
+        {"minor equal major", part("{" + torus + R"(, "major": 0.5, "minor": 0.5})"),
+         "\"minor\" must be smaller"},
         {"two segments", part("{" + torus + R"(, "major": 1, "minor": 0.5, "segments": [2, 12]})"),
          "segments: 2 is outside 3 to 256"},
         {"huge segments", part("{" + torus + R"(, "major": 1, "minor": 0.5, "segments": [24, 100000]})"),
@@ -49,14 +55,15 @@ TEST(MeshModelReader, EveryBadValueIsAClearErrorAndNothingIsBuilt) {
         {"inside-out box", part(R"({"shape": "box", "min": [1, 0, 0], "max": [0, 1, 1]})"),
          "\"min\" must be below \"max\""},
         {"flat box", part(R"({"shape": "box", "min": [0, 0, 0], "max": [1, 0, 1]})"), "below \"max\""},
-        {"colour beyond one", part(R"({"shape": "box", "min": [0, 0, 0], "max": [1, 1, 1], "color": [2, 0, 0]})"),
-         "color: 2"},
+        {"colour beyond one",
+         part(R"({"shape": "box", "min": [0, 0, 0], "max": [1, 1, 1], "color": [2, 0, 0]})"), "color: 2"},
         {"colour text", part(R"({"shape": "box", "min": [0, 0, 0], "max": [1, 1, 1], "color": "red"})"),
          "#RRGGBB"},
-        {"too many triangles",
-         part([] {
+        {"too many triangles", part([] {
              std::string many;
-             for (int i = 0; i < 7; ++i) many += std::string(i ? "," : "") + R"({"shape": "sphere", "center": [0, 0, 0], "radius": 1, "subdivisions": 6})";
+             for (int i = 0; i < 7; ++i)
+                 many += std::string(i ? "," : "") +
+                         R"({"shape": "sphere", "center": [0, 0, 0], "radius": 1, "subdivisions": 6})";
              return many;
          }()),
          "more than 500000 triangles"},
@@ -81,6 +88,20 @@ TEST(MeshModelReader, ModelsAtTheBoundsAreBuiltClosed) {
     EXPECT_EQ(model->colors.size(), model->positions.size());
     EXPECT_TRUE(mesh::checkEdges(*model).closed());
     EXPECT_GT(mesh::volumeMoments(*model).volume, 0.0);
+}
+
+// The bounds leave room for every model the game has.
+TEST(MeshModelReader, EveryModelOfTheGameReads) {
+    int models = 0;
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(RAILBLADE_ASSET_DIR) / "meshes")) {
+        std::ifstream in(e.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        EXPECT_TRUE(MeshModelReader::read(text, error)) << e.path() << ": " << error;
+        ++models;
+    }
+    EXPECT_GT(models, 20);
 }
 
 }  // namespace

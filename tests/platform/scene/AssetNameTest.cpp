@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/render/MeshLibrary.h"
 #include "platform/scene/AssetName.h"
 
 namespace rb {
@@ -11,9 +12,21 @@ TEST(AssetName, NamesStayInsideTheirFolder) {
     for (const char* good : {"rail", "enemy_sword", "Level40", "world-2/pillar", "a.b", "x1/y2/z3"}) {
         EXPECT_TRUE(isAssetName(good)) << good;
     }
-    const std::string bad[] = {"",           "/etc/passwd", "../../x",       "..",           ".",
-                               "a/../b",     "a/./b",       ".hidden",       "a/",           "a//b",
-                               "a\\b",       "C:x",         std::string("a\0b", 3), "名字", "a b",
+    const std::string bad[] = {"",
+                               "/etc/passwd",
+                               "../../x",
+                               "..",
+                               ".",
+                               "a/../b",
+                               "a/./b",
+                               ".hidden",
+                               "a/",
+                               "a//b",
+                               "a\\b",
+                               "C:x",
+                               std::string("a\0b", 3),
+                               "名字",
+                               "a b",
                                std::string(kMaxAssetName + 1, 'a')};
     for (const std::string& name : bad) {
         EXPECT_FALSE(isAssetName(name)) << name;
@@ -23,6 +36,18 @@ TEST(AssetName, NamesStayInsideTheirFolder) {
         EXPECT_EQ(fault->find('\n'), std::string::npos) << *fault;
     }
     EXPECT_EQ(assetNameFault("mesh", "rail"), std::nullopt);
+}
+
+// A name that is a path opens nothing, even when the file it points at exists.
+TEST(AssetName, MeshLibraryOpensNoPath) {
+    MeshLibrary library(RAILBLADE_ASSET_DIR);
+    const std::string outside = std::string(RAILBLADE_ASSET_DIR) + "/meshes/rail";  // absolute, exists
+    for (const std::string& name : {outside, std::string("../meshes/rail"), std::string("/etc/hostname")}) {
+        const MeshLibrary::Result r = library.get(name);
+        EXPECT_FALSE(r.mesh) << name;
+        EXPECT_NE(r.error.find("is not an asset name"), std::string::npos) << r.error;
+    }
+    EXPECT_TRUE(library.get("rail").mesh);
 }
 
 }  // namespace

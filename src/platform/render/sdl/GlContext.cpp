@@ -114,7 +114,8 @@ glm::ivec2 fitWindowSize(glm::ivec2 wanted, glm::ivec2 usable) {
     constexpr int kTitleBar = 40;  // what window decorations take above the drawable area, at most
     const glm::ivec2 room{usable.x, usable.y - kTitleBar};
     if (wanted.x <= 0 || wanted.y <= 0 || room.x <= 0 || room.y <= 0) return wanted;
-    const double scale = std::min({1.0, static_cast<double>(room.x) / wanted.x, static_cast<double>(room.y) / wanted.y});
+    const double scale =
+        std::min({1.0, static_cast<double>(room.x) / wanted.x, static_cast<double>(room.y) / wanted.y});
     return {std::max(1, static_cast<int>(wanted.x * scale)), std::max(1, static_cast<int>(wanted.y * scale))};
 }
 
@@ -148,8 +149,9 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options, st
         const char* driver = SDL_GetCurrentVideoDriver();
         if (kind == SurfaceKind::Window && isInvisibleDriver(driver)) {
             // A window nobody can see, drawn at full speed, that never ends: refuse it.
-            error = std::string("no display to open a window on (SDL's video driver is \"") + driver +
-                    "\": DISPLAY and WAYLAND_DISPLAY name no display that answers, or SDL_VIDEODRIVER chose it)";
+            error =
+                std::string("no display to open a window on (SDL's video driver is \"") + driver +
+                "\": DISPLAY and WAYLAND_DISPLAY name no display that answers, or SDL_VIDEODRIVER chose it)";
             if (noDisplay != nullptr) *noDisplay = true;
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return nullptr;
