@@ -131,16 +131,16 @@ void addUi(RenderFrame& frame, int widthPx, int heightPx, const std::string& lev
     const glm::vec2 size = canvas.size();
     auto rect = [&](float x, float y, float w, float h) { return canvas.toScreen(UiRect{x, y, w, h}); };
     const float top = size.y;
-    frame.ui.push_back(
-        UiImage{rect(0, top - 230, size.x, 230), palette::kUiPanel, 1.0f, FillMethod::Horizontal, 0});
+    frame.ui.push_back(UiImage{rect(0, top - 230, size.x, 230), palette::kUiPanel, 1.0f,
+                               FillMethod::Horizontal, 0, ImageType::Simple, std::nullopt});
     frame.ui.push_back(
         UiText{rect(0, top - 130, size.x, 100), level, 72.0f * canvas.scale(), palette::kUiText, {}});
-    frame.ui.push_back(
-        UiImage{rect(190, top - 190, 700, 34), palette::kUiBarBack, 1.0f, FillMethod::Horizontal, 0});
-    frame.ui.push_back(
-        UiImage{rect(196, top - 184, 688, 22), palette::kUiBarFill, progress, FillMethod::Horizontal, 0});
-    frame.ui.push_back(
-        UiImage{rect(930, top - 205, 110, 110), palette::kUiButtonAlt, 1.0f, FillMethod::Horizontal, 0});
+    frame.ui.push_back(UiImage{rect(190, top - 190, 700, 34), palette::kUiBarBack, 1.0f,
+                               FillMethod::Horizontal, 0, ImageType::Simple, std::nullopt});
+    frame.ui.push_back(UiImage{rect(196, top - 184, 688, 22), palette::kUiBarFill, progress,
+                               FillMethod::Horizontal, 0, ImageType::Simple, std::nullopt});
+    frame.ui.push_back(UiImage{rect(930, top - 205, 110, 110), palette::kUiButtonAlt, 1.0f,
+                               FillMethod::Horizontal, 0, ImageType::Simple, std::nullopt});
     frame.ui.push_back(
         UiText{rect(930, top - 205, 110, 110), "II", 60.0f * canvas.scale(), palette::kUiText, {}});
     if (!banner.empty()) {
@@ -189,8 +189,8 @@ RenderFrame lineupFrame(int widthPx, int heightPx) {
         {makeKeyModel(), turned(at({2.0f, 2.6f, 5.0f}), 20.0f, {0, 1, 0}), glm::vec4(1.0f)});
     addUi(frame, widthPx, heightPx, "关卡 12", 0.8f, "");
     const ReferenceCanvas canvas(widthPx, heightPx);
-    frame.ui.push_back(
-        UiImage{canvas.toScreen({240, 120, 600, 150}), palette::kUiButton, 1.0f, FillMethod::Horizontal, 0});
+    frame.ui.push_back(UiImage{canvas.toScreen({240, 120, 600, 150}), palette::kUiButton, 1.0f,
+                               FillMethod::Horizontal, 0, ImageType::Simple, std::nullopt});
     frame.ui.push_back(UiText{
         canvas.toScreen({240, 120, 600, 150}), "下一关 Next", 70.0f * canvas.scale(), palette::kUiText, {}});
     return frame;

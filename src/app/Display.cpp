@@ -2,6 +2,7 @@
 
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneView.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/scene/Engine.h"
 
 namespace rb {
@@ -13,6 +14,9 @@ std::unique_ptr<Display> Display::open(const GlContextOptions& options, Engine& 
     GlRendererSettings settings;
     settings.font.path = engine.settings().fontPath;
     settings.log = &engine.log();
+    std::string spriteError;
+    settings.sprites = engine.sprites().sheet(spriteError);
+    if (!settings.sprites) engine.log().write(spriteError);
     auto renderer = std::make_unique<GlRenderer>(settings);
     if (!renderer->init(*context, error)) return nullptr;
     std::unique_ptr<Display> d(new Display());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -50,14 +51,30 @@ struct UiRect {
 
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
+// How a picture covers its rectangle: stretched whole (Simple), or nine-sliced (Sliced): the corners
+// keep their size (the sheet's border times borderScale) and the edges and the middle stretch, so a
+// rounded panel keeps its radius at any size.
+enum class ImageType { Simple, Sliced };
+
+// A picture of the sprite sheet as the renderer samples it.
+struct UiSprite {
+    glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};  // left, top, right, bottom in 0..1 of the sheet (rows down)
+    glm::vec2 sizePx{1.0f};                // the picture's size in sheet pixels
+    glm::vec4 border{0.0f};                // left, bottom, right, top, in sheet pixels
+    float borderScale = 1.0f;              // screen pixels per sheet pixel of the border
+};
+
 // Fill origins: Horizontal 0 = left, 1 = right; Vertical 0 = bottom, 1 = top; Radial360 0 = bottom,
-// 1 = right, 2 = top, 3 = left, sweeping clockwise from there.
+// 1 = right, 2 = top, 3 = left, sweeping clockwise from there. A sliced picture fills Horizontal and
+// Vertical by shrinking its rectangle (its rounded ends stay whole); everything else crops the picture.
 struct UiImage {
     UiRect rect;
-    glm::vec4 color{1.0f};
+    glm::vec4 color{1.0f};    // multiplies the picture (tint); a plain rectangle without one
     float fillAmount = 1.0f;  // clamped to 0..1 when drawn
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
+    ImageType type = ImageType::Simple;
+    std::optional<UiSprite> sprite;
 };
 
 enum class HorizontalAlign { Left, Center, Right };
@@ -78,6 +95,11 @@ struct UiText {
     // With alpha above 0, a copy in this colour is drawn first, offset down-right by pixelSize / 16, so
     // the label stays legible over a busy 3D view.
     glm::vec4 shadowColor{0.0f};
+    // With alpha above 0, the label is ringed in this colour, outlineWidth pixels wide.
+    glm::vec4 outlineColor{0.0f};
+    float outlineWidth = 0.0f;
+    bool wrap = false;  // break lines that are wider than the rectangle (between words, or CJK characters)
+    bool clip = false;  // cut what lies outside the rectangle
 };
 
 using UiCommand = std::variant<UiImage, UiText>;

@@ -10,9 +10,104 @@ namespace {
 
 struct Line {
     std::size_t begin = 0;
-    std::size_t end = 0;
+    std::size_t end = 0;  // one past the last code point drawn
     float width = 0.0f;
 };
+
+bool isCjk(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+// Punctuation that must not start a line (it stays with the character before it).
+bool closesLine(char32_t c) {
+    static constexpr char32_t kClosing[] = {U'，', U'。', U'、', U'！', U'？', U'：', U'；',
+                                            U'）', U'」', U'』', U'》', U'…',  U',',  U'.',
+                                            U'!',  U'?',  U':',  U';',  U')'};
+    return std::find(std::begin(kClosing), std::end(kClosing), c) != std::end(kClosing);
+}
+
+// Whether a line may break between a and b.
+bool breakBetween(char32_t a, char32_t b) {
+    if (closesLine(b)) return false;
+    if (a == U' ') return true;
+    return isCjk(a) || isCjk(b);
+}
+
+class Measure {
+  public:
+    Measure(FontAtlas& atlas, int pixelSize, const std::vector<char32_t>& cps)
+        : atlas_(atlas), size_(pixelSize), cps_(cps) {}
+    // Advance of code point i, kerning with the next one on the same line included.
+    float advance(std::size_t i, std::size_t lineEnd, bool& complete) const {
+        const AtlasGlyph* g = atlas_.glyph(cps_[i], size_);
+        if (g == nullptr) {
+            complete = false;
+            return 0.0f;
+        }
+        float a = g->advance;
+        if (i + 1 < lineEnd) a += atlas_.kerning(cps_[i], cps_[i + 1], size_);
+        return a;
+    }
+
+  private:
+    FontAtlas& atlas_;
+    int size_;
+    const std::vector<char32_t>& cps_;
+};
+
+// Splits [begin, end) into lines no wider than maxWidth where the text allows it; a single word wider
+// than the rectangle is broken between characters. Spaces at a break are dropped.
+void wrapParagraph(const std::vector<char32_t>& cps, std::size_t begin, std::size_t end, float maxWidth,
+                   const Measure& m, bool wrap, bool& complete, std::vector<Line>& out) {
+    Line line{begin, begin, 0.0f};
+    std::size_t lastBreak = begin;  // a position where the current line may end
+    float widthAtBreak = 0.0f;
+    for (std::size_t i = begin; i < end; ++i) {
+        const float a = m.advance(i, end, complete);
+        if (wrap && i > line.begin && line.width + a > maxWidth && cps[i] != U' ') {
+            std::size_t cut = lastBreak > line.begin ? lastBreak : i;
+            float cutWidth = lastBreak > line.begin ? widthAtBreak : line.width;
+            line.end = cut;
+            while (line.end > line.begin && cps[line.end - 1] == U' ') {
+                --line.end;
+                cutWidth -= m.advance(line.end, end, complete);
+            }
+            line.width = cutWidth;
+            out.push_back(line);
+            std::size_t next = cut;
+            while (next < end && cps[next] == U' ') ++next;
+            line = Line{next, next, 0.0f};
+            lastBreak = next;
+            widthAtBreak = 0.0f;
+            for (std::size_t k = next; k < i; ++k) line.width += m.advance(k, end, complete);
+        }
+        line.width += a;
+        if (i + 1 < end && breakBetween(cps[i], cps[i + 1])) {
+            lastBreak = i + 1;
+            widthAtBreak = line.width;
+        }
+    }
+    line.end = end;
+    out.push_back(line);
+}
+
+// Cuts a glyph to the rectangle; false when nothing of it is left. Glyphs sit 1:1 on screen pixels, so
+// the atlas rectangle shrinks by the same amounts.
+bool clipQuad(GlyphQuad& q, const UiRect& r) {
+    const glm::vec2 lo(r.x, r.y), hi(r.x + r.w, r.y + r.h);
+    const glm::vec2 cutLo = glm::max(lo - q.screenMin, glm::vec2(0.0f));
+    const glm::vec2 cutHi = glm::max(q.screenMax - hi, glm::vec2(0.0f));
+    if (q.screenMin.x + cutLo.x >= q.screenMax.x - cutHi.x ||
+        q.screenMin.y + cutLo.y >= q.screenMax.y - cutHi.y)
+        return false;
+    q.screenMin += cutLo;
+    q.screenMax -= cutHi;
+    // Atlas rows run down: the screen's bottom edge is the atlas's larger y.
+    q.atlasMin += glm::vec2(cutLo.x, cutHi.y);
+    q.atlasMax -= glm::vec2(cutHi.x, cutLo.y);
+    return true;
+}
 
 }  // namespace
 
@@ -22,26 +117,14 @@ TextBlock layoutText(const UiText& text, FontAtlas& atlas) {
     const std::vector<char32_t> codepoints = decodeUtf8(text.utf8);
     const FontMetrics metrics = atlas.metrics(pixelSize);
     const float lineHeight = std::round(metrics.ascent + metrics.descent + metrics.lineGap);
+    const Measure measure(atlas, pixelSize, codepoints);
 
-    // Measure every line (rasterising its glyphs on the way).
     std::vector<Line> lines;
-    Line line;
+    std::size_t start = 0;
     for (std::size_t i = 0; i <= codepoints.size(); ++i) {
         if (i == codepoints.size() || codepoints[i] == U'\n') {
-            line.end = i;
-            lines.push_back(line);
-            line = Line{};
-            line.begin = i + 1;
-            continue;
-        }
-        const AtlasGlyph* g = atlas.glyph(codepoints[i], pixelSize);
-        if (g == nullptr) {
-            block.complete = false;
-            continue;
-        }
-        line.width += g->advance;
-        if (i + 1 < codepoints.size() && codepoints[i + 1] != U'\n') {
-            line.width += atlas.kerning(codepoints[i], codepoints[i + 1], pixelSize);
+            wrapParagraph(codepoints, start, i, text.rect.w, measure, text.wrap, block.complete, lines);
+            start = i + 1;
         }
     }
 
@@ -89,7 +172,7 @@ TextBlock layoutText(const UiText& text, FontAtlas& atlas) {
                 q.screenMax = {left + static_cast<float>(g->width), glyphTop};
                 q.atlasMin = {static_cast<float>(g->x), static_cast<float>(g->y)};
                 q.atlasMax = {static_cast<float>(g->x + g->width), static_cast<float>(g->y + g->height)};
-                block.quads.push_back(q);
+                if (!text.clip || clipQuad(q, r)) block.quads.push_back(q);
             }
             penX += g->advance;
             if (i + 1 < l.end) penX += atlas.kerning(codepoints[i], codepoints[i + 1], pixelSize);

@@ -25,7 +25,9 @@ struct TextBlock {
 };
 
 // Lays a label out inside its rectangle: lines split at '\n', aligned as asked, pen positions on whole
-// pixels so glyphs land 1:1 on the screen. Text overflowing the rectangle is not clipped.
+// pixels so glyphs land 1:1 on the screen. With `wrap`, lines wider than the rectangle break between
+// words or CJK characters (never before closing punctuation); with `clip`, glyphs are cut to the
+// rectangle.
 TextBlock layoutText(const UiText& text, FontAtlas& atlas);
 
 }  // namespace rb

@@ -11,6 +11,7 @@
 #include "platform/render/RenderFrame.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneView.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/SceneLibrary.h"
 #include "platform/scene/SceneTree.h"
@@ -46,6 +47,7 @@ Engine::Engine(const TypeRegistry& types, EngineOptions options)
     }
     physics_ = std::make_unique<PhysicsSystem>(*this, settings_.gravity);
     meshes_ = std::make_unique<MeshLibrary>(options.assetDir);
+    sprites_ = std::make_unique<SpriteLibrary>(options.assetDir);
     if (options.openStore) store_ = options.openStore(log_);
     if (!store_) store_ = std::make_unique<MemoryStore>();
     // A fresh engine is a fresh process for the game's class-wide members.

@@ -32,6 +32,7 @@ class PhysicsSystem;
 class PointerDispatch;
 class Renderer;
 class SceneLibrary;
+class SpriteLibrary;
 class TypeRegistry;
 struct RenderFrame;
 
@@ -86,6 +87,7 @@ class Engine {
     MeshLibrary& meshes() { return *meshes_; }
     // The host activity: calls by name, and the messages it sends back.
     HostBridge& host() { return *host_; }
+    SpriteLibrary& sprites() { return *sprites_; }
 
     // The primary pointer, sampled at the start of each frame; the window and the driver feed it.
     Pointer& pointer() { return pointer_; }
@@ -197,6 +199,7 @@ class Engine {
     std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<MeshLibrary> meshes_;
     std::unique_ptr<HostBridge> host_;
+    std::unique_ptr<SpriteLibrary> sprites_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;

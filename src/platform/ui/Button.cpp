@@ -8,7 +8,15 @@ namespace rb {
 void Button::registerType(TypeRegistry& registry) {
     registry.add<Button>("Button")
         .field("interactable", &Button::interactable_)
-        .field("onClick", &Button::bindings_);
+        .field("onClick", &Button::bindings_)
+        .field("pressedColor", &Button::pressedColor_)
+        .field("disabledColor", &Button::disabledColor_)
+        .field("pressedScale", &Button::pressedScale_);
+}
+
+glm::vec4 Button::lookTint() const {
+    if (!interactable_) return disabledColor_;
+    return pressed_ ? pressedColor_ : glm::vec4(1.0f);
 }
 
 void Button::addListener(std::function<void()> listener) {

@@ -25,10 +25,28 @@ std::string_view enumName(FillMethod method) {
     return "";
 }
 
+std::string_view enumName(ImageType type) {
+    switch (type) {
+        case ImageType::Simple:
+            return "Simple";
+        case ImageType::Sliced:
+            return "Sliced";
+    }
+    return "";
+}
+
+ImageType Image::type() const {
+    return enumName(type_).empty() ? ImageType::Simple : type_;
+}
+
 void Image::registerType(TypeRegistry& registry) {
     auto builder = registry.add<Image>("Image");
     addGraphicFields(builder);
-    builder.field("fillAmount", &Image::fillAmount_)
+    builder.field("sprite", &Image::sprite_)
+        .field("imageType", &Image::type_)
+        .field("borderScale", &Image::borderScale_)
+        .field("preserveAspect", &Image::preserveAspect_)
+        .field("fillAmount", &Image::fillAmount_)
         .field("fillMethod", &Image::fillMethod_)
         .field("fillOrigin", &Image::fillOrigin_);
 }

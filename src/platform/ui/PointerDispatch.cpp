@@ -72,7 +72,13 @@ void PointerDispatch::dispatch(Engine& engine) {
 void PointerDispatch::press(Engine& engine, glm::vec2 position) {
     GameObject* hit = UiRaycaster::topmost(engine, position);
     pressPosition_ = position;
+    if (GameObject* previous = pressed_.get()) {
+        deliver<PointerClickHandler>(*previous, [](PointerClickHandler& h) { h.OnPressEnd(); });
+    }
     pressed_ = clickReceiver(hit);
+    if (GameObject* took = pressed_.get()) {
+        deliver<PointerClickHandler>(*took, [](PointerClickHandler& h) { h.OnPressBegin(); });
+    }
     if (GameObject* to = downReceiver(hit)) {
         const PointerEvent event{position, position, hit};
         deliver<PointerDownHandler>(*to, [&](PointerDownHandler& h) { h.OnPointerDown(event); });
@@ -83,6 +89,7 @@ void PointerDispatch::release(Engine& engine, glm::vec2 position) {
     GameObject* pressed = pressed_.get();
     pressed_ = nullptr;
     if (!pressed) return;
+    deliver<PointerClickHandler>(*pressed, [](PointerClickHandler& h) { h.OnPressEnd(); });
     GameObject* hit = UiRaycaster::topmost(engine, position);
     if (clickReceiver(hit) != pressed) return;
     const PointerEvent event{position, pressPosition_, hit};

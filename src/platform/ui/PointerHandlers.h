@@ -30,6 +30,10 @@ class PointerClickHandler {
     virtual void OnPointerClick(const PointerEvent& event) = 0;
     // Whether a click would do anything now (the driver refuses to click one that would not).
     virtual bool acceptsClick() const { return true; }
+    // The press went down on this object (it will be a click if released over it), and that press
+    // ended, wherever it was released. For a pressed look.
+    virtual void OnPressBegin() {}
+    virtual void OnPressEnd() {}
 
   protected:
     ~PointerClickHandler() = default;

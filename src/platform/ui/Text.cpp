@@ -45,7 +45,12 @@ void Text::registerType(TypeRegistry& registry) {
     addGraphicFields(builder);
     builder.field("text", &Text::text_)
         .field("fontSize", &Text::fontSize_)
-        .field("alignment", &Text::alignment_);
+        .field("alignment", &Text::alignment_)
+        .field("wrap", &Text::wrap_)
+        .field("clip", &Text::clip_)
+        .field("shadowColor", &Text::shadowColor_)
+        .field("outlineColor", &Text::outlineColor_)
+        .field("outlineWidth", &Text::outlineWidth_);
 }
 
 TextAnchor Text::alignment() const {

@@ -122,8 +122,10 @@ TEST_P(GlRendererTest, SceneShowsSkyGroundLightFogParticlesAndUi) {
     const UiRect barRect{20.0f, 20.0f, 100.0f, 40.0f};
     const UiRect dialRect{150.0f, 20.0f, 80.0f, 80.0f};
     const glm::vec4 magenta{1.0f, 0.0f, 1.0f, 1.0f};
-    frame.ui.push_back(UiImage{barRect, magenta, 0.5f, FillMethod::Horizontal, 0});
-    frame.ui.push_back(UiImage{dialRect, magenta, 0.25f, FillMethod::Radial360, 2});
+    frame.ui.push_back(
+        UiImage{barRect, magenta, 0.5f, FillMethod::Horizontal, 0, ImageType::Simple, std::nullopt});
+    frame.ui.push_back(
+        UiImage{dialRect, magenta, 0.25f, FillMethod::Radial360, 2, ImageType::Simple, std::nullopt});
 
     const RgbaImage image = render(frame);
     test::dumpIfAsked(image, GetParam() == ApiChoice::EsOnly ? "scene_es" : "scene_gl");
@@ -256,7 +258,13 @@ TEST_P(GlRendererTest, CrowdedFrameIsBatchedAndPiecesAreForgotten) {
     }
     for (int i = 0; i < 50; ++i) frame.particles.push_back({{i * 0.1f, 1.0f, 5.0f}, 0.1f, palette::kSpark});
     frame.ui.push_back(UiText{{0, 400, 270, 60}, "关卡 12", 48.0f, palette::kUiText, {}});
-    frame.ui.push_back(UiImage{{20, 380, 230, 12}, palette::kUiBarFill, 0.4f, FillMethod::Horizontal, 0});
+    frame.ui.push_back(UiImage{{20, 380, 230, 12},
+                               palette::kUiBarFill,
+                               0.4f,
+                               FillMethod::Horizontal,
+                               0,
+                               ImageType::Simple,
+                               std::nullopt});
 
     render(frame);
     const FrameStats stats = gl_.renderer->lastFrameStats();

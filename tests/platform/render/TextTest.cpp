@@ -198,5 +198,75 @@ TEST_F(TextTest, NewlinesStackLinesAndBadBytesShowReplacementGlyphs) {
     EXPECT_EQ(layoutText(broken, *atlas_).quads.size(), 3u);
 }
 
+// Lines of a block: the glyph quads grouped by baseline (top edge), top line first.
+std::vector<Box> lineBoxes(const TextBlock& block) {
+    std::vector<std::pair<float, Box>> lines;
+    for (const GlyphQuad& q : block.quads) {
+        const float key = std::round((q.screenMin.y + q.screenMax.y) * 0.5f / 20.0f);
+        auto it = std::find_if(lines.begin(), lines.end(),
+                               [&](const auto& l) { return std::fabs(l.first - key) <= 1.0f; });
+        if (it == lines.end()) {
+            lines.push_back({key, Box{}});
+            it = lines.end() - 1;
+        }
+        it->second.min = glm::min(it->second.min, q.screenMin);
+        it->second.max = glm::max(it->second.max, q.screenMax);
+    }
+    std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<Box> out;
+    for (const auto& l : lines) out.push_back(l.second);
+    return out;
+}
+
+TEST_F(TextTest, WrapBreaksBetweenWordsAndCjkCharactersInsideTheRectangle) {
+    struct Case {
+        const char* text;
+        float width;
+        std::size_t lines;
+    };
+    for (const Case& c :
+         {Case{"观看视频即可试用这把剑，本局有效。", 400.0f, 2},  // 17 CJK at 40 px: 10 per line
+          Case{"watch a video to try it", 200.0f, 3}, Case{"短", 400.0f, 1}}) {
+        UiText text{{100, 100, c.width, 400},
+                    c.text,
+                    40.0f,
+                    glm::vec4(1.0f),
+                    {HorizontalAlign::Left, VerticalAlign::Top}};
+        text.wrap = true;
+        const std::vector<Box> lines = lineBoxes(layoutText(text, *atlas_));
+        ASSERT_EQ(lines.size(), c.lines) << c.text;
+        for (const Box& b : lines) EXPECT_LE(b.max.x, 100.0f + c.width + 2.0f) << c.text;
+        text.wrap = false;
+        EXPECT_EQ(lineBoxes(layoutText(text, *atlas_)).size(), 1u) << c.text;
+    }
+    // Closing punctuation stays with the character before it: ten characters fit, the comma is the 11th.
+    UiText text{{0, 0, 400, 400},
+                "一二三四五六七八九十，好",
+                40.0f,
+                glm::vec4(1.0f),
+                {HorizontalAlign::Left, VerticalAlign::Top}};
+    text.wrap = true;
+    const std::vector<Box> lines = lineBoxes(layoutText(text, *atlas_));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_LT(lines[1].max.x - lines[1].min.x, 3 * 40.0f);  // "十，好" or "，好" is never a line start alone
+}
+
+TEST_F(TextTest, ClipCutsGlyphsAtTheRectangleAndKeepsTheirAtlasPixelsInStep) {
+    UiText text{
+        {0, 0, 100, 30}, "关卡关卡", 40.0f, glm::vec4(1.0f), {HorizontalAlign::Left, VerticalAlign::Middle}};
+    const TextBlock whole = layoutText(text, *atlas_);
+    text.clip = true;
+    const TextBlock clipped = layoutText(text, *atlas_);
+    EXPECT_LT(clipped.quads.size(), whole.quads.size());  // the fourth character lies past x = 100
+    for (const GlyphQuad& q : clipped.quads) {
+        EXPECT_GE(q.screenMin.x, 0.0f);
+        EXPECT_LE(q.screenMax.x, 100.0f);
+        EXPECT_GE(q.screenMin.y, 0.0f);
+        EXPECT_LE(q.screenMax.y, 30.0f);
+        EXPECT_FLOAT_EQ(q.screenMax.x - q.screenMin.x, q.atlasMax.x - q.atlasMin.x);
+        EXPECT_FLOAT_EQ(q.screenMax.y - q.screenMin.y, q.atlasMax.y - q.atlasMin.y);
+    }
+}
+
 }  // namespace
 }  // namespace rb

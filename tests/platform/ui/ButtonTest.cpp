@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "platform/scene/SceneLibrary.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiCollector.h"
 #include "platform/ui/UiTestTree.h"
 #include "support/EngineFixture.h"
 
@@ -98,6 +102,71 @@ INSTANTIATE_TEST_SUITE_P(
                       BadBinding{"BadEntry", "listener needs \"method\""},
                       BadBinding{"UnknownKey", "unknown key \"methd\""}),
     [](const auto& p) { return std::string(p.param.scene); });
+
+// Drawn colour of the first image command of the frame (the button's own).
+glm::vec4 drawnColor(const Engine& engine) {
+    std::vector<UiCommand> out;
+    UiCollector::collect(engine, out);
+    return std::get<UiImage>(out.at(1)).color;
+}
+
+TEST(ButtonLook, PressedWhileHeldDisabledWhenNotInteractableAndAClickNeedsTheReleaseOnIt) {
+    TypeRegistry types = uiTestTypes();
+    auto engine = makeEngine(types);
+    UiTree ui{*engine};
+    GameObject& canvas = ui.canvas("Canvas");
+    ui.area(canvas, "Back", {0, 0}, {1080, 1920});
+    GameObject& go = ui.area(canvas, "Start", {100, 100}, {200, 100});
+    auto& button = go.addComponent<Button>();
+    GameObject& label = ui.box(go, "Label", {0, 0}, {200, 100});
+    label.addComponent<Image>().setColor({0, 1, 0, 1});
+    int clicks = 0;
+    button.addListener([&] { ++clicks; });
+    const glm::vec4 normal = drawnColor(*engine);
+
+    engine->pointer().pointerEvent(150, 150, true);
+    engine->step(1.0f / 60.0f);
+    EXPECT_TRUE(button.pressed());
+    EXPECT_LT(drawnColor(*engine).x, normal.x);
+    std::vector<UiCommand> held;
+    UiCollector::collect(*engine, held);
+    EXPECT_LT(std::get<UiImage>(held.at(2)).rect.w, 200.0f * engine->screenSize().x / 1080.0f);  // shrunk
+    EXPECT_LT(std::get<UiImage>(held.at(2)).color.y, 1.0f);  // children share the look
+
+    // Dragged off and released elsewhere: no click, the look comes back.
+    engine->pointer().pointerEvent(900, 1500, false);
+    engine->step(1.0f / 60.0f);
+    EXPECT_FALSE(button.pressed());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(drawnColor(*engine), normal);
+
+    engine->pointer().pointerEvent(150, 150, true);
+    engine->pointer().pointerEvent(160, 140, false);
+    engine->step(1.0f / 60.0f);
+    EXPECT_EQ(clicks, 1);
+
+    button.setInteractable(false);
+    EXPECT_LT(drawnColor(*engine).w, normal.w);
+}
+
+TEST(SpriteField, NamesAPictureOfTheSheetOrFailsTheLoad) {
+    TypeRegistry types = uiTestTypes();
+    auto engine = makeEngine(types, RAILBLADE_ASSET_DIR);
+    const char* scene = R"({"name": "S", "objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+        "children": [{"name": "Icon", "components": [{"type": "Image", "sprite": "%s", "imageType": "Sliced"}]}]}]})";
+    char good[512], bad[512];
+    std::snprintf(good, sizeof good, scene, "panel");
+    std::snprintf(bad, sizeof bad, scene, "no_such_picture");
+    SceneLibrary::Built built = engine->scenes().buildSceneFromText("good", good);
+    ASSERT_EQ(built.error, "");
+    const Image* image = built.roots.at(0)->child(0).getComponent<Image>();
+    ASSERT_NE(image->sprite().sprite, nullptr);
+    EXPECT_TRUE(image->sprite().sprite->sliced());
+    EXPECT_EQ(image->type(), ImageType::Sliced);
+    built = engine->scenes().buildSceneFromText("bad", bad);
+    EXPECT_NE(built.error.find("no sprite \"no_such_picture\""), std::string::npos) << built.error;
+    EXPECT_NE(built.error.find("Canvas/Icon"), std::string::npos) << built.error;
+}
 
 }  // namespace
 }  // namespace rb::test

@@ -19,6 +19,7 @@ class Log;
 
 struct GlRendererSettings {
     FontSettings font;
+    std::shared_ptr<const SpriteSheet> sprites;  // the UI pictures; null draws them as nothing
     Log* log = nullptr;  // receives data problems (malformed meshes, text that did not fit the atlas)
 };
 

@@ -165,25 +165,36 @@ std::string uiVertex() {
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aPage;
 uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColor;
+out float vPage;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vPage = aPage;
     gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 }
 
+// Glyphs (and plain rectangles, on the atlas's white block) are coverage in one channel; pictures are
+// straight-alpha RGBA tinted by the corner colour.
 std::string uiFragment() {
     return R"(
 uniform sampler2D uAtlas;
+uniform sampler2D uSprites;
 in vec2 vUv;
 in vec4 vColor;
+in float vPage;
 out vec4 oColor;
 void main() {
-    oColor = vec4(vColor.rgb, vColor.w * texture(uAtlas, vUv).x);
+    if (vPage > 0.5) {
+        oColor = vColor * texture(uSprites, vUv);
+    } else {
+        oColor = vec4(vColor.rgb, vColor.w * texture(uAtlas, vUv).x);
+    }
 }
 )";
 }
