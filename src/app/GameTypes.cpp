@@ -1,6 +1,8 @@
 #include "app/GameTypes.h"
 
 #include "core/LevelProgress.h"
+#include "economy/MoneyUI.h"
+#include "economy/Wallet.h"
 #include "enemies/BazookaBullet.h"
 #include "enemies/Bullet.h"
 #include "enemies/CollectableKey.h"
@@ -19,6 +21,7 @@
 #include "enemies/TestCompression.h"
 #include "host/HostTypes.h"
 #include "platform/anim/AnimTypes.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/fx/FxTypes.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
@@ -32,7 +35,10 @@
 #include "run/ComboSystem.h"
 #include "run/Path.h"
 #include "run/SlowEffect.h"
+#include "run/Sounds.h"
 #include "run/StartTutor.h"
+#include "screens/GameSettings.h"
+#include "screens/GameSettingsUI.h"
 #include "run/SwordFollow.h"
 #include "run/SwordPivotRotate.h"
 
@@ -45,6 +51,7 @@ TypeRegistry build() {
     registerFxTypes(r);
     registerAnimTypes(r);
     registerUiTypes(r);
+    registerAudioTypes(r);
     Camera::registerType(r);
     MeshRenderer::registerType(r);
     Sliceable::registerType(r);
@@ -75,6 +82,11 @@ TypeRegistry build() {
     ComboSystem::registerType(r);
     SlowEffect::registerType(r);
     registerHostTypes(r);
+    Sounds::registerType(r);
+    Wallet::registerType(r);
+    MoneyUI::registerType(r);
+    GameSettings::registerType(r);
+    GameSettingsUI::registerType(r);
     return r;
 }
 }  // namespace

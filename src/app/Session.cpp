@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include "app/GameTypes.h"
+#include "platform/audio/sdl/SdlAudioSystem.h"
 #include "platform/host/HostBridge.h"
 #include "platform/host/sim/SimHost.h"
 #include "platform/store/StorePath.h"
@@ -20,6 +21,13 @@ Session::Session(const Options& options) : options_(options) {
     } else {
         eo.openStore = [this](Log& log) -> std::unique_ptr<ValueStore> {
             return SqliteStore::openNamed(options_.store, log, storeRefusal_);
+        };
+    }
+    if (!options.headless) {
+        // The window plays through the sound device (or SDL's dummy driver when there is none); headless
+        // runs count their sounds without a mixer.
+        eo.openAudio = [](Log& log) -> std::unique_ptr<AudioSystem> {
+            return std::make_unique<SdlAudioSystem>(log, AudioOutput::Speaker);
         };
     }
     engine_ = std::make_unique<Engine>(gameTypes(), std::move(eo));

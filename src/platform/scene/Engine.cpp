@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/audio/SilentAudioSystem.h"
 #include "platform/events/ClassStatics.h"
 #include "platform/events/EventTrace.h"
 #include "platform/host/HostBridge.h"
@@ -48,6 +49,9 @@ Engine::Engine(const TypeRegistry& types, EngineOptions options)
     physics_ = std::make_unique<PhysicsSystem>(*this, settings_.gravity);
     meshes_ = std::make_unique<MeshLibrary>(options.assetDir);
     sprites_ = std::make_unique<SpriteLibrary>(options.assetDir);
+    assetDir_ = options.assetDir;
+    if (options.openAudio) audio_ = options.openAudio(log_);
+    if (!audio_) audio_ = std::make_unique<SilentAudioSystem>();
     if (options.openStore) store_ = options.openStore(log_);
     if (!store_) store_ = std::make_unique<MemoryStore>();
     // A fresh engine is a fresh process for the game's class-wide members.

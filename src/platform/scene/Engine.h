@@ -25,6 +25,7 @@
 
 namespace rb {
 
+class AudioSystem;
 class Behaviour;
 class HostBridge;
 class MeshLibrary;
@@ -43,6 +44,8 @@ struct EngineOptions {
     // Opens the saved value store (its faults go to the engine log); an in-memory store when absent.
     std::function<std::unique_ptr<ValueStore>(Log&)> openStore;
     Log::Echo logEcho = Log::Echo::ToStderr;
+    // Opens the sound output; a SilentAudioSystem (counts plays, hears nothing) when absent.
+    std::function<std::unique_ptr<AudioSystem>(Log&)> openAudio;
 };
 
 // Owns all engine state: the scene tree, time, timed sequences, log, random generator, local clock,
@@ -88,6 +91,8 @@ class Engine {
     // The host activity: calls by name, and the messages it sends back.
     HostBridge& host() { return *host_; }
     SpriteLibrary& sprites() { return *sprites_; }
+    AudioSystem& audio() { return *audio_; }
+    const std::filesystem::path& assetDir() const { return assetDir_; }
 
     // The primary pointer, sampled at the start of each frame; the window and the driver feed it.
     Pointer& pointer() { return pointer_; }
@@ -200,6 +205,8 @@ class Engine {
     std::unique_ptr<MeshLibrary> meshes_;
     std::unique_ptr<HostBridge> host_;
     std::unique_ptr<SpriteLibrary> sprites_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::filesystem::path assetDir_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/audio/AudioSystem.h"
+
+namespace rb {
+
+// An AudioSystem without a mixer, for tests and headless runs: clips load with their lengths from the
+// WAV header (PCM only), and each play is counted and remembered instead of heard.
+class SilentAudioSystem final : public AudioSystem {
+  public:
+    struct Play {
+        std::string clip;
+        float volume = 0.0f;
+    };
+
+    ClipLoad loadClip(const std::filesystem::path& path) override;
+    VoiceId playOneShot(const AudioClip& clip, float volume) override;
+    int activeVoices() const override { return 0; }
+    std::optional<float> voiceVolume(VoiceId) const override { return std::nullopt; }
+    AudioOutput output() const override { return AudioOutput::Silent; }
+
+    const std::vector<Play>& plays() const { return plays_; }
+
+  private:
+    std::vector<Play> plays_;
+    std::uint64_t next_ = 1;
+};
+
+}  // namespace rb

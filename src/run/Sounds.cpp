@@ -1,0 +1,92 @@
+#include "run/Sounds.h"
+
+#include "enemies/Enemy.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/TypeRegistry.h"
+#include "run/CameraMovement.h"
+#include "run/SwordFollow.h"
+#include "screens/GameSettings.h"
+
+namespace rb {
+
+Ref<Sounds> Sounds::singleton;
+
+namespace {
+constexpr std::size_t kSwordAttack = 0;
+constexpr std::size_t kEnemyAttack = 1;
+constexpr std::size_t kEndLevel = 2;
+constexpr std::size_t kSkinUnlock = 3;
+constexpr std::size_t kClipCount = 4;
+}  // namespace
+
+void Sounds::registerType(TypeRegistry& registry) {
+    registry.add<Sounds>("Sounds")
+        .field("_volume", &Sounds::_volume)
+        .field("sounds", &Sounds::sounds, Need::Required)
+        .check([](const Sounds& s) -> std::optional<std::string> {
+            if (s.sounds.size() < kClipCount) return "sounds: needs at least 4 clips (hit, fire, level end, skin)";
+            return std::nullopt;
+        })
+        .reset([] { singleton = nullptr; })
+        .singleton("singleton", [] { return singleton.get(); })
+        .method("PlaySwordAttack", &Sounds::PlaySwordAttack)
+        .method("PlayEnemyAttack", &Sounds::PlayEnemyAttack)
+        .method("PlayEndLevel", &Sounds::PlayEndLevel);
+}
+
+void Sounds::awake() {
+    if (!singleton) {
+        singleton = this;
+    } else {
+        engine().destroy(gameObject());
+    }
+    engine().keepOnLoad(gameObject());
+}
+
+void Sounds::onEnable() {
+    SwordFollow::onTouchEnemy.add<&Sounds::PlaySwordAttack>(this);
+    Enemy::onShoot.add<&Sounds::PlayEnemyAttack>(this);
+    CameraMovement::onReachedFinish.add<&Sounds::PlayEndLevel>(this);
+}
+
+void Sounds::onDisable() {
+    SwordFollow::onTouchEnemy.remove<&Sounds::PlaySwordAttack>(this);
+    Enemy::onShoot.remove<&Sounds::PlayEnemyAttack>(this);
+    CameraMovement::onReachedFinish.remove<&Sounds::PlayEndLevel>(this);
+}
+
+void Sounds::PlaySwordAttack() {
+    play(kSwordAttack);
+}
+void Sounds::PlayEnemyAttack() {
+    play(kEnemyAttack);
+}
+void Sounds::PlayEndLevel() {
+    play(kEndLevel);
+}
+void Sounds::PlaySkinkUnlock(int /*id*/) {
+    play(kSkinUnlock);
+}
+
+void Sounds::play(std::size_t index) {
+    if (!GameSettings::sound()) return;
+    SpawnAudioClip(sounds[index].clip);
+}
+
+void Sounds::SpawnAudioClip(const AudioClip& clip) {
+    Camera* camera = Camera::main(engine());
+    if (camera == nullptr) {
+        // A level always has its camera; the start scene has none and plays nothing.
+        return;
+    }
+    GameObject& go = engine().createObject("One shot audio", &camera->gameObject());
+    go.transform().setLocalPosition(glm::vec3(0.0f));
+    auto& source = go.addComponent<AudioSource>();
+    source.setClip(clip);
+    source.setVolume(_volume);
+    source.Play();
+    engine().destroy(go, clip.lengthSeconds);
+}
+
+}  // namespace rb

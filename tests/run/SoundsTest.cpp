@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "app/GameTypes.h"
+#include "platform/audio/SilentAudioSystem.h"
+#include "run/Sounds.h"
+#include "screens/GameSettingsUI.h"
+#include "support/EngineFixture.h"
+#include "support/SceneText.h"
+
+namespace rb::test {
+namespace {
+
+// The game's four clips, a camera, and the settings menu whose switch silences them.
+class SoundsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine = makeEngine(gameTypes(), RAILBLADE_ASSET_DIR);
+        ASSERT_TRUE(addSceneText(*engine, R"({"name": "t", "objects": [
+            {"name": "Sounds", "components": [{"type": "Sounds", "_volume": 0.6,
+              "sounds": ["sword_hit", "enemy_fire", "level_end", "skin_unlock"]}]},
+            {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+            {"name": "Settings", "components": [{"type": "GameSettings"}]},
+            {"name": "Menu"}, {"name": "On"}, {"name": "Off"},
+            {"name": "SettingsUI", "components": [{"type": "GameSettingsUI", "_menu": "Menu",
+              "_sound": {"_onIcon": "On", "_offIcon": "Off"}, "_music": {"_onIcon": "On", "_offIcon": "Off"},
+              "_vibro": {"_onIcon": "On", "_offIcon": "Off"}}]}]})"));
+        engine->step(0.02f);
+        sounds = Sounds::singleton.get();
+        ASSERT_NE(sounds, nullptr);
+    }
+    std::size_t oneShots() { return engine->find("Camera")->childCount(); }
+    const SilentAudioSystem& audio() { return static_cast<const SilentAudioSystem&>(engine->audio()); }
+    std::unique_ptr<Engine> engine;
+    Sounds* sounds = nullptr;
+};
+
+TEST_F(SoundsTest, EachPlayIsItsOwnOneShotOnTheCameraGoneAfterItsClip) {
+    sounds->PlaySwordAttack();
+    sounds->PlaySwordAttack();  // two contacts in one frame
+    EXPECT_EQ(oneShots(), 2u);
+    ASSERT_EQ(audio().plays().size(), 2u);
+    EXPECT_EQ(audio().plays()[0].clip, "sword_hit");
+    EXPECT_FLOAT_EQ(audio().plays()[0].volume, 0.6f);
+    sounds->PlaySkinkUnlock(7);  // whatever the skin id: clip 3
+    EXPECT_EQ(audio().plays().back().clip, "skin_unlock");
+    for (int i = 0; i < 200 && oneShots() > 0; ++i) engine->step(0.02f);
+    EXPECT_EQ(oneShots(), 0u);  // every clip is shorter than 4 s
+}
+
+TEST_F(SoundsTest, TheSoundSwitchSilencesEveryEventAndTurnsBackOnAtOnce) {
+    engine->find("SettingsUI")->getComponent<GameSettingsUI>()->ChangeSound();
+    sounds->PlaySwordAttack();
+    sounds->PlayEnemyAttack();
+    sounds->PlayEndLevel();
+    sounds->PlaySkinkUnlock(1);
+    EXPECT_EQ(oneShots(), 0u);
+    EXPECT_TRUE(audio().plays().empty());
+    engine->find("SettingsUI")->getComponent<GameSettingsUI>()->ChangeSound();
+    sounds->PlayEnemyAttack();
+    EXPECT_EQ(oneShots(), 1u);
+    EXPECT_EQ(audio().plays().back().clip, "enemy_fire");
+}
+
+TEST_F(SoundsTest, ASecondSoundsRemovesItselfAndBothSurviveSceneLoads) {
+    GameObject& extra = engine->createObject("Extra");
+    extra.addComponent<Sounds>();
+    engine->step(0.02f);
+    EXPECT_EQ(engine->find("Extra"), nullptr);
+    EXPECT_EQ(Sounds::singleton.get(), sounds);
+    ASSERT_EQ(engine->loadSceneNow(1), std::nullopt);
+    EXPECT_EQ(Sounds::singleton.get(), sounds);
+    EXPECT_NE(engine->find("Sounds"), nullptr);
+}
+
+}  // namespace
+}  // namespace rb::test
