@@ -13,10 +13,12 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiLayout.h"
 #include "run/CameraMovement.h"
 #include "run/StartTutor.h"
 #include "run/SwordPivotRotate.h"
+#include "screens/MainMenuUI.h"
 
 namespace rb {
 
@@ -66,8 +68,42 @@ void AutoplayBot::beforeFrame() {
                 liftFrames_ = 0;
                 return;
             }
+            if (declineOffer()) return;
             steer();
             return;
+    }
+}
+
+bool AutoplayBot::declineOffer() {
+    if (offerStep_ == 0) {
+        const MainMenuUI* menu = engine_.findFirst<MainMenuUI>();
+        GameObject* panel = menu ? menu->skinTryPanel() : nullptr;
+        if (!panel || !panel->activeInHierarchy() || engine_.timeScale() > 0.0f) return false;
+        for (const Button* b : panel->getComponentsInChildren<Button>()) {
+            for (const ButtonBinding& binding : b->sceneListeners()) {
+                if (binding.method != "CloseSkinTryPanel") continue;
+                const auto placed = UiLayout::place(b->gameObject());
+                if (!placed) continue;
+                offerButton_ = {placed->rect.x + placed->rect.w * 0.5f,
+                                placed->rect.y + placed->rect.h * 0.5f};
+                offerStep_ = 1;
+            }
+        }
+        if (offerStep_ == 0) return false;
+    }
+    switch (offerStep_++) {
+        case 1:
+            if (down_) release();
+            return true;
+        case 2:
+            engine_.pointer().pointerEvent(offerButton_.x, offerButton_.y, true);
+            return true;
+        default:
+            engine_.pointer().pointerEvent(offerButton_.x, offerButton_.y, false);
+            offerStep_ = 0;
+            // The next drag starts from a fresh touch-down.
+            liftFrames_ = 1;
+            return true;
     }
 }
 

@@ -37,10 +37,15 @@
 #include "run/SlowEffect.h"
 #include "run/Sounds.h"
 #include "run/StartTutor.h"
-#include "screens/GameSettings.h"
-#include "screens/GameSettingsUI.h"
 #include "run/SwordFollow.h"
 #include "run/SwordPivotRotate.h"
+#include "screens/FailedUI.h"
+#include "screens/GameSettings.h"
+#include "screens/GameSettingsUI.h"
+#include "screens/InGameUI.h"
+#include "screens/LevelProgressUI.h"
+#include "screens/MainMenuUI.h"
+#include "screens/StartGameUI.h"
 
 namespace rb {
 
@@ -87,6 +92,11 @@ TypeRegistry build() {
     MoneyUI::registerType(r);
     GameSettings::registerType(r);
     GameSettingsUI::registerType(r);
+    MainMenuUI::registerType(r);
+    StartGameUI::registerType(r);
+    LevelProgressUI::registerType(r);
+    InGameUI::registerType(r);
+    FailedUI::registerType(r);
     return r;
 }
 }  // namespace

@@ -29,6 +29,7 @@ class MainMenuUI : public Behaviour {
     void OnShowTrySkin(int id);
 
     int skinIndex() const { return _skinIndex; }
+    GameObject* skinTryPanel() const { return _skinTryPanel.get(); }
     bool isThisPanelActive() const { return _isThisPanelActive; }
 
     static void registerType(TypeRegistry& registry);
