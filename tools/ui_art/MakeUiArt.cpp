@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <stb_image.h>
+
 #include "Raster.h"
 #include "platform/render/PngWriter.h"
 
@@ -36,7 +38,41 @@ struct Recipe {
     glm::ivec4 border{0};  // left, bottom, right, top
     vec3 bleed{1.0f};
     std::function<void(Picture&)> draw;
+    std::string picture;  // a rendered picture to use instead, when it exists (halved to w x h)
 };
+
+// A picture twice the recipe's size, halved by averaging 2 x 2 blocks (colours weighted by alpha).
+bool loadHalved(const std::string& file, int w, int h, rb::RgbaImage& out) {
+    int pw = 0, ph = 0, channels = 0;
+    unsigned char* px = stbi_load(file.c_str(), &pw, &ph, &channels, 4);
+    if (px == nullptr) return false;
+    const bool fits = pw == 2 * w && ph == 2 * h;
+    if (fits) {
+        out.width = w;
+        out.height = h;
+        out.pixels.assign(static_cast<std::size_t>(w * h) * 4u, 0);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                float rgb[3] = {0, 0, 0};
+                float alpha = 0.0f;
+                for (int k = 0; k < 4; ++k) {
+                    const unsigned char* p =
+                        px + (static_cast<std::size_t>((2 * y + k / 2) * pw + 2 * x + k % 2)) * 4u;
+                    const float a = static_cast<float>(p[3]) / 255.0f;
+                    for (int c = 0; c < 3; ++c) rgb[c] += static_cast<float>(p[c]) * a;
+                    alpha += a;
+                }
+                const std::size_t o = out.offset(x, y);
+                for (int c = 0; c < 3; ++c)
+                    out.pixels[o + static_cast<std::size_t>(c)] =
+                        static_cast<std::uint8_t>(alpha > 0.0f ? std::lround(rgb[c] / alpha) : 26);
+                out.pixels[o + 3] = static_cast<std::uint8_t>(std::lround(alpha / 4.0f * 255.0f));
+            }
+        }
+    }
+    stbi_image_free(px);
+    return fits;
+}
 
 // Dilates a shape: an outline `width` wide when filled under it.
 Shape grow(Shape s, float width) {
@@ -280,7 +316,8 @@ std::vector<Recipe> recipes() {
                             hex(0x3C8A3E));
              }});
     }
-    // Trial-skin pictures, skins 1 to 11 (placeholders until pictures rendered from the sword models).
+    // Trial-skin pictures, skins 1 to 11: the pictures rendered from the sword models
+    // (tools/make_skin_pictures) where they exist, drawn swords in the skin's colours where not.
     const unsigned skins[11][3] = {
         {0xFFCC33, 0xD92626, 0x331E19}, {0xF22E4D, 0x33333F, 0x1A1A1F}, {0x33EB80, 0xF2F2F2, 0x1A5933},
         {0x4099FF, 0xE6E6FF, 0x1F2666}, {0xFF59D9, 0x40F2FF, 0x4D1A59}, {0x26262E, 0xFF730D, 0xE64D0D},
@@ -288,10 +325,13 @@ std::vector<Recipe> recipes() {
         {0x2ED8C3, 0x1B3A4B, 0x0F2A33}, {0xF4F4F4, 0xE0B040, 0x7A1F1F}};
     for (int i = 0; i < 11; ++i) {
         const vec4 blade = hex(skins[i][0]), guard = hex(skins[i][1]), grip = hex(skins[i][2]);
-        r.push_back(
-            {"skin_" + std::to_string(i + 1), 128, 128, {}, vec3(0.1f, 0.13f, 0.25f), [=](Picture& p) {
-                 coloredSword(p, blade, guard, grip);
-             }});
+        r.push_back({"skin_" + std::to_string(i + 1),
+                     128,
+                     128,
+                     {},
+                     vec3(0.1f, 0.13f, 0.25f),
+                     [=](Picture& p) { coloredSword(p, blade, guard, grip); },
+                     "skins/skin_" + std::to_string(i + 1) + ".png"});
     }
     return r;
 }
@@ -336,9 +376,12 @@ int main(int argc, char** argv) {
     index["sprites"] = nlohmann::ordered_json::object();
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Recipe& rc = list[i];
-        Picture pic(rc.w, rc.h, rc.bleed);
-        rc.draw(pic);
-        const rb::RgbaImage img = pic.toImage();
+        rb::RgbaImage img;
+        if (rc.picture.empty() || !loadHalved(dir + "/" + rc.picture, rc.w, rc.h, img)) {
+            Picture pic(rc.w, rc.h, rc.bleed);
+            rc.draw(pic);
+            img = pic.toImage();
+        }
         for (int row = 0; row < rc.h; ++row) {
             std::copy_n(&img.pixels[img.offset(0, row)], static_cast<std::size_t>(rc.w) * 4u,
                         &sheet.pixels[sheet.offset(at[i].x, at[i].y + row)]);
