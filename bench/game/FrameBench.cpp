@@ -1,7 +1,9 @@
 // Frame time of the real game at 540 x 960 on the offscreen GL surface (llvmpipe here): level 1 mid-run,
-// and the same frame with a hundred sliced pieces on the ground.
+// and the same frame with a hundred sliced pieces on the ground. Multisampling as an offscreen surface
+// has it by default (none); RB_BENCH_MSAA=4 measures it as a window draws. The counter `msaa` says which.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "app/AutoplayBot.h"
@@ -36,6 +38,7 @@ Game midRun(benchmark::State& state) {
     go.width = 540;
     go.height = 960;
     go.vsync = VSync::Off;
+    if (const char* samples = std::getenv("RB_BENCH_MSAA")) go.msaaSamples = std::atoi(samples);
     std::string error;
     g.display = Display::open(go, g.session->engine(), error);
     if (!g.display) {
@@ -54,6 +57,7 @@ Game midRun(benchmark::State& state) {
 void report(benchmark::State& state, Display& d) {
     state.counters["drawCalls"] = d.stats().drawCalls;
     state.counters["triangles"] = d.stats().triangles;
+    state.counters["msaa"] = d.context().msaaSamples();
 }
 
 void BM_Level1MidRun(benchmark::State& state) {

@@ -21,6 +21,7 @@ constexpr long kDefaultFrames = 3600;
 std::unique_ptr<Display> openOffscreen(Engine& engine, std::string& error) {
     GlContextOptions o;
     o.surface = SurfaceKind::Offscreen;
+    o.msaaSamples = 4;  // screenshots are for people: smooth edges, as the window draws them
     o.width = engine.screenSize().x;
     o.height = engine.screenSize().y;
     o.vsync = VSync::Off;

@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
 
     GlContextOptions options;
     options.surface = SurfaceKind::Offscreen;
+    options.msaaSamples = 4;  // pictures for people: smooth edges
     options.width = size;
     options.height = size;
     options.resizable = false;

@@ -170,7 +170,7 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options, st
 std::unique_ptr<GlContext> GlContext::open(const GlContextOptions& options, SurfaceKind surface,
                                            std::string& tried) {
     std::vector<Attempt> attempts;
-    const int samples = std::max(0, options.msaaSamples);
+    const int samples = std::max(0, options.msaaSamples.value_or(surface == SurfaceKind::Window ? 4 : 0));
     if (options.api == ApiChoice::DesktopThenEs) {
         attempts.push_back({GlApi::DesktopCore33, samples});
         if (samples > 0) attempts.push_back({GlApi::DesktopCore33, 0});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -30,7 +31,10 @@ struct GlContextOptions {
     SurfaceKind surface = SurfaceKind::Auto;
     bool resizable = true;
     VSync vsync = VSync::On;
-    int msaaSamples = 4;  // tried first, dropped when the driver refuses
+    // Multisampling, tried first and dropped when the driver refuses. Unset: 4 for a window, none
+    // offscreen (Mesa's llvmpipe keeps about 1 MB per multisampled offscreen surface, and the samples
+    // cost it rasterising time); pictures for people (screenshots) ask for samples explicitly.
+    std::optional<int> msaaSamples;
     ApiChoice api = ApiChoice::DesktopThenEs;
     WindowFit fit = WindowFit::AsGiven;
 };
