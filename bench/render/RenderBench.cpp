@@ -1,7 +1,7 @@
 // Frame time of the GL renderer at 540 x 960 on whatever GL the machine has (Mesa's llvmpipe here),
 // offscreen. Each iteration draws the frame and waits for the GPU to finish it.
 //   bench_render [--dump=DIR] [benchmark flags]    --dump writes each scene's frame as DIR/<name>.png
-//   RB_BENCH_MSAA=<samples> sets the multisampling (default 4).
+//   RB_BENCH_MSAA=<samples> sets the multisampling (default 4, as a window has it).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,7 +66,8 @@ void BM_HundredFreshPiecesFrame(benchmark::State& state) {
     state.counters["draw_calls"] = renderer.lastFrameStats().drawCalls;
 }
 
-// The CPU side alone: sorting and transforming the hundred pieces' vertices, laying out the UI.
+// The CPU side alone: sorting the hundred pieces into draw calls (their meshes prepared once, as in the
+// game), laying out the UI.
 void BM_BatchHundredPieces(benchmark::State& state) {
     const RenderFrame frame = hundredPiecesFrame(kWidth, kHeight);
     MeshCache cache;
@@ -74,9 +75,9 @@ void BM_BatchHundredPieces(benchmark::State& state) {
     MeshBatch batch;
     for (auto _ : state) {
         batcher.build(frame.meshes, cache, batch);
-        benchmark::DoNotOptimize(batch.streamed.data());
+        benchmark::DoNotOptimize(batch.instances.data());
     }
-    state.counters["streamed_vertices"] = static_cast<double>(batch.streamed.size());
+    state.counters["draw_calls"] = static_cast<double>(batch.groups.size());
 }
 
 void BM_LayOutInGameUi(benchmark::State& state) {
@@ -144,7 +145,7 @@ int main(int argc, char** argv) {
     options.width = bench::kWidth;
     options.height = bench::kHeight;
     options.surface = SurfaceKind::Offscreen;
-    // 4x multisampling unless RB_BENCH_MSAA says otherwise.
+    options.msaaSamples = 4;  // as a window has it; RB_BENCH_MSAA=0 measures without
     if (const char* samples = std::getenv("RB_BENCH_MSAA")) options.msaaSamples = std::atoi(samples);
     std::string error;
     bench::gl().context = GlContext::create(options, error);

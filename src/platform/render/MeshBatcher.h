@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,32 +12,25 @@
 
 namespace rb {
 
-// One corner as the GPU reads it: position, normal as signed bytes, colour as bytes (20 bytes).
-struct PackedVertex {
-    glm::vec3 position{0.0f};
-    std::int8_t normal[4] = {0, 0, 0, 0};
-    std::uint8_t color[4] = {0, 0, 0, 0};
-};
-static_assert(sizeof(PackedVertex) == 20, "vertex layout is shared with the shaders");
-
-// Per-instance data of an instanced draw: the model matrix, the tint and the normal matrix's columns.
+// Per-instance data of a draw: the model matrix and the tint.
 struct InstanceAttributes {
     glm::mat4 model{1.0f};
     glm::vec4 tint{1.0f};
-    glm::vec3 normalMatrix[3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
 };
+static_assert(sizeof(InstanceAttributes) == 80, "instance layout is shared with the shaders");
 
+// The instances of one prepared mesh, drawn with one instanced call. Mirrored instances (a negative
+// determinant) form their own group: their triangles arrive on screen with the opposite winding.
 struct InstancedGroup {
     MeshCache::Entry* entry = nullptr;
+    bool mirrored = false;
     std::size_t firstInstance = 0;
     std::size_t instanceCount = 0;
 };
 
-// The opaque meshes of a frame sorted into draw calls: every mesh drawn at least twice becomes one
-// instanced call (up to kMaxGroups of them, the biggest savings first); everything else, sliced pieces
-// included, is transformed here into one world-space vertex stream drawn in a single call.
+// The opaque meshes of a frame sorted into draw calls: one per mesh (and handedness), with every
+// instance's matrix and tint. Nothing is transformed here; the meshes stay on the GPU from frame to frame.
 struct MeshBatch {
-    std::vector<PackedVertex> streamed;
     std::vector<InstanceAttributes> instances;
     std::vector<InstancedGroup> groups;
     std::vector<std::string> errors;  // malformed meshes seen for the first time
@@ -46,22 +38,29 @@ struct MeshBatch {
     std::size_t triangleCount() const;
 };
 
-PackedVertex packVertex(const glm::vec3& position, const glm::vec3& normal, const glm::vec4& color);
-
 class MeshBatcher {
   public:
-    static constexpr std::size_t kMinInstances = 2;
-    static constexpr std::size_t kMaxGroups = 32;
-
-    // Rebuilds `out` (its storage is reused from frame to frame).
+    // Rebuilds `out` (its storage is reused from frame to frame). Groups come in the order their mesh
+    // first appears in `meshes`.
     void build(const std::vector<MeshInstance>& meshes, MeshCache& cache, MeshBatch& out);
 
   private:
     struct Use {
         MeshCache::Entry* entry = nullptr;
+        bool mirrored = false;
         std::vector<std::size_t> instances;
     };
-    std::unordered_map<MeshCache::Entry*, std::size_t> useIndex_;
+    struct Key {
+        MeshCache::Entry* entry;
+        bool mirrored;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.entry) ^ static_cast<std::size_t>(k.mirrored);
+        }
+    };
+    std::unordered_map<Key, std::size_t, KeyHash> useIndex_;
     std::vector<Use> uses_;
 };
 

@@ -34,27 +34,16 @@ PreparedMesh PreparedMesh::from(const MeshData& mesh) {
         }
     }
 
-    out.positions.reserve(mesh.indices.size());
-    out.normals.reserve(mesh.indices.size());
-    out.colors.reserve(mesh.indices.size());
-    out.packedColors.reserve(mesh.indices.size());
-    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-        const std::uint32_t corner[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
-        const glm::vec3& a = mesh.positions[corner[0]];
-        const glm::vec3& b = mesh.positions[corner[1]];
-        const glm::vec3& c = mesh.positions[corner[2]];
-        glm::vec3 face = glm::cross(b - a, c - a);
-        const float length = glm::length(face);
-        face = length > 1e-12f ? face / length : glm::vec3(0.0f, 1.0f, 0.0f);
-        for (std::uint32_t index : corner) {
-            out.positions.push_back(mesh.positions[index]);
-            out.normals.push_back(mesh.normals.empty() ? face : mesh.normals[index]);
-            const glm::vec4 vertexColor = mesh.colors.empty() ? glm::vec4(1.0f) : mesh.colors[index];
-            const glm::vec4 color = glm::clamp(vertexColor * mesh.materialColor, 0.0f, 1.0f);
-            out.colors.push_back(color);
-            out.packedColors.push_back({toByte(color.x), toByte(color.y), toByte(color.z), toByte(color.w)});
-        }
+    out.vertices.resize(vertexCount);
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        const glm::vec4 vertexColor = mesh.colors.empty() ? glm::vec4(1.0f) : mesh.colors[i];
+        const glm::vec4 color = glm::clamp(vertexColor * mesh.materialColor, 0.0f, 1.0f);
+        MeshVertex& v = out.vertices[i];
+        v.position = mesh.positions[i];
+        for (int c = 0; c < 4; ++c) v.color[c] = toByte(color[c]);
     }
+    out.indices = mesh.indices;
+    out.triangles = mesh.indices.size() / 3;
     return out;
 }
 
@@ -64,7 +53,7 @@ MeshCache::Entry& MeshCache::get(const std::shared_ptr<const MeshData>& mesh) {
     Entry& entry = it->second;
     const bool sameOwner = !entry.owner.owner_before(mesh) && !mesh.owner_before(entry.owner);
     if (inserted || entry.owner.expired() || !sameOwner) {
-        if (entry.gpuBuffer != 0) orphanedBuffers_.push_back(entry.gpuBuffer);
+        orphan(entry);
         entry = Entry{};
         entry.owner = mesh;
         entry.prepared = PreparedMesh::from(*mesh);
@@ -72,27 +61,31 @@ MeshCache::Entry& MeshCache::get(const std::shared_ptr<const MeshData>& mesh) {
     return entry;
 }
 
-std::vector<std::uint32_t> MeshCache::collectExpired() {
+void MeshCache::orphan(const Entry& entry) {
+    if (entry.gpu.vertexBuffer != 0 || entry.gpu.indexBuffer != 0 || entry.gpu.vertexArray != 0) {
+        orphaned_.push_back(entry.gpu);
+    }
+}
+
+std::vector<GpuMesh> MeshCache::collectExpired() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.owner.expired()) {
-            if (it->second.gpuBuffer != 0) orphanedBuffers_.push_back(it->second.gpuBuffer);
+            orphan(it->second);
             it = entries_.erase(it);
         } else {
             ++it;
         }
     }
-    std::vector<std::uint32_t> out;
-    out.swap(orphanedBuffers_);
+    std::vector<GpuMesh> out;
+    out.swap(orphaned_);
     return out;
 }
 
-std::vector<std::uint32_t> MeshCache::clear() {
-    for (auto& [key, entry] : entries_) {
-        if (entry.gpuBuffer != 0) orphanedBuffers_.push_back(entry.gpuBuffer);
-    }
+std::vector<GpuMesh> MeshCache::clear() {
+    for (auto& [key, entry] : entries_) orphan(entry);
     entries_.clear();
-    std::vector<std::uint32_t> out;
-    out.swap(orphanedBuffers_);
+    std::vector<GpuMesh> out;
+    out.swap(orphaned_);
     return out;
 }
 

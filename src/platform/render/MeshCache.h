@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,46 +13,67 @@
 
 namespace rb {
 
-// A MeshData unrolled for flat-shaded drawing: three corners per triangle, each with its normal (the
-// mesh's own, or the face normal from the winding when it has none) and its colour (vertex colour times
-// material colour). Empty with an error when the MeshData is malformed.
+// One shared vertex as the GPU reads it: position and colour (vertex colour times material colour, as
+// bytes). No normal: shading is flat per face, and the face normal is worked out where the face is drawn.
+struct MeshVertex {
+    glm::vec3 position{0.0f};
+    std::uint8_t color[4] = {0, 0, 0, 0};
+};
+static_assert(sizeof(MeshVertex) == 16, "vertex layout is shared with the shaders");
+
+// A MeshData checked and packed for drawing: its own vertices, shared by the triangles that use them, and
+// its indices. Empty with an error when the MeshData is malformed. The GL backend releases the vertices
+// and indices once they are on the GPU; the triangle count stays.
 struct PreparedMesh {
-    std::vector<glm::vec3> positions;
-    std::vector<glm::vec3> normals;
-    std::vector<glm::vec4> colors;
-    std::vector<std::array<std::uint8_t, 4>> packedColors;  // colors as bytes, for untinted instances
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::size_t triangles = 0;
     std::string error;
 
-    std::size_t vertexCount() const { return positions.size(); }
+    std::size_t triangleCount() const { return triangles; }
+    bool empty() const { return triangles == 0; }
     static PreparedMesh from(const MeshData& mesh);
+};
+
+// The GPU objects of one prepared mesh (names of the GL backend; 0 = none).
+struct GpuMesh {
+    std::uint32_t vertexBuffer = 0;
+    std::uint32_t indexBuffer = 0;
+    std::uint32_t vertexArray = 0;
+    bool shortIndices = false;  // 16-bit indices (32-bit for meshes of more than 65,536 vertices)
+
+    bool uploaded() const { return vertexArray != 0; }
 };
 
 // What the renderer derives from each MeshData it has drawn, keyed by the MeshData's address. A weak
 // reference tells whether the MeshData still exists: entries of released meshes are dropped (their GPU
-// buffer handed back for deletion), and a new MeshData that reuses a released address is prepared afresh.
+// objects handed back for deletion), and a new MeshData that reuses a released address is prepared afresh.
+// A mesh is thus prepared and uploaded once, however many frames draw it.
 class MeshCache {
   public:
     struct Entry {
         std::weak_ptr<const MeshData> owner;
         PreparedMesh prepared;
-        std::uint32_t gpuBuffer = 0;  // set by the GL backend when it uploads the mesh; 0 = none
+        GpuMesh gpu;  // set by the GL backend when it uploads the mesh
         bool errorReported = false;
     };
 
     // The entry for `mesh` (not null), preparing it when it is new.
     Entry& get(const std::shared_ptr<const MeshData>& mesh);
 
-    // Drops the entries whose MeshData is gone. Returns the GPU buffers of every dropped or replaced
-    // entry since the last call; the caller deletes them.
-    std::vector<std::uint32_t> collectExpired();
-    // Drops everything; returns all GPU buffers.
-    std::vector<std::uint32_t> clear();
+    // Drops the entries whose MeshData is gone. Returns the GPU objects of every dropped or replaced entry
+    // since the last call; the caller deletes them.
+    std::vector<GpuMesh> collectExpired();
+    // Drops everything; returns all GPU objects.
+    std::vector<GpuMesh> clear();
 
     std::size_t size() const { return entries_.size(); }
 
   private:
+    void orphan(const Entry& entry);
+
     std::unordered_map<const MeshData*, Entry> entries_;
-    std::vector<std::uint32_t> orphanedBuffers_;
+    std::vector<GpuMesh> orphaned_;
 };
 
 }  // namespace rb

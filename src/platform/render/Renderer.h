@@ -13,6 +13,8 @@ class GlContext;
 struct FrameStats {
     int drawCalls = 0;
     int triangles = 0;
+    int meshUploads =
+        0;  // meshes sent to the GPU in this frame: each is sent once, the first time it is drawn
 };
 
 // Draws a RenderFrame into the current window or offscreen surface. Backends live beside this interface

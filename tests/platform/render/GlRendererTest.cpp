@@ -224,9 +224,10 @@ TEST_P(GlRendererTest, OutwardWindingFacesTheViewer) {
     }
 }
 
-// Twenty enemies (five kinds sharing their models) and a hundred sliced pieces, plus particles and UI,
-// stay far under 100 draw calls; the pieces' cached data goes away with them.
-TEST_P(GlRendererTest, CrowdedFrameIsBatchedAndPiecesAreForgotten) {
+// Twenty enemies (five kinds sharing their models) and a hundred sliced pieces, plus particles and UI:
+// each mesh is one draw call with all its instances, each is sent to the GPU once, the first time it is
+// drawn, and the pieces' GPU data goes away with them.
+TEST_P(GlRendererTest, MeshesAreUploadedOnceDrawnOneCallEachAndForgotten) {
     RenderFrame frame = baseFrame();
     std::vector<std::shared_ptr<const MeshData>> enemies;
     for (EnemyLook look : {EnemyLook::Swordsman, EnemyLook::ShieldBearer, EnemyLook::Gunman,
@@ -240,11 +241,26 @@ TEST_P(GlRendererTest, CrowdedFrameIsBatchedAndPiecesAreForgotten) {
             {model, glm::translate(glm::mat4(1.0f), {(i % 5 - 2) * 2.0f, -1.5f, 8.0f + i}), glm::vec4(1.0f)});
         triangles += model->triangleCount();
     }
-    const std::size_t before = [&] {
-        RenderFrame enemiesOnly = frame;
-        render(enemiesOnly);
-        return gl_.renderer->cachedMeshCount();
-    }();
+    for (int i = 0; i < 50; ++i) frame.particles.push_back({{i * 0.1f, 1.0f, 5.0f}, 0.1f, palette::kSpark});
+    frame.ui.push_back(UiText{{0, 400, 270, 60}, "关卡 12", 48.0f, palette::kUiText, {}});
+    frame.ui.push_back(UiImage{{20, 380, 230, 12},
+                               palette::kUiBarFill,
+                               0.4f,
+                               FillMethod::Horizontal,
+                               0,
+                               ImageType::Simple,
+                               std::nullopt});
+    render(frame);
+    const FrameStats enemiesOnly = gl_.renderer->lastFrameStats();
+    EXPECT_EQ(enemiesOnly.meshUploads, 5);
+    EXPECT_EQ(enemiesOnly.triangles - static_cast<int>(triangles), [&] {
+        RenderFrame empty = frame;
+        empty.meshes.clear();
+        render(empty);
+        return gl_.renderer->lastFrameStats().triangles;
+    }());
+    const std::size_t before = gl_.renderer->cachedMeshCount();
+
     for (int i = 0; i < 100; ++i) {
         MeshBuilder piece;
         piece.icosphere(glm::mat4(1.0f), 0.2f, 1, palette::kSwordsman);
@@ -256,26 +272,45 @@ TEST_P(GlRendererTest, CrowdedFrameIsBatchedAndPiecesAreForgotten) {
              glm::vec4(1.0f)});
         triangles += frame.meshes.back().mesh->triangleCount();
     }
-    for (int i = 0; i < 50; ++i) frame.particles.push_back({{i * 0.1f, 1.0f, 5.0f}, 0.1f, palette::kSpark});
-    frame.ui.push_back(UiText{{0, 400, 270, 60}, "关卡 12", 48.0f, palette::kUiText, {}});
-    frame.ui.push_back(UiImage{{20, 380, 230, 12},
-                               palette::kUiBarFill,
-                               0.4f,
-                               FillMethod::Horizontal,
-                               0,
-                               ImageType::Simple,
-                               std::nullopt});
-
     render(frame);
-    const FrameStats stats = gl_.renderer->lastFrameStats();
-    EXPECT_LT(stats.drawCalls, 20);
-    EXPECT_GE(stats.triangles, static_cast<int>(triangles));
+    FrameStats stats = gl_.renderer->lastFrameStats();
+    EXPECT_EQ(stats.drawCalls, enemiesOnly.drawCalls + 100);
+    EXPECT_EQ(stats.meshUploads, 100) << "only the new pieces are sent";
     EXPECT_EQ(gl_.renderer->cachedMeshCount(), before + 100);
+    render(frame);  // the pieces moved on: nothing is sent again
+    stats = gl_.renderer->lastFrameStats();
+    EXPECT_EQ(stats.meshUploads, 0);
+    EXPECT_EQ(stats.drawCalls, enemiesOnly.drawCalls + 100);
 
     frame.meshes.resize(20);  // the pieces are gone
     render(frame);
     EXPECT_EQ(gl_.renderer->cachedMeshCount(), before);
+    EXPECT_EQ(gl_.renderer->lastFrameStats().drawCalls, enemiesOnly.drawCalls);
     EXPECT_TRUE(gl_.renderer->takeProblems().empty());
+}
+
+// A mirroring matrix (negative determinant) turns the outward faces' winding over on screen: the cube
+// must still show its outside, lit the same as its unmirrored twin.
+TEST_P(GlRendererTest, MirroredInstanceShowsItsOutsideLit) {
+    const auto white = cube(glm::vec4(0.9f, 0.9f, 0.9f, 1.0f));
+    const glm::vec3 at{0.0f, 0.0f, 5.0f};
+    const glm::mat4 turned = glm::rotate(glm::translate(glm::mat4(1.0f), at), glm::radians(45.0f), {0, 1, 0});
+    RenderFrame plain = baseFrame();
+    plain.meshes.push_back({white, turned, glm::vec4(1.0f)});
+    RenderFrame mirrored = baseFrame();
+    mirrored.meshes.push_back({white, glm::scale(turned, {-1.0f, 1.0f, 1.0f}), glm::vec4(1.0f)});
+    const RgbaImage a = render(plain);
+    const RgbaImage b = render(mirrored);
+    const glm::vec2 centre = project(at);
+    for (float dx : {-8.0f, 8.0f}) {
+        const glm::vec4 pa = pixel(a, centre + glm::vec2(dx, 0.0f));
+        const glm::vec4 pb = pixel(b, centre + glm::vec2(dx, 0.0f));
+        EXPECT_LT(colorDistance(pa, glm::vec3(pb)), 0.02f) << "at " << dx;
+    }
+    // And the two sides differ: one faces the light.
+    EXPECT_GT(colorDistance(pixel(b, centre + glm::vec2(8.0f, 0.0f)),
+                            glm::vec3(pixel(b, centre - glm::vec2(8.0f, 0.0f)))),
+              0.1f);
 }
 
 TEST_P(GlRendererTest, MalformedMeshIsReportedOnceAndSkipped) {

@@ -22,38 +22,35 @@ std::shared_ptr<const MeshData> unitBox() {
     return MeshBuilder().box(glm::mat4(1.0f), glm::vec3(0.5f), glm::vec4(1.0f)).build();
 }
 
-glm::vec3 unpackNormal(const PackedVertex& v) {
-    return glm::vec3(v.normal[0], v.normal[1], v.normal[2]) / 127.0f;
-}
-
-TEST(PreparedMeshTest, FaceNormalsFollowTheWindingWhenTheMeshHasNone) {
-    struct Case {
-        glm::vec3 a, b, c, normal;
-    };
-    for (const Case& t : {Case{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  // faces a camera looking +Z
-                          Case{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-                          Case{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}},     // ground-like, facing up
-                          Case{{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}) {  // degenerate: up, not NaN
-        const PreparedMesh prepared = PreparedMesh::from(*triangle(t.a, t.b, t.c));
-        ASSERT_TRUE(prepared.error.empty()) << prepared.error;
-        ASSERT_EQ(prepared.vertexCount(), 3u);
-        for (const glm::vec3& n : prepared.normals) EXPECT_EQ(n, t.normal);
-    }
-}
-
-TEST(PreparedMeshTest, UsesGivenNormalsAndMultipliesVertexAndMaterialColours) {
+TEST(PreparedMeshTest, KeepsSharedVerticesAndMultipliesVertexAndMaterialColours) {
     auto mesh = std::make_shared<MeshData>();
     mesh->positions = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}};
-    mesh->normals = {{0, 1, 0}, {0, 1, 0}, {1, 0, 0}, {1, 0, 0}};
-    mesh->colors = {{1, 0.5f, 1, 1}, {1, 1, 1, 1}, {0, 1, 0, 1}, {1, 1, 1, 1}};
+    mesh->normals = {{0, 1, 0}, {0, 1, 0}, {1, 0, 0}, {1, 0, 0}};  // checked, then left out: faces are flat
+    mesh->colors = {{1, 0.5f, 1, 1}, {1, 1, 1, 1}, {0, 1, 0, 1}, {2, 1, 1, 1}};
     mesh->materialColor = {0.5f, 1.0f, 1.0f, 1.0f};
     mesh->indices = {0, 1, 2, 2, 1, 3};
     const PreparedMesh prepared = PreparedMesh::from(*mesh);
-    ASSERT_EQ(prepared.vertexCount(), 6u);
-    EXPECT_EQ(prepared.positions[3], glm::vec3(1, 0, 0));  // corners unrolled in index order
-    EXPECT_EQ(prepared.normals[2], glm::vec3(1, 0, 0));
-    EXPECT_EQ(prepared.colors[0], glm::vec4(0.5f, 0.5f, 1, 1));
-    EXPECT_EQ(prepared.colors[2], glm::vec4(0, 1, 0, 1));
+    ASSERT_TRUE(prepared.error.empty()) << prepared.error;
+    ASSERT_EQ(prepared.vertices.size(), 4u);  // two triangles share an edge: four vertices, not six
+    EXPECT_EQ(prepared.indices, mesh->indices);
+    EXPECT_EQ(prepared.triangleCount(), 2u);
+    EXPECT_EQ(prepared.vertices[2].position, glm::vec3(1, 0, 0));
+    const auto color = [&](std::size_t i) {
+        const auto& c = prepared.vertices[i].color;
+        return std::vector<int>{c[0], c[1], c[2], c[3]};
+    };
+    EXPECT_EQ(color(0), (std::vector<int>{128, 128, 255, 255}));
+    EXPECT_EQ(color(2), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(color(3), (std::vector<int>{255, 255, 255, 255})) << "colours are clamped to 0..1";
+
+    MeshData plain;  // no colours: white times the material colour
+    plain.positions = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+    plain.indices = {0, 1, 2};
+    plain.materialColor = {1.0f, 0.0f, 0.0f, 1.0f};
+    const PreparedMesh red = PreparedMesh::from(plain);
+    ASSERT_EQ(red.vertices.size(), 3u);
+    EXPECT_EQ(red.vertices[1].color[0], 255);
+    EXPECT_EQ(red.vertices[1].color[1], 0);
 }
 
 TEST(PreparedMeshTest, MalformedMeshesAreRefusedWithTheReason) {
@@ -76,39 +73,64 @@ TEST(PreparedMeshTest, MalformedMeshesAreRefusedWithTheReason) {
                           Case{fewNormals, "1 normals"}, Case{fewColours, "1 colours"}}) {
         const PreparedMesh prepared = PreparedMesh::from(c.mesh);
         EXPECT_NE(prepared.error.find(c.mentions), std::string::npos) << prepared.error;
-        EXPECT_EQ(prepared.vertexCount(), 0u);
+        EXPECT_TRUE(prepared.empty());
+        EXPECT_TRUE(prepared.vertices.empty());
     }
+}
+
+GpuMesh gpu(std::uint32_t name) {
+    return GpuMesh{name + 100, name + 200, name, false};
+}
+
+std::vector<std::uint32_t> arrays(const std::vector<GpuMesh>& meshes) {
+    std::vector<std::uint32_t> out;
+    for (const GpuMesh& m : meshes) {
+        EXPECT_EQ(m.vertexBuffer, m.vertexArray + 100);
+        EXPECT_EQ(m.indexBuffer, m.vertexArray + 200);
+        out.push_back(m.vertexArray);
+    }
+    return out;
 }
 
 TEST(MeshCacheTest, ForgetsReleasedMeshesAndNeverConfusesAReusedAddress) {
     MeshCache cache;
     auto keep = unitBox();
     auto piece = triangle({0, 0, 0}, {0, 1, 0}, {1, 0, 0});
-    cache.get(keep).gpuBuffer = 11;
-    cache.get(piece).gpuBuffer = 12;
+    cache.get(keep).gpu = gpu(11);
+    cache.get(piece).gpu = gpu(12);
     EXPECT_EQ(cache.size(), 2u);
-    EXPECT_EQ(cache.get(keep).gpuBuffer, 11u) << "a live mesh keeps its entry";
+    EXPECT_EQ(cache.get(keep).gpu.vertexArray, 11u) << "a live mesh keeps its entry";
 
     piece.reset();
-    EXPECT_EQ(cache.collectExpired(), std::vector<std::uint32_t>{12});
+    EXPECT_EQ(arrays(cache.collectExpired()), std::vector<std::uint32_t>{12});
     EXPECT_EQ(cache.size(), 1u);
     EXPECT_TRUE(cache.collectExpired().empty());
 
     // A new mesh at the address of one that died before the cache noticed gets fresh data.
     auto* storage = new MeshData(*triangle({0, 0, 0}, {0, 1, 0}, {1, 0, 0}));
     std::shared_ptr<const MeshData> first(storage, [](const MeshData*) {});  // does not free the storage
-    cache.get(first).gpuBuffer = 13;
+    cache.get(first).gpu = gpu(13);
     first.reset();
     storage->positions[1] = {0, 0, 1};  // now a triangle facing +Y
     std::shared_ptr<const MeshData> second(storage);
     const MeshCache::Entry& entry = cache.get(second);
-    EXPECT_EQ(entry.gpuBuffer, 0u);
-    EXPECT_EQ(entry.prepared.normals[0], glm::vec3(0, 1, 0));
-    EXPECT_EQ(cache.collectExpired(), std::vector<std::uint32_t>{13});
-    EXPECT_EQ(cache.clear(), std::vector<std::uint32_t>{11});
+    EXPECT_FALSE(entry.gpu.uploaded());
+    EXPECT_EQ(entry.prepared.vertices[1].position, glm::vec3(0, 0, 1));
+    EXPECT_EQ(arrays(cache.collectExpired()), std::vector<std::uint32_t>{13});
+    EXPECT_EQ(arrays(cache.clear()), std::vector<std::uint32_t>{11});
 }
 
-TEST(MeshBatcherTest, SharedMeshesAreInstancedAndOneOffMeshesStreamed) {
+const InstancedGroup* groupOf(const MeshBatch& batch, MeshCache& cache,
+                              const std::shared_ptr<const MeshData>& mesh, bool mirrored = false) {
+    for (const InstancedGroup& g : batch.groups) {
+        if (g.entry == &cache.get(mesh) && g.mirrored == mirrored) return &g;
+    }
+    return nullptr;
+}
+
+// A level's worth: shared props and enemies drawn many times, a hundred sliced pieces once each. Every
+// mesh is one call with all its instances; nothing is transformed on the CPU.
+TEST(MeshBatcherTest, EveryMeshIsOneCallWithTheMatricesAndTintsOfItsInstances) {
     MeshCache cache;
     MeshBatcher batcher;
     MeshBatch batch;
@@ -116,48 +138,59 @@ TEST(MeshBatcherTest, SharedMeshesAreInstancedAndOneOffMeshesStreamed) {
     const auto prop = MeshBuilder().prism(glm::mat4(1.0f), 6, 1.0f, 1.0f, 2.0f, glm::vec4(1.0f)).build();
     std::vector<MeshInstance> meshes;
     for (int i = 0; i < 20; ++i) {
-        meshes.push_back(
-            {i % 2 ? enemy : prop, glm::translate(glm::mat4(1.0f), {i * 2.0f, 0, 10}), glm::vec4(1.0f)});
+        meshes.push_back({i % 2 ? enemy : prop, glm::translate(glm::mat4(1.0f), {i * 2.0f, 0, 10}),
+                          glm::vec4(1.0f, 1.0f, 1.0f - 0.01f * static_cast<float>(i), 1.0f)});
     }
-    for (int i = 0; i < 100; ++i)
-        meshes.push_back({unitBox(), glm::translate(glm::mat4(1.0f), {0, i * 1.0f, 5}), glm::vec4(1.0f)});
+    std::vector<std::shared_ptr<const MeshData>> pieces;
+    for (int i = 0; i < 100; ++i) {
+        pieces.push_back(unitBox());
+        meshes.push_back({pieces.back(), glm::translate(glm::mat4(1.0f), {0, i * 1.0f, 5}), glm::vec4(1.0f)});
+    }
     meshes.push_back({nullptr, glm::mat4(1.0f), glm::vec4(1.0f)});  // nothing to draw: skipped
 
     batcher.build(meshes, cache, batch);
-    ASSERT_EQ(batch.groups.size(), 2u);
-    EXPECT_EQ(batch.groups[0].instanceCount + batch.groups[1].instanceCount, 20u);
-    EXPECT_EQ(batch.instances.size(), 20u);
-    EXPECT_EQ(batch.streamed.size(), 100u * 36u);
+    ASSERT_EQ(batch.groups.size(), 102u);
+    EXPECT_EQ(batch.instances.size(), 120u);
     EXPECT_EQ(batch.triangleCount(), 10u * 12u + 10u * prop->triangleCount() + 100u * 12u);
+    const InstancedGroup* boxes = groupOf(batch, cache, enemy);
+    ASSERT_NE(boxes, nullptr);
+    ASSERT_EQ(boxes->instanceCount, 10u);
+    for (std::size_t k = 0; k < boxes->instanceCount; ++k) {
+        const InstanceAttributes& a = batch.instances[boxes->firstInstance + k];
+        const float i = static_cast<float>(2 * k + 1);  // the boxes were the odd instances, in order
+        EXPECT_EQ(glm::vec3(a.model[3]), glm::vec3(i * 2.0f, 0, 10));
+        EXPECT_FLOAT_EQ(a.tint.z, 1.0f - 0.01f * i);
+    }
+    const InstancedGroup* last = groupOf(batch, cache, pieces.back());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->instanceCount, 1u);
+    EXPECT_EQ(glm::vec3(batch.instances[last->firstInstance].model[3]), glm::vec3(0, 99, 5));
 
-    // Instances keep their own transforms; streamed vertices are already in the world.
-    const InstancedGroup& boxes =
-        batch.groups[0].entry == &cache.get(enemy) ? batch.groups[0] : batch.groups[1];
-    EXPECT_EQ(glm::vec3(batch.instances[boxes.firstInstance].model[3]), glm::vec3(2, 0, 10));
-    for (const PackedVertex& v : batch.streamed) EXPECT_NEAR(v.position.z, 5.0f, 0.5001f);
+    // The next frame reuses the prepared meshes: the same entries, the same groups.
+    const MeshCache::Entry* enemyEntry = &cache.get(enemy);
+    batcher.build(meshes, cache, batch);
+    EXPECT_EQ(batch.groups.size(), 102u);
+    EXPECT_EQ(groupOf(batch, cache, enemy)->entry, enemyEntry);
 }
 
-TEST(MeshBatcherTest, MirroredInstancesAreStreamedWithTheirWindingFlipped) {
+// A mirroring matrix turns the winding over: those instances are drawn apart from the others.
+TEST(MeshBatcherTest, MirroredInstancesFormTheirOwnGroup) {
     MeshCache cache;
     MeshBatcher batcher;
     MeshBatch batch;
     const auto box = unitBox();
     const glm::mat4 mirror = glm::scale(glm::translate(glm::mat4(1.0f), {0, 0, 5}), {-1.0f, 2.0f, 1.0f});
-    batcher.build({{box, mirror, glm::vec4(1.0f)}, {box, mirror, glm::vec4(1.0f)}}, cache, batch);
-    EXPECT_TRUE(batch.groups.empty());
-    ASSERT_EQ(batch.streamed.size(), 72u);
-    const glm::vec3 centre(0, 0, 5);
-    for (std::size_t t = 0; t < batch.streamed.size(); t += 3) {
-        const glm::vec3 a = batch.streamed[t].position, b = batch.streamed[t + 1].position,
-                        c = batch.streamed[t + 2].position;
-        const glm::vec3 outward = (a + b + c) / 3.0f - centre;
-        EXPECT_GT(glm::dot(glm::cross(b - a, c - a), outward), 0.0f)
-            << "triangle " << t / 3 << " turned inward";
-        EXPECT_GT(glm::dot(unpackNormal(batch.streamed[t]), outward), 0.0f);
-    }
+    batcher.build({{box, mirror, glm::vec4(1.0f)},
+                   {box, glm::mat4(1.0f), glm::vec4(1.0f)},
+                   {box, mirror, glm::vec4(1.0f)}},
+                  cache, batch);
+    ASSERT_EQ(batch.groups.size(), 2u);
+    ASSERT_NE(groupOf(batch, cache, box, true), nullptr);
+    EXPECT_EQ(groupOf(batch, cache, box, true)->instanceCount, 2u);
+    EXPECT_EQ(groupOf(batch, cache, box, false)->instanceCount, 1u);
 }
 
-TEST(MeshBatcherTest, TintsStreamedColoursAndReportsBadMeshesOnce) {
+TEST(MeshBatcherTest, BadMeshesAreReportedOnceAndSkipped) {
     MeshCache cache;
     MeshBatcher batcher;
     MeshBatch batch;
@@ -169,28 +202,10 @@ TEST(MeshBatcherTest, TintsStreamedColoursAndReportsBadMeshesOnce) {
         {triangle({0, 0, 0}, {0, 1, 0}, {1, 0, 0}), glm::mat4(1.0f), glm::vec4(0.5f, 1.0f, 0.0f, 1.0f)}};
     batcher.build(meshes, cache, batch);
     ASSERT_EQ(batch.errors.size(), 1u);
-    ASSERT_EQ(batch.streamed.size(), 3u);
-    EXPECT_EQ(batch.streamed[0].color[0], 128);
-    EXPECT_EQ(batch.streamed[0].color[1], 255);
-    EXPECT_EQ(batch.streamed[0].color[2], 0);
+    ASSERT_EQ(batch.groups.size(), 1u);
+    EXPECT_EQ(batch.instances[0].tint, glm::vec4(0.5f, 1.0f, 0.0f, 1.0f));
     batcher.build(meshes, cache, batch);
     EXPECT_TRUE(batch.errors.empty());
-}
-
-TEST(MeshBatcherTest, InstancedCallsAreCappedAndTheRestStreamed) {
-    MeshCache cache;
-    MeshBatcher batcher;
-    MeshBatch batch;
-    std::vector<MeshInstance> meshes;
-    std::vector<std::shared_ptr<const MeshData>> shared;
-    for (std::size_t i = 0; i < MeshBatcher::kMaxGroups + 8; ++i) {
-        shared.push_back(unitBox());
-        meshes.push_back({shared.back(), glm::mat4(1.0f), glm::vec4(1.0f)});
-        meshes.push_back({shared.back(), glm::mat4(1.0f), glm::vec4(1.0f)});
-    }
-    batcher.build(meshes, cache, batch);
-    EXPECT_EQ(batch.groups.size(), MeshBatcher::kMaxGroups);
-    EXPECT_EQ(batch.streamed.size(), 8u * 2u * 36u);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ class GlContext;
     X(DisableVertexAttribArray) \
     X(DrawArrays) \
     X(DrawArraysInstanced) \
+    X(DrawElementsInstanced) \
     X(Enable) \
     X(EnableVertexAttribArray) \
     X(Finish) \

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,10 @@
 
 namespace rb {
 
-// Opaque meshes: one draw for the streamed vertices (sliced pieces and other one-off meshes) and one
-// instanced draw per shared mesh, whose vertices live in a GPU buffer cached per MeshData.
+// Opaque meshes. Each MeshData is uploaded once, the first time it is drawn (indexed: shared vertices
+// and their indices, each mesh with its own vertex array object), and stays on the GPU until its last
+// owner lets it go. A frame uploads only the instances' matrices and tints, one buffer for all, and
+// draws each mesh with one instanced call.
 class GlMeshPass {
   public:
     bool init(const GlFunctions& gl, GlApi api, std::string& error);
@@ -22,19 +25,18 @@ class GlMeshPass {
     // Malformed meshes found this frame are appended to `errors`.
     void draw(const GlFunctions& gl, const RenderFrame& frame, const CameraMatrices& camera, MeshCache& cache,
               FrameStats& stats, std::vector<std::string>& errors);
+    // Deletes the GPU objects of meshes the cache has let go.
+    static void release(const GlFunctions& gl, const std::vector<GpuMesh>& meshes);
 
   private:
-    void bindVertexStream(const GlFunctions& gl, GLuint buffer) const;
-    void uploadMesh(const GlFunctions& gl, MeshCache::Entry& entry);
+    void upload(const GlFunctions& gl, MeshCache::Entry& entry);
 
     GlProgram program_;
     GlSceneUniforms uniforms_;
-    GLuint vao_ = 0;
-    GLuint streamBuffer_ = 0;
     GLuint instanceBuffer_ = 0;
     MeshBatcher batcher_;
     MeshBatch batch_;
-    std::vector<PackedVertex> uploadScratch_;
+    std::vector<std::uint16_t> shortIndices_;
 };
 
 }  // namespace rb

@@ -44,8 +44,7 @@ void GlRenderer::draw(const RenderFrame& frame, int widthPx, int heightPx) {
     width_ = widthPx;
     height_ = heightPx;
 
-    const std::vector<std::uint32_t> expired = cache_.collectExpired();
-    if (!expired.empty()) gl_.DeleteBuffers(static_cast<GLsizei>(expired.size()), expired.data());
+    GlMeshPass::release(gl_, cache_.collectExpired());
 
     const CameraMatrices camera =
         CameraMatrices::from(frame.camera, static_cast<float>(widthPx) / static_cast<float>(heightPx));

@@ -30,38 +30,37 @@ vec3 applyLight(vec3 albedo, vec3 normal) {
 std::string meshVertex() {
     return R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aTint;
-layout(location = 8) in vec3 aNormal0;
-layout(location = 9) in vec3 aNormal1;
-layout(location = 10) in vec3 aNormal2;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColor;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vColor = aColor * aTint;
     gl_Position = uViewProjection * world;
 }
 )";
 }
 
+// Flat shading: the face normal comes from how the world position changes across the pixel quad, so
+// vertices are shared between faces and carry no normal. Faces drawn are the ones turned toward the
+// camera (the rest are culled), which settles the normal's sign whatever the handedness of the view or
+// of the instance's matrix.
 std::string meshFragment() {
     return std::string(kFog) + kLight + R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
 out vec4 oColor;
 void main() {
-    vec3 lit = applyLight(vColor.rgb, normalize(vNormal));
+    vec3 normal = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    if (dot(normal, uCameraPosition - vWorld) < 0.0) normal = -normal;
+    vec3 lit = applyLight(vColor.rgb, normal);
     oColor = vec4(applyFog(lit, vWorld), 1.0);
 }
 )";

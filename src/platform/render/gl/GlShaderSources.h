@@ -8,14 +8,12 @@ namespace rb::shaders {
 // Attribute locations are fixed here and used by the passes.
 namespace attribute {
 inline constexpr unsigned kPosition = 0;
-inline constexpr unsigned kNormal = 1;
 inline constexpr unsigned kColor = 2;
 inline constexpr unsigned kModel0 = 3;  // 3..6: the instance's model matrix columns
 inline constexpr unsigned kTint = 7;
-inline constexpr unsigned kNormal0 = 8;  // 8..10: the instance's normal matrix columns
-inline constexpr unsigned kCorner = 1;   // particles: quad corner in -1..1
-inline constexpr unsigned kUv = 1;       // UI: atlas coordinates
-inline constexpr unsigned kPage = 3;     // UI: 0 glyph atlas, 1 sprite sheet
+inline constexpr unsigned kCorner = 1;  // particles: quad corner in -1..1
+inline constexpr unsigned kUv = 1;      // UI: atlas coordinates
+inline constexpr unsigned kPage = 3;    // UI: 0 glyph atlas, 1 sprite sheet
 }  // namespace attribute
 
 std::string meshVertex();
