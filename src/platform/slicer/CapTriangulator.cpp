@@ -254,7 +254,10 @@ CapTriangulator::Outcome CapTriangulator::triangulate(std::span<const glm::dvec2
         }
         ok = std::abs(covered - polygonArea) <= 1e-9 * areaScale + 1e-300;
     }
-    if (ok) return Outcome::Exact;
+    if (ok) {
+        flips_.run(points, triangles, firstTriangle);
+        return Outcome::Exact;
+    }
 
     // Fallback: a fan per loop. Loop edges each in one triangle, the fan's spokes paired, signed area exact.
     triangles.resize(firstTriangle);

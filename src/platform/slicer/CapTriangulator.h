@@ -6,10 +6,13 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/slicer/DelaunayFlips.h"
+
 namespace rb {
 
 // Triangulates one face of a cut: an outer loop with any number of holes, in plane coordinates. Ear
-// clipping, holes joined to the outer loop by bridge edges first. Every loop vertex is kept (collinear and
+// clipping, holes joined to the outer loop by bridge edges first, then inner edges flipped toward
+// Delaunay so that no triangle is thinner than the outline makes it. Every loop vertex is kept (collinear and
 // repeated points included), so each loop edge ends up in exactly one triangle and the face closes the
 // cut without gaps. When the triangles' area does not come out equal to the polygon's (self-touching or
 // numerically hopeless input), the face is fanned loop by loop instead: still closed, area still right.
@@ -46,6 +49,7 @@ class CapTriangulator {
     std::vector<std::uint32_t> holeOrder_;
     std::vector<std::uint32_t> holeStarts_;
     std::vector<double> holeMaxX_;
+    DelaunayFlips flips_;
 };
 
 }  // namespace rb

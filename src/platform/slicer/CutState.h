@@ -41,9 +41,10 @@ struct CutState {
     std::span<const std::uint32_t> canonical;  // empty: every vertex is its own corner
     std::span<const std::uint8_t> unused;      // empty: every vertex is used
     const mesh::Components* components = nullptr;
-    const TriangleSums* sums = nullptr;  // over all of the mesh's triangles; null: integrate both sides
-    SlicePlane plane;                    // unit normal, moved off the vertices
-    glm::vec3 axisU{1.0f, 0.0f, 0.0f};   // plane coordinates: cross(axisU, axisV) == normal
+    std::span<const std::uint32_t> enclosing;  // per component: the shell around a cavity; empty: none
+    const TriangleSums* sums = nullptr;        // over all of the mesh's triangles; null: integrate both sides
+    SlicePlane plane;                          // unit normal, moved off the vertices
+    glm::vec3 axisU{1.0f, 0.0f, 0.0f};         // plane coordinates: cross(axisU, axisV) == normal
     glm::vec3 axisV{0.0f, 0.0f, 1.0f};
     bool connect = true;  // split each side into its connected parts
 
@@ -58,6 +59,8 @@ struct CutState {
     std::vector<EdgeCut> edgeCuts;              // per mesh edge that crosses
     std::vector<SplitTriangle> splitTriangles;
     std::vector<std::uint32_t> segments;  // pairs of cut points along the cut, wound for the lower cap
+    std::vector<std::uint32_t>
+        mergedPoints;  // pairs (point, the neighbour it merged into): see CollinearMerger
 
     std::vector<std::uint32_t> loopPoints;    // a point of every closed cut loop
     std::vector<std::uint32_t> openPoints;    // a point of every cut line that does not close

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -26,12 +27,11 @@ void planeAxes(glm::vec3 normal, glm::vec3& u, glm::vec3& v) {
 
 }  // namespace
 
-void MeshSlicer::classify(const SlicePlane& plane, const SliceOptions& options, SliceResult& result) {
+void MeshSlicer::classify(const SlicePlane& plane, float eps, SliceResult& result) {
     const MeshData& mesh = *state_.mesh;
     const std::size_t count = mesh.positions.size();
     const glm::vec3 n = state_.plane.normal;
     const float offset = glm::dot(n, plane.point);
-    const float eps = options.planeEpsilon;
     // Vertices this close to the plane move it; the shift stays under eps so that nothing ends up more
     // than eps on the wrong side of the plane the caller asked for.
     const float near = eps * 0.25f;
@@ -41,38 +41,29 @@ void MeshSlicer::classify(const SlicePlane& plane, const SliceOptions& options, 
     float* d = state_.distance.data();
     std::uint8_t* above = state_.above.data();
     const glm::vec3* p = mesh.positions.data();
-    // An integer "any vertex near" flag keeps this loop vectorisable (a float minimum would not be).
-    int onPlane = 0;
+    // Integer "any vertex near" flags keep this loop vectorisable (a float minimum would not be).
+    int onPlane = 0, within = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const float di = n.x * p[i].x + n.y * p[i].y + n.z * p[i].z - offset;
         d[i] = di;
         onPlane |= std::abs(di) < near ? 1 : 0;
+        within |= std::abs(di) < eps ? 1 : 0;
     }
     for (std::size_t i = 0; i < count; ++i) above[i] = d[i] > 0.0f ? 1 : 0;
     close_.clear();
     float shift = 0.0f;
-    if (onPlane != 0) {
+    if (within != 0) {
         for (std::size_t i = 0; i < count; ++i) {
             if (std::abs(d[i]) < reach) close_.push_back(static_cast<std::uint32_t>(i));
         }
-        // Try shifts inside (-eps, eps), nearest first, until one leaves every vertex clear.
-        static constexpr std::array<float, 10> kShifts = {0.5f,    -0.5f,  0.75f,   -0.75f, 0.375f,
-                                                          -0.375f, 0.625f, -0.625f, 0.875f, -0.875f};
-        float bestClearance = -1.0f;
-        for (const float k : kShifts) {
-            float clearance = reach;
-            for (const std::uint32_t i : close_) clearance = std::min(clearance, std::abs(d[i] - k * eps));
-            if (clearance > bestClearance) {
-                bestClearance = clearance;
-                shift = k * eps;
+        shift = chooseShift(eps, onPlane != 0);
+        if (shift != 0.0f) {
+            for (std::size_t i = 0; i < count; ++i) {
+                d[i] -= shift;
+                above[i] = d[i] > 0.0f ? 1 : 0;
             }
-            if (clearance >= near) break;
+            state_.plane.point += n * shift;
         }
-        for (std::size_t i = 0; i < count; ++i) {
-            d[i] -= shift;
-            above[i] = d[i] > 0.0f ? 1 : 0;
-        }
-        state_.plane.point += n * shift;
     }
     result.planeShift = shift;
     // Welded vertices take their corner's distance, so that no two copies of a corner disagree.
@@ -82,6 +73,90 @@ void MeshSlicer::classify(const SlicePlane& plane, const SliceOptions& options, 
             d[i] = d[canonical[i]];
             above[i] = above[canonical[i]];
         }
+    }
+    if (within != 0) keepThinSidesWhole(eps, shift);
+}
+
+float MeshSlicer::chooseShift(float eps, bool onPlane) {
+    // Far vertices (at least eps from the plane) keep their side whatever the shift; per component, note
+    // the sides they hold. A shift that leaves a part with only near vertices on one side would cut a slab
+    // of no real thickness off it.
+    const std::uint32_t count = state_.vertexCount();
+    const std::vector<std::uint32_t>& component = state_.components->ofVertex;
+    const float* d = state_.distance.data();
+    farSides_.assign(state_.components->count(), 0);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (std::abs(d[i]) >= eps) farSides_[component[i]] |= d[i] > 0.0f ? 2 : 1;
+    }
+    auto thinParts = [&](float k) {
+        std::size_t thin = 0;
+        nearSides_.assign(farSides_.size(), 0);
+        for (const std::uint32_t i : close_) {
+            if (std::abs(d[i]) < eps) nearSides_[component[i]] |= d[i] - k > 0.0f ? 2 : 1;
+        }
+        for (std::size_t c = 0; c < farSides_.size(); ++c) {
+            const unsigned sides = farSides_[c] | nearSides_[c];
+            // Both sides held, and one of them by near vertices only.
+            if (sides == 3 && (nearSides_[c] & ~farSides_[c]) != 0) ++thin;
+        }
+        return thin;
+    };
+    const float near = eps * 0.25f;
+    // Try no shift (if no vertex is on the plane), then shifts inside (-eps, eps), nearest first, until
+    // one leaves every vertex clear and cuts no slab.
+    static constexpr std::array<float, 11> kShifts = {0.0f,    0.5f,   -0.5f,   0.75f,  -0.75f, 0.375f,
+                                                      -0.375f, 0.625f, -0.625f, 0.875f, -0.875f};
+    float best = 0.0f, bestClearance = -1.0f;
+    std::size_t bestThin = std::numeric_limits<std::size_t>::max();
+    for (const float k : kShifts) {
+        if (k == 0.0f && onPlane) continue;
+        float clearance = eps * 1.25f;
+        for (const std::uint32_t i : close_) clearance = std::min(clearance, std::abs(d[i] - k * eps));
+        const std::size_t thin = thinParts(k * eps);
+        const bool clear = clearance >= near;
+        const bool bestClear = bestClearance >= near;
+        if (bestClearance < 0.0f || (clear && !bestClear) ||
+            (clear == bestClear && (thin < bestThin || (thin == bestThin && clearance > bestClearance)))) {
+            best = k * eps;
+            bestClearance = clearance;
+            bestThin = thin;
+        }
+        if (clear && thin == 0) break;
+    }
+    return best;
+}
+
+void MeshSlicer::keepThinSidesWhole(float eps, float shift) {
+    // A part whose vertices on one side all lie within eps of the asked-for plane would leave a slab of
+    // no real thickness there (a plane lying on a face): those vertices join the other side instead.
+    const std::uint32_t count = state_.vertexCount();
+    const std::vector<std::uint32_t>& component = state_.components->ofVertex;
+    const std::size_t components = state_.components->count();
+    reachBelow_.assign(components, -1.0f);
+    reachAbove_.assign(components, -1.0f);
+    const float* d = state_.distance.data();
+    std::uint8_t* above = state_.above.data();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        float& reach = above[i] ? reachAbove_[component[i]] : reachBelow_[component[i]];
+        reach = std::max(reach, std::abs(d[i]));
+    }
+    bool any = false;
+    flip_.assign(components, 0);
+    for (std::size_t c = 0; c < components; ++c) {
+        // 1: the thin upper side goes below; 2: the thin lower side goes above.
+        // Distances here are from the moved plane: d = d' + shift from the one asked for.
+        if (reachAbove_[c] >= 0.0f && reachAbove_[c] + shift < eps) {
+            flip_[c] = 1;
+        } else if (reachBelow_[c] >= 0.0f && reachBelow_[c] - shift < eps) {
+            flip_[c] = 2;
+        }
+        any = any || flip_[c] != 0;
+    }
+    if (!any) return;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint8_t f = flip_[component[i]];
+        if (f == 1) above[i] = 0;
+        if (f == 2) above[i] = 1;
     }
 }
 
@@ -168,6 +243,7 @@ void MeshSlicer::cut(const SliceTarget& target, const SlicePlane& plane, const S
     result.planeShift = 0.0f;
     result.openChains = 0;
     result.fallbackCaps = 0;
+    result.planeEpsilon = 0.0f;
     auto reject = [&](std::string error) {
         result.status = SliceStatus::Rejected;
         result.error = std::move(error);
@@ -181,6 +257,7 @@ void MeshSlicer::cut(const SliceTarget& target, const SlicePlane& plane, const S
     if (!(options.planeEpsilon > 0.0f) || !std::isfinite(options.planeEpsilon)) {
         return reject("plane epsilon must be positive and finite");
     }
+    const float eps = options.planeEpsilon * target.scale();
     const MeshData& mesh = target.mesh();
     if (mesh.empty()) {
         result.pieces.clear();
@@ -191,6 +268,7 @@ void MeshSlicer::cut(const SliceTarget& target, const SlicePlane& plane, const S
     state_.canonical = target.canonical();
     state_.unused = target.unused();
     state_.components = &target.components();
+    state_.enclosing = target.enclosing();
     state_.sums = target.sums();
     state_.plane.normal = plane.normal / length;
     state_.plane.point = plane.point;
@@ -203,7 +281,8 @@ void MeshSlicer::cut(const SliceTarget& target, const SlicePlane& plane, const S
     state_.segments.clear();
     pointT_.clear();
 
-    classify(plane, options, result);
+    result.planeEpsilon = eps;
+    classify(plane, eps, result);
     state_.connect = options.parts == PartSplit::Connected;
     sortTriangles();
     if (state_.crossing.empty() && (state_.fullAbove == 0 || state_.fullBelow == 0)) {
@@ -212,6 +291,7 @@ void MeshSlicer::cut(const SliceTarget& target, const SlicePlane& plane, const S
         return;  // missed: the caller leaves the mesh whole
     }
     splitCrossing();
+    merger_.merge(state_, eps);
     const CapBuilder::Report caps = caps_.build(state_);
     result.openChains = caps.openChains;
     result.fallbackCaps = caps.fallbackCaps;

@@ -2,6 +2,7 @@
 
 #include "platform/render/MeshData.h"
 #include "platform/slicer/CapBuilder.h"
+#include "platform/slicer/CollinearMerger.h"
 #include "platform/slicer/CutState.h"
 #include "platform/slicer/EdgeCutMap.h"
 #include "platform/slicer/PartResolver.h"
@@ -25,7 +26,9 @@ class MeshSlicer {
              SliceResult& result);
 
   private:
-    void classify(const SlicePlane& plane, const SliceOptions& options, SliceResult& result);
+    void classify(const SlicePlane& plane, float eps, SliceResult& result);
+    float chooseShift(float eps, bool onPlane);
+    void keepThinSidesWhole(float eps, float shift);
     void sortTriangles();
     void splitCrossing();
     std::uint32_t edgeCut(std::uint32_t a, std::uint32_t b);
@@ -35,6 +38,12 @@ class MeshSlicer {
     EdgeCutMap pointIds_;        // welded corner pair -> cut point
     std::vector<float> pointT_;  // per cut point: where it lies from the lower corner id to the higher one
     std::vector<std::uint32_t> close_;  // vertices near the plane
+    std::vector<float> reachBelow_;     // per component: the farthest vertex on each side
+    std::vector<float> reachAbove_;
+    std::vector<std::uint8_t> flip_;
+    std::vector<std::uint8_t> farSides_;  // per component: 1 below, 2 above, for vertices at least eps away
+    std::vector<std::uint8_t> nearSides_;
+    CollinearMerger merger_;
     CapBuilder caps_;
     PartResolver parts_;
     PieceAssembler assembler_;

@@ -1,5 +1,7 @@
 #include "platform/slicer/PartResolver.h"
 
+#include "platform/slicer/TargetTopology.h"
+
 namespace rb {
 
 std::uint32_t PartResolver::newPart(SliceSide side) {
@@ -70,12 +72,49 @@ void PartResolver::labelVertices(const CutState& state) {
         const std::uint32_t c = component[i];
         const auto side = static_cast<SliceSide>(state.above[i]);
         if (!crossed_[c]) {
-            vertexPart_[i] = wholePart_[c];
+            vertexPart_[i] = cavityPart_[c] != kNoId ? cavityPart_[c] : wholePart_[c];
         } else if (complex_[c]) {
             vertexPart_[i] = partOfRoot(sets_.find(cornerBase_ + state.corner(i)), side);
         } else {
             vertexPart_[i] = sideParts_[2 * c + static_cast<std::uint32_t>(side)];
         }
+    }
+}
+
+bool PartResolver::heldCavity(const CutState& state, std::uint32_t component) const {
+    return !state.enclosing.empty() && state.enclosing[component] != kNoId && !crossed_[component];
+}
+
+void PartResolver::placeCavities(const CutState& state) {
+    // A cavity the plane misses lies inside one part of its shell on its side: the one whose surface a
+    // ray from the cavity, running parallel to the plane (so never leaving that side), reaches first.
+    const mesh::Components& comps = *state.components;
+    cavityPart_.assign(comps.count(), kNoId);
+    if (state.enclosing.empty()) return;
+    const glm::dvec3 along = glm::normalize(glm::dvec3{state.axisU} + 0.001237 * glm::dvec3{state.axisV});
+    const std::uint32_t* idx = state.mesh->indices.data();
+    for (std::uint32_t c = 0; c < comps.count(); ++c) {
+        if (!heldCavity(state, c) || comps.firstVertex[c] == kNoId) continue;
+        const std::uint32_t shell = state.enclosing[c];
+        const std::uint32_t v = comps.firstVertex[c];
+        const auto side = static_cast<SliceSide>(state.above[v]);
+        if (!crossed_[shell]) {
+            cavityPart_[c] = wholePart_[shell];
+            continue;
+        }
+        const std::uint32_t hit =
+            firstHit(*state.mesh, comps, shell, glm::dvec3{state.mesh->positions[v]}, along);
+        if (hit == kNoId) {
+            cavityPart_[c] = newPart(side);  // cannot be placed: falls on its own
+            continue;
+        }
+        std::uint32_t corner = idx[3 * hit];
+        for (int k = 0; k < 3; ++k) {
+            if (state.above[idx[3 * hit + k]] == state.above[v]) corner = idx[3 * hit + k];
+        }
+        const auto s = static_cast<std::uint32_t>(side);
+        cavityPart_[c] = complex_[shell] ? partOfRoot(sets_.find(cornerBase_ + state.corner(corner)), side)
+                                         : sideParts_[2 * shell + s];
     }
 }
 
@@ -119,6 +158,11 @@ void PartResolver::resolve(const CutState& state) {
     sets_.reset(points * 2 + (anyComplex_ ? state.vertexCount() : 0));
     joinSplitTriangles(state);
     if (anyComplex_) joinComplexTriangles(state);
+    for (std::size_t k = 0; k < state.mergedPoints.size(); k += 2) {
+        const std::uint32_t from = state.mergedPoints[k], into = state.mergedPoints[k + 1];
+        sets_.unite(2 * from, 2 * into);
+        sets_.unite(2 * from + 1, 2 * into + 1);
+    }
     for (std::uint32_t g = 0; g < points; ++g) {
         const std::uint32_t face = state.capFace[g];
         if (face == kNoId) continue;
@@ -133,7 +177,8 @@ void PartResolver::resolve(const CutState& state) {
     for (std::size_t c = 0; c < componentCount; ++c) {
         const std::uint32_t first = comps.firstVertex[c];
         if (!crossed_[c]) {
-            if (first != kNoId) wholePart_[c] = newPart(static_cast<SliceSide>(state.above[first]));
+            if (first != kNoId && !heldCavity(state, c))
+                wholePart_[c] = newPart(static_cast<SliceSide>(state.above[first]));
         } else if (!complex_[c]) {
             for (const SliceSide side : {SliceSide::Below, SliceSide::Above}) {
                 const auto s = static_cast<std::uint32_t>(side);
@@ -147,6 +192,7 @@ void PartResolver::resolve(const CutState& state) {
             pointPart_[2 * g + s] = partOfRoot(sets_.find(2 * g + s), side);
         }
     }
+    placeCavities(state);
     if (!anyComplex_) {
         std::size_t perSide[2] = {0, 0};
         for (const SliceSide side : sides_) ++perSide[static_cast<int>(side)];

@@ -14,7 +14,8 @@ namespace rb {
 // region of a side touches the cut (else it would be a component of its own), and consecutive points of
 // the loop share a triangle on either side, so the loop's copies on a side are all one region. Only
 // components with several loops or open lines need their triangles joined one by one. Cap faces join the
-// loops they span (a ring-shaped cap joins an outer and an inner shell).
+// loops they span (a ring-shaped cap joins an outer and an inner shell); a cavity the plane misses joins
+// the part of its shell that holds it.
 class PartResolver {
   public:
     void resolve(const CutState& state);
@@ -38,6 +39,8 @@ class PartResolver {
     void joinSplitTriangles(const CutState& state);
     void joinComplexTriangles(const CutState& state);
     void labelVertices(const CutState& state);
+    bool heldCavity(const CutState& state, std::uint32_t component) const;
+    void placeCavities(const CutState& state);
 
     std::vector<SliceSide> sides_;
     bool uniform_ = true;
@@ -51,8 +54,9 @@ class PartResolver {
     std::vector<std::uint32_t> firstPoint_;
     std::vector<std::uint32_t> loops_;
     std::vector<std::uint32_t> open_;
-    std::vector<std::uint32_t> wholePart_;  // part of a component the plane misses
-    std::vector<std::uint32_t> sideParts_;  // part of each side of a simply crossed component
+    std::vector<std::uint32_t> wholePart_;   // part of a component the plane misses
+    std::vector<std::uint32_t> sideParts_;   // part of each side of a simply crossed component
+    std::vector<std::uint32_t> cavityPart_;  // part of an uncut cavity: the one of its shell around it
     bool anyComplex_ = false;
     std::uint32_t cornerBase_ = 0;  // set elements: cut point copies first, then corners (complex only)
     UnionFind sets_;

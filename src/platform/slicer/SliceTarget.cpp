@@ -1,5 +1,6 @@
 #include "platform/slicer/SliceTarget.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -7,6 +8,7 @@
 #include <utility>
 
 #include "platform/mesh/MeshWeld.h"
+#include "platform/slicer/TargetTopology.h"
 
 namespace rb {
 
@@ -26,7 +28,38 @@ SliceTarget::SliceTarget(const MeshData& mesh, std::shared_ptr<const MeshData> o
         mesh::WeldMap weld = mesh::weldByPosition(mesh_->positions);
         if (!weld.isIdentity()) canonical_ = std::move(weld.canonical);
     }
+    SurfaceCheck surface = checkSurface(*mesh_, canonical_);
+    if (!surface.error.empty()) {
+        error_ = std::move(surface.error);
+        return;
+    }
+    if (!surface.indices.empty()) {
+        auto welded = std::make_shared<MeshData>(*mesh_);
+        welded->indices = std::move(surface.indices);
+        owner_ = std::move(welded);
+        mesh_ = owner_.get();
+        findUnused();
+    }
     components_ = mesh::findComponents(*mesh_, canonical_);
+    if (components_.count() > 1) {
+        std::vector<std::uint8_t> open(components_.count(), 0);
+        for (const std::uint32_t c : surface.borderCorners) open[components_.ofVertex[c]] = 1;
+        enclosing_ = findEnclosingShells(*mesh_, components_, open);
+        if (std::all_of(enclosing_.begin(), enclosing_.end(),
+                        [](std::uint32_t e) { return e == std::numeric_limits<std::uint32_t>::max(); }))
+            enclosing_.clear();
+    }
+    glm::vec3 lo{std::numeric_limits<float>::max()}, hi{-std::numeric_limits<float>::max()};
+    for (const glm::vec3& p : mesh_->positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    if (!mesh_->positions.empty()) {
+        const glm::vec3 extent = hi - lo;
+        const glm::vec3 far = glm::max(glm::abs(lo), glm::abs(hi));
+        scale_ = std::max({extent.x, extent.y, extent.z, far.x, far.y, far.z});
+        if (!(scale_ > 0.0f)) scale_ = 1.0f;
+    }
     if (use == Use::ManyCuts) {
         sums_ = sumTriangles(*mesh_);
         hasSums_ = true;
@@ -62,8 +95,6 @@ void SliceTarget::validate() {
             return;
         }
     }
-    std::vector<std::uint8_t> unused(count, 1);
-    std::size_t used = 0;
     for (std::size_t k = 0; k < m.indices.size(); ++k) {
         const std::uint32_t index = m.indices[k];
         if (index >= count) {
@@ -71,9 +102,19 @@ void SliceTarget::validate() {
                      std::to_string(count) + " vertices";
             return;
         }
+    }
+    findUnused();
+}
+
+void SliceTarget::findUnused() {
+    const std::size_t count = mesh_->positions.size();
+    std::vector<std::uint8_t> unused(count, 1);
+    std::size_t used = 0;
+    for (const std::uint32_t index : mesh_->indices) {
         used += unused[index];
         unused[index] = 0;
     }
+    unused_.clear();
     if (used != count) unused_ = std::move(unused);
 }
 

@@ -12,9 +12,11 @@
 
 namespace rb {
 
-// A mesh made ready for cutting: checked once, its corners welded by position and its connected parts
-// found, so that any number of cuts (on any thread: the target is immutable) skip that work. A slicer
-// component builds one for its configured target mesh.
+// A mesh made ready for cutting: checked once, its corners welded by position, its surface checked (faces
+// that two touching solids share are dropped, which welds them into one; any other non-manifold edge
+// refuses the mesh), its connected parts found and its cavities matched with the shells around them, so
+// that any number of cuts (on any thread: the target is immutable) skip that work. A slicer component
+// builds one for its configured target mesh.
 class SliceTarget {
   public:
     enum class Welding {
@@ -33,7 +35,11 @@ class SliceTarget {
     static SliceTarget borrow(const MeshData& mesh, Welding welding = Welding::ByPosition,
                               Use use = Use::ManyCuts);
 
+    // The mesh as cut: the one given, or a copy without the faces that touching solids shared.
     const MeshData& mesh() const { return *mesh_; }
+    // The mesh's size: its largest extent, or its largest coordinate if that is larger (float precision
+    // follows the coordinates). The plane epsilon of a cut is relative to it.
+    float scale() const { return scale_; }
     // Empty when the mesh is fine; otherwise what is wrong with it (the cut then rejects it).
     const std::string& error() const { return error_; }
     // Welded corner of each vertex; empty when no two vertices share a position.
@@ -42,19 +48,25 @@ class SliceTarget {
     std::span<const std::uint8_t> unused() const { return unused_; }
     // Connected parts of the mesh.
     const mesh::Components& components() const { return components_; }
+    // Per component: the closed shell around it when it is a cavity (a closed part wound inward), else
+    // the largest uint32. Empty when the mesh has no cavity.
+    std::span<const std::uint32_t> enclosing() const { return enclosing_; }
     // Sums over all triangles, for volumes and centres about any point; null for a one-cut target.
     const TriangleSums* sums() const { return hasSums_ ? &sums_ : nullptr; }
 
   private:
     SliceTarget(const MeshData& mesh, std::shared_ptr<const MeshData> owner, Welding welding, Use use);
     void validate();
+    void findUnused();
 
-    std::shared_ptr<const MeshData> owner_;
+    std::shared_ptr<const MeshData> owner_;  // the mesh, or its copy without shared faces
     const MeshData* mesh_ = nullptr;
+    float scale_ = 1.0f;
     std::string error_;
     std::vector<std::uint32_t> canonical_;
     std::vector<std::uint8_t> unused_;
     mesh::Components components_;
+    std::vector<std::uint32_t> enclosing_;
     TriangleSums sums_;
     bool hasSums_ = false;
 };

@@ -27,7 +27,9 @@ enum class PartSplit {
 struct SliceOptions {
     glm::vec4 capColor{1.0f};  // vertex colour of the cut faces (multiplied by the material colour)
     float capUvScale = 1.0f;   // cut-face UVs are the plane coordinates times this
-    // Vertices closer than this to the plane move the plane by less than this, so that none lies on it.
+    // Relative to the mesh's size (SliceTarget::scale): vertices closer than that to the plane move the
+    // plane by less than that, so that none lies on it, and a part whose vertices on one side all lie
+    // that close to the plane keeps them on its other side (no slab of no real thickness).
     float planeEpsilon = 1e-5f;
     PartSplit parts = PartSplit::Connected;
     // When above 0, each piece also gets up to this many points for its convex hull shape (at least 4).
@@ -49,6 +51,7 @@ struct SliceResult {
     std::string error;  // for SliceStatus::Rejected
     // How far the plane was moved along its normal to clear vertices lying on it (0 when none did).
     float planeShift = 0.0f;
+    float planeEpsilon = 0.0f;     // the epsilon used, in the mesh's units
     std::size_t openChains = 0;    // cut lines that did not close into loops (open input): left uncapped
     std::size_t fallbackCaps = 0;  // cut faces whose ear clipping failed its area check and were fanned
 };

@@ -3,6 +3,7 @@
 // in one triangle, every inner edge matched by its reverse).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -142,6 +143,47 @@ TEST(CapTriangulator, ConcaveFacesAndHolesAreCoveredExactly) {
         // n + 2h - 2 triangles: every point kept, two extra corners per bridge.
         EXPECT_EQ(tris.size() / 3, ids.size() + 2 * (starts.size() - 2) - 2);
         EXPECT_NEAR(expectClosed(points, ids, starts, tris, true), area, 1e-9 * std::abs(area));
+    }
+}
+
+double smallestAngle(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c) {
+    auto at = [](glm::dvec2 p, glm::dvec2 q, glm::dvec2 r) {
+        const glm::dvec2 u = q - p, v = r - p;
+        return std::atan2(std::abs(u.x * v.y - u.y * v.x), glm::dot(u, v)) * 180.0 / std::numbers::pi;
+    };
+    return std::min({at(a, b, c), at(b, c, a), at(c, a, b)});
+}
+
+// Outlines with many points in a row (a cut along a grid) give ear clipping long slivers; the cap keeps the
+// smallest angle the outline allows.
+TEST(CapTriangulator, SmallestAngleIsWhatTheOutlineAllows) {
+    struct Case {
+        std::string name;
+        std::vector<glm::dvec2> outline;
+        double minDegrees;
+    };
+    std::vector<glm::dvec2> strip;  // 12 x 1, a point every unit along both long sides
+    for (int i = 0; i <= 12; ++i) strip.push_back({i, 0.0});
+    for (int i = 12; i >= 0; --i) strip.push_back({i, 1.0});
+    std::vector<glm::dvec2> square;  // 4 x 4, points every unit along every side
+    for (int i = 0; i < 4; ++i) square.push_back({i, 0.0});
+    for (int i = 0; i < 4; ++i) square.push_back({4.0, i});
+    for (int i = 4; i > 0; --i) square.push_back({i, 4.0});
+    for (int i = 4; i > 0; --i) square.push_back({0.0, i});
+    const std::vector<Case> cases = {{"strip", strip, 44.9}, {"square", square, 18.4}};
+    CapTriangulator triangulator;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<glm::dvec2> points;
+        std::vector<std::uint32_t> ids, starts, tris;
+        double area = 0.0;
+        flatten({c.name, {c.outline}}, points, ids, starts, area);
+        ASSERT_EQ(triangulator.triangulate(points, ids, starts, tris), CapTriangulator::Outcome::Exact);
+        EXPECT_NEAR(expectClosed(points, ids, starts, tris, true), area, 1e-9 * area);
+        double worst = 180.0;
+        for (std::size_t t = 0; t < tris.size(); t += 3)
+            worst = std::min(worst, smallestAngle(points[tris[t]], points[tris[t + 1]], points[tris[t + 2]]));
+        EXPECT_GE(worst, c.minDegrees);
     }
 }
 

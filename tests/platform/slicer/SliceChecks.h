@@ -12,7 +12,8 @@
 namespace rb::test {
 
 // What every cut of a closed mesh must give: closed, consistently wound pieces whose volumes add up to the
-// original's, each wholly on its own side of the plane (within eps), with the volume and centre it reports.
+// original's, each wholly on its own side of the plane (within eps) and reaching more than eps into it (no
+// slab of no real thickness), with the volume and centre it reports.
 inline void expectSoundPieces(const MeshData& original, const SlicePlane& plane, const SliceResult& result,
                               float eps, const std::string& what) {
     SCOPED_TRACE(what);
@@ -33,10 +34,13 @@ inline void expectSoundPieces(const MeshData& original, const SlicePlane& plane,
         sum += measured.volume;
         const float sign = piece.side == SliceSide::Above ? 1.0f : -1.0f;
         EXPECT_LT(glm::distance(piece.awayFromPlane, sign * n), 1e-6f);
-        float worst = 0.0f;
-        for (const glm::vec3& p : piece.mesh.positions)
+        float worst = 0.0f, deepest = 0.0f;
+        for (const glm::vec3& p : piece.mesh.positions) {
             worst = std::min(worst, sign * glm::dot(n, p - plane.point));
+            deepest = std::max(deepest, sign * glm::dot(n, p - plane.point));
+        }
         EXPECT_GE(worst, -eps) << "a vertex lies on the wrong side";
+        EXPECT_GT(deepest, eps) << "a piece of no real thickness";
     }
     EXPECT_NEAR(sum, whole, 1e-5 * std::abs(whole));
 }

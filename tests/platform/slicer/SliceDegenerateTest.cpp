@@ -32,6 +32,17 @@ TEST(SliceRejects, BadMeshesAndPlanesWithAReason) {
         {"indices not in threes", [](MeshData& m, SlicePlane&) { m.indices.pop_back(); }, "multiple of 3"},
         {"normals missing for some", [](MeshData& m, SlicePlane&) { m.normals.pop_back(); }, "normals"},
         {"colours of another count", [](MeshData& m, SlicePlane&) { m.colors.resize(3); }, "colours"},
+        {"a triangle turned over", [](MeshData& m, SlicePlane&) { std::swap(m.indices[1], m.indices[2]); },
+         "turned over"},
+        {"a solid repeated: its edges meet four triangles",
+         [](MeshData& m, SlicePlane&) {
+             const MeshData copy = m;
+             const auto base = static_cast<std::uint32_t>(m.positions.size());
+             m.positions.insert(m.positions.end(), copy.positions.begin(), copy.positions.end());
+             m.normals.insert(m.normals.end(), copy.normals.begin(), copy.normals.end());
+             for (const std::uint32_t i : copy.indices) m.indices.push_back(base + i);
+         },
+         "not a manifold surface"},
         {"zero plane normal", [](MeshData&, SlicePlane& p) { p.normal = glm::vec3{0.0f}; }, "plane"},
         {"NaN plane point", [&](MeshData&, SlicePlane& p) { p.point.x = nan; }, "plane"},
     };
@@ -88,14 +99,6 @@ TEST(SliceOpenMesh, SingleTriangleSplitsIntoTwoSides) {
     for (const SlicePiece& piece : result.pieces) triangles += piece.mesh.triangleCount();
     EXPECT_EQ(triangles, 3u);  // one above the plane, a split quad below
     EXPECT_EQ(result.openChains, 1u);
-}
-
-TEST(SliceOpenMesh, FlippedTriangleDoesNotCrash) {
-    MeshData sphere = mesh::icosphere(2, 1.0f);
-    std::swap(sphere.indices[1], sphere.indices[2]);  // one triangle wound the wrong way
-    const SliceResult result = cut(sphere, {{0.0f, 0.0f, 0.05f}, {0.0f, 0.0f, 1.0f}});
-    EXPECT_EQ(result.status, SliceStatus::Cut);
-    EXPECT_FALSE(result.pieces.empty());
 }
 
 }  // namespace

@@ -30,6 +30,23 @@ MeshData gridBox() {
     return mesh;
 }
 
+// A U whose posts each hold a closed cavity (posts x in [-1.5, -0.5] and [0.5, 1.5], up to y = 1.5).
+MeshData hollowPostsU() {
+    MeshData mesh = mesh::uShape();
+    for (const float x : {-1.0f, 1.0f}) {
+        mesh::appendBox(mesh, {x - 0.2f, 0.6f, -0.2f}, {x + 0.2f, 1.2f, 0.2f}, 1, mesh::Facing::Inward);
+    }
+    return mesh;
+}
+
+// Two boxes stacked on a common face (each repeats it): welded into one solid when the target is made.
+MeshData stackedBoxes() {
+    MeshData mesh;
+    mesh::appendBox(mesh, {-1.0f, -1.0f, -1.0f}, {1.0f, 0.0f, 1.0f}, 2, mesh::Facing::Outward);
+    mesh::appendBox(mesh, {-1.0f, 0.0f, -1.0f}, {1.0f, 1.0f, 1.0f}, 2, mesh::Facing::Outward);
+    return mesh;
+}
+
 const std::vector<CutCase>& cases() {
     static const std::vector<CutCase> all = {
         {"sphere, tilted through the centre",
@@ -62,6 +79,30 @@ const std::vector<CutCase>& cases() {
          1,
          1,
          false},
+        {"hollow box, the plane misses the cavity: it stays inside its shell",
+         [] { return mesh::hollowBox(2.0f, 1.0f, 2); },
+         {{0.0f, 0.7f, 0.0f}, {0.1f, 1.0f, 0.0f}},
+         1,
+         1,
+         false},
+        {"hollow box, the plane on the cavity's floor: no slab of the cavity",
+         [] { return mesh::hollowBox(2.0f, 1.0f, 2); },
+         {{0.0f, -0.5f, 0.0f}, {0.0f, 1.0f, 0.0f}},
+         1,
+         1,
+         true},
+        {"U with a cavity in each post, cut below them: each post keeps its own",
+         [] { return hollowPostsU(); },
+         {{0.0f, 0.2f, 0.0f}, {0.0f, 1.0f, 0.05f}},
+         1,
+         2,
+         false},
+        {"boxes stacked on a shared face, cut across it",
+         [] { return stackedBoxes(); },
+         {{0.1f, 0.0f, 0.0f}, {1.0f, 0.4f, 0.0f}},
+         1,
+         1,
+         false},
         {"grid box exactly through a layer of vertices",
          [] { return gridBox(); },
          {{0.0f, 0.25f, 0.0f}, {0.0f, 1.0f, 0.0f}},
@@ -83,14 +124,13 @@ class SliceCases : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(SliceCases, PiecesAreClosedAndKeepTheVolume) {
     const CutCase& c = cases()[GetParam()];
     const MeshData mesh = c.make();
-    ASSERT_TRUE(mesh::checkEdges(mesh).closed()) << "fixture " << c.name << " is not closed";
     const SliceOptions options;
     // A one-cut target integrates both sides; a reused one takes the second side from the mesh's sums.
     for (const SliceTarget::Use use : {SliceTarget::Use::OneCut, SliceTarget::Use::ManyCuts}) {
         const std::string what = c.name + (use == SliceTarget::Use::OneCut ? " (one cut)" : " (many cuts)");
         const SliceTarget target = SliceTarget::borrow(mesh, SliceTarget::Welding::ByPosition, use);
         const SliceResult result = MeshSlicer{}.cut(target, c.plane, options);
-        test::expectSoundPieces(mesh, c.plane, result, options.planeEpsilon, what);
+        test::expectSoundPieces(mesh, c.plane, result, result.planeEpsilon, what);
         std::size_t below = 0, above = 0;
         for (const SlicePiece& piece : result.pieces) ++(piece.side == SliceSide::Above ? above : below);
         EXPECT_EQ(below, c.below) << what;
@@ -115,6 +155,41 @@ TEST(SliceMiss, PlanePastTheMeshLeavesItWhole) {
     }
     // Touching the top vertex only: the plane moves off it and still misses.
     EXPECT_EQ(cut(sphere, {{0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 0.0f}}).status, SliceStatus::Missed);
+}
+
+// The plane epsilon follows the mesh's size: on a small mesh a plane lying on a face is moved by a share of
+// its size, and a plane on an outer face cuts nothing off (no slab of no real thickness).
+TEST(SliceEpsilon, PlanesOnFacesOfSmallMeshesMoveByTheirScaleAndCutNoSlab) {
+    struct Case {
+        std::string name;
+        float size;  // cube side
+        SlicePlane plane;
+        SliceStatus status;
+    };
+    const std::vector<Case> cases = {
+        {"key-sized cube, plane on its top face, normal up",
+         0.3f,
+         {{0, 0.15f, 0}, {0, 1, 0}},
+         SliceStatus::Missed},
+        {"key-sized cube, plane on its top face, normal down",
+         0.3f,
+         {{0, 0.15f, 0}, {0, -1, 0}},
+         SliceStatus::Missed},
+        {"1 cm cube, plane on its side face", 0.01f, {{0.005f, 0, 0}, {-1, 0, 0}}, SliceStatus::Missed},
+        {"1 cm cube through a layer of its vertices", 0.01f, {{0, 0.00125f, 0}, {0, 1, 0}}, SliceStatus::Cut},
+        {"1 cm cube along a diagonal through vertex rows", 0.01f, {{0, 0, 0}, {1, 1, 0}}, SliceStatus::Cut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshData cube;
+        mesh::appendBox(cube, glm::vec3{-c.size / 2}, glm::vec3{c.size / 2}, 8, mesh::Facing::Outward);
+        const SliceResult result = cut(cube, c.plane);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_NEAR(result.planeEpsilon, SliceOptions{}.planeEpsilon * c.size, 1e-9f);
+        EXPECT_LT(std::abs(result.planeShift), result.planeEpsilon);
+        if (c.status == SliceStatus::Cut)
+            test::expectSoundPieces(cube, c.plane, result, result.planeEpsilon, c.name);
+    }
 }
 
 // Seeded random planes through the bounds of round shapes: every cut sound, every miss a real miss.
@@ -150,7 +225,7 @@ TEST(SliceRandomPlanes, SphereAndTorus) {
                 continue;
             }
             ++cuts;
-            test::expectSoundPieces(shape, plane, result, options.planeEpsilon, what);
+            test::expectSoundPieces(shape, plane, result, result.planeEpsilon, what);
         }
         EXPECT_GT(cuts, 20u) << name;
     }

@@ -43,7 +43,7 @@ TEST(SliceSurface, CapsHavePlaneNormalPlanarUvsAndCapColourWhileSidesKeepTheirs)
         std::vector<glm::vec3> capPoints;
         for (std::size_t i = 0; i < m.positions.size(); ++i) {
             if (m.colors[i] == options.capColor) {
-                EXPECT_TRUE(onPlane(plane, m.positions[i], 1e-5f));
+                EXPECT_TRUE(onPlane(plane, m.positions[i], result.planeEpsilon));
                 EXPECT_LT(glm::distance(m.normals[i], -piece.awayFromPlane), 1e-6f);
                 capUvs.push_back(m.uvs[i]);
                 capPoints.push_back(m.positions[i]);
@@ -65,6 +65,34 @@ TEST(SliceSurface, CapsHavePlaneNormalPlanarUvsAndCapColourWhileSidesKeepTheirs)
             const glm::vec3 n = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
             EXPECT_LE(glm::dot(n, piece.awayFromPlane), 0.0f);
         }
+    }
+}
+
+// Each face of this cube is a quad split along its diagonal, and the plane crosses four faces and their
+// diagonals: the diagonal's cut point lies on the line between its two neighbours. It leaves the cap (its
+// side triangles follow), so each cap is the four corners in two triangles and no triangle of no area.
+TEST(SliceSurface, CutPointsInLineWithTheirNeighboursLeaveTheCap) {
+    MeshData cube;
+    mesh::appendBox(cube, glm::vec3{-1.0f}, glm::vec3{1.0f}, 1, mesh::Facing::Outward);
+    const SlicePlane plane{{0.0f, 0.3f, 0.0f}, glm::normalize(glm::vec3{-0.2f, 1.0f, 0.1f})};
+    SliceOptions options;
+    options.capColor = glm::vec4{0.0f, 1.0f, 0.0f, 1.0f};
+    const SliceResult result = cut(cube, plane, options);
+    ASSERT_EQ(result.status, SliceStatus::Cut);
+    ASSERT_EQ(result.pieces.size(), 2u);
+    for (const SlicePiece& piece : result.pieces) {
+        const MeshData& m = piece.mesh;
+        std::size_t capVertices = 0, capTriangles = 0;
+        for (const glm::vec4& c : m.colors) capVertices += c == options.capColor ? 1 : 0;
+        for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+            const glm::vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+                            c = m.positions[m.indices[t + 2]];
+            EXPECT_GT(glm::length(glm::cross(b - a, c - a)), 1e-3f) << "a triangle of no area";
+            capTriangles += m.colors[m.indices[t]] == options.capColor ? 1 : 0;
+        }
+        EXPECT_EQ(capVertices, 4u);
+        EXPECT_EQ(capTriangles, 2u);
+        EXPECT_TRUE(mesh::checkEdges(m).closed());
     }
 }
 

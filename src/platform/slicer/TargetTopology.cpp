@@ -1,0 +1,217 @@
+#include "platform/slicer/TargetTopology.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace rb {
+
+namespace {
+
+constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+struct EdgeUse {
+    std::uint64_t key = 0;  // lower corner in the high half
+    std::uint8_t forward = 0;
+    bool operator<(const EdgeUse& o) const { return key < o.key || (key == o.key && forward < o.forward); }
+};
+
+std::string edgeName(std::uint64_t key) {
+    return "the edge between vertices " + std::to_string(key >> 32) + " and " +
+           std::to_string(key & 0xffffffffu);
+}
+
+// Checks the edges of the listed triangles; fills `out.borderCorners` or `out.error`.
+void checkEdges(std::span<const std::uint32_t> indices, const std::uint32_t* canonical, SurfaceCheck& out) {
+    auto corner = [&](std::uint32_t v) { return canonical == nullptr ? v : canonical[v]; };
+    std::vector<EdgeUse> uses;
+    uses.reserve(indices.size());
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const std::array<std::uint32_t, 3> c = {corner(indices[t]), corner(indices[t + 1]),
+                                                corner(indices[t + 2])};
+        if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) continue;  // degenerate: no edges of its own
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t a = c[k], b = c[(k + 1) % 3];
+            const std::uint64_t lo = std::min(a, b), hi = std::max(a, b);
+            uses.push_back(EdgeUse{(lo << 32) | hi, static_cast<std::uint8_t>(a < b ? 1 : 0)});
+        }
+    }
+    std::sort(uses.begin(), uses.end());
+    out.borderCorners.clear();
+    for (std::size_t i = 0; i < uses.size();) {
+        std::size_t j = i + 1;
+        while (j < uses.size() && uses[j].key == uses[i].key) ++j;
+        const std::size_t n = j - i;
+        if (n > 2) {
+            out.error = "mesh is not a manifold surface: " + edgeName(uses[i].key) + " joins " +
+                        std::to_string(n) + " triangles";
+            return;
+        }
+        if (n == 2 && uses[i].forward == uses[i + 1].forward) {
+            out.error = "mesh is not consistently wound: the two triangles on " + edgeName(uses[i].key) +
+                        " run along it the same way (one is turned over)";
+            return;
+        }
+        if (n == 1) out.borderCorners.push_back(static_cast<std::uint32_t>(uses[i].key >> 32));
+        i = j;
+    }
+}
+
+struct FaceKey {
+    std::array<std::uint32_t, 3> sorted{};
+    std::uint32_t triangle = 0;
+    std::uint8_t even = 0;  // winding relative to the sorted order
+    bool operator<(const FaceKey& o) const {
+        return sorted < o.sorted || (sorted == o.sorted && triangle < o.triangle);
+    }
+};
+
+// Triangles on the same three corners wound against each other, dropped in pairs.
+std::vector<std::uint32_t> withoutSharedFaces(std::span<const std::uint32_t> indices,
+                                              const std::uint32_t* canonical, bool& dropped) {
+    auto corner = [&](std::uint32_t v) { return canonical == nullptr ? v : canonical[v]; };
+    std::vector<FaceKey> faces;
+    faces.reserve(indices.size() / 3);
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        std::array<std::uint32_t, 3> c = {corner(indices[t]), corner(indices[t + 1]), corner(indices[t + 2])};
+        // Turn so the lowest corner leads; then (x, y) ascending is one winding, descending the other.
+        while (c[0] > c[1] || c[0] > c[2]) std::rotate(c.begin(), c.begin() + 1, c.end());
+        FaceKey f;
+        f.even = c[1] < c[2] ? 1 : 0;
+        if (!f.even) std::swap(c[1], c[2]);
+        f.sorted = c;
+        f.triangle = static_cast<std::uint32_t>(t / 3);
+        faces.push_back(f);
+    }
+    std::sort(faces.begin(), faces.end());
+    std::vector<std::uint8_t> drop(indices.size() / 3, 0);
+    dropped = false;
+    for (std::size_t i = 0; i < faces.size();) {
+        std::size_t j = i + 1;
+        while (j < faces.size() && faces[j].sorted == faces[i].sorted) ++j;
+        // Pair each triangle of one winding with one of the other.
+        std::size_t e = i, o = i;
+        while (true) {
+            while (e < j && !faces[e].even) ++e;
+            while (o < j && faces[o].even) ++o;
+            if (e >= j || o >= j) break;
+            drop[faces[e++].triangle] = drop[faces[o++].triangle] = 1;
+            dropped = true;
+        }
+        i = j;
+    }
+    std::vector<std::uint32_t> kept;
+    if (!dropped) return kept;
+    kept.reserve(indices.size());
+    for (std::size_t t = 0; t < drop.size(); ++t) {
+        if (!drop[t]) kept.insert(kept.end(), indices.begin() + 3 * t, indices.begin() + 3 * t + 3);
+    }
+    return kept;
+}
+
+// Möller-Trumbore: distance along the ray, or a negative value for a miss.
+double rayTriangle(glm::dvec3 o, glm::dvec3 d, glm::dvec3 a, glm::dvec3 b, glm::dvec3 c) {
+    const glm::dvec3 e1 = b - a, e2 = c - a;
+    const glm::dvec3 p = glm::cross(d, e2);
+    const double det = glm::dot(e1, p);
+    if (det == 0.0) return -1.0;
+    const glm::dvec3 s = o - a;
+    const double u = glm::dot(s, p) / det;
+    if (u < 0.0 || u > 1.0) return -1.0;
+    const glm::dvec3 q = glm::cross(s, e1);
+    const double v = glm::dot(d, q) / det;
+    if (v < 0.0 || u + v > 1.0) return -1.0;
+    return glm::dot(e2, q) / det;
+}
+
+}  // namespace
+
+SurfaceCheck checkSurface(const MeshData& mesh, std::span<const std::uint32_t> canonical) {
+    SurfaceCheck out;
+    const std::uint32_t* c = canonical.empty() ? nullptr : canonical.data();
+    checkEdges(mesh.indices, c, out);
+    if (out.error.empty()) return out;
+    bool dropped = false;
+    std::vector<std::uint32_t> kept = withoutSharedFaces(mesh.indices, c, dropped);
+    if (!dropped) return out;
+    SurfaceCheck welded;
+    checkEdges(kept, c, welded);
+    if (!welded.error.empty()) {
+        welded.error += " (after welding the faces that solids share)";
+        return welded;
+    }
+    welded.indices = std::move(kept);
+    return welded;
+}
+
+std::vector<std::uint32_t> findEnclosingShells(const MeshData& mesh, const mesh::Components& components,
+                                               std::span<const std::uint8_t> open) {
+    const std::size_t count = components.count();
+    std::vector<std::uint32_t> enclosing(count, kNone);
+    std::vector<double> volume(count, 0.0);
+    std::vector<glm::dvec3> lo(count, glm::dvec3{std::numeric_limits<double>::infinity()});
+    std::vector<glm::dvec3> hi(count, glm::dvec3{-std::numeric_limits<double>::infinity()});
+    const std::vector<std::uint32_t>& idx = mesh.indices;
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+        const std::uint32_t c = components.ofVertex[idx[t]];
+        // About the component's first vertex, for precision far from the origin.
+        const glm::dvec3 o{mesh.positions[components.firstVertex[c]]};
+        const glm::dvec3 a = glm::dvec3{mesh.positions[idx[t]]} - o;
+        const glm::dvec3 b = glm::dvec3{mesh.positions[idx[t + 1]]} - o;
+        const glm::dvec3 d = glm::dvec3{mesh.positions[idx[t + 2]]} - o;
+        volume[c] += glm::dot(a, glm::cross(b, d));
+        for (const glm::dvec3 p : {a, b, d}) {
+            lo[c] = glm::min(lo[c], p + o);
+            hi[c] = glm::max(hi[c], p + o);
+        }
+    }
+    // A direction unlikely to graze edges or vertices exactly.
+    const glm::dvec3 ray = glm::normalize(glm::dvec3{1.0, 0.001237, 0.000731});
+    std::vector<std::uint8_t> parity(count, 0);
+    for (std::uint32_t cavity = 0; cavity < count; ++cavity) {
+        if (open[cavity] || !(volume[cavity] < 0.0)) continue;
+        const glm::dvec3 probe{mesh.positions[components.firstVertex[cavity]]};
+        std::fill(parity.begin(), parity.end(), 0);
+        for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+            const std::uint32_t c = components.ofVertex[idx[t]];
+            if (c == cavity || open[c] || !(volume[c] > 0.0)) continue;
+            if (glm::any(glm::lessThan(lo[cavity], lo[c])) || glm::any(glm::greaterThan(hi[cavity], hi[c])))
+                continue;
+            const double d =
+                rayTriangle(probe, ray, glm::dvec3{mesh.positions[idx[t]]},
+                            glm::dvec3{mesh.positions[idx[t + 1]]}, glm::dvec3{mesh.positions[idx[t + 2]]});
+            if (d > 0.0) parity[c] ^= 1;
+        }
+        double best = std::numeric_limits<double>::infinity();
+        for (std::uint32_t c = 0; c < count; ++c) {
+            if (parity[c] && volume[c] < best) {
+                best = volume[c];
+                enclosing[cavity] = c;
+            }
+        }
+    }
+    return enclosing;
+}
+
+std::uint32_t firstHit(const MeshData& mesh, const mesh::Components& components, std::uint32_t component,
+                       glm::dvec3 origin, glm::dvec3 direction) {
+    const std::vector<std::uint32_t>& idx = mesh.indices;
+    double best = std::numeric_limits<double>::infinity();
+    std::uint32_t hit = kNone;
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+        if (components.ofVertex[idx[t]] != component) continue;
+        const double d =
+            rayTriangle(origin, direction, glm::dvec3{mesh.positions[idx[t]]},
+                        glm::dvec3{mesh.positions[idx[t + 1]]}, glm::dvec3{mesh.positions[idx[t + 2]]});
+        if (d > 0.0 && d < best) {
+            best = d;
+            hit = static_cast<std::uint32_t>(t / 3);
+        }
+    }
+    return hit;
+}
+
+}  // namespace rb
