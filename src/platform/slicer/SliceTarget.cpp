@@ -33,6 +33,7 @@ SliceTarget::SliceTarget(const MeshData& mesh, std::shared_ptr<const MeshData> o
         error_ = std::move(surface.error);
         return;
     }
+    if (!surface.canonical.empty()) canonical_ = std::move(surface.canonical);
     if (!surface.indices.empty()) {
         auto welded = std::make_shared<MeshData>(*mesh_);
         welded->indices = std::move(surface.indices);

@@ -16,11 +16,16 @@ struct SurfaceCheck {
     std::string error;                   // empty when the surface is manifold (after dropping shared faces)
     std::vector<std::uint32_t> indices;  // the mesh's triangles without shared faces; empty when none were
     std::vector<std::uint32_t> borderCorners;  // one corner of every edge that only one triangle uses
+    std::vector<std::uint32_t> badCorners;     // both corners of every edge at fault
+    // The weld to use instead of the one given, when solids touching along an edge or at a corner had to
+    // be taken apart there; empty otherwise.
+    std::vector<std::uint32_t> canonical;
 };
 
 // Two closed solids that touch along a face repeat it, wound both ways: such pairs are dropped, which welds
-// the solids into one. Any other edge with more than two triangles, or one that two triangles run along in
-// the same direction (a triangle turned over), makes the surface unusable: `error` names such an edge.
+// the solids into one. Solids that touch along an edge or at a corner are taken apart there (their corners
+// there welded per solid). Any other edge with more than two triangles, or one that two triangles run
+// along in the same direction (a triangle turned over), makes the surface unusable: `error` names it.
 // `canonical` welds vertices (empty: every vertex is its own corner).
 SurfaceCheck checkSurface(const MeshData& mesh, std::span<const std::uint32_t> canonical);
 
