@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -40,12 +41,22 @@ Error readName(const json& j, const char* field, std::string& out) {
     return std::nullopt;
 }
 
+// A JSON number as a float, false when it is not one or lies beyond the float range (a plain conversion
+// of such a double is undefined).
+bool floatOf(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 Error readNumber(const json& j, const char* field, float& out) {
     const auto it = j.find(field);
     if (it == j.end()) return std::nullopt;
     if (!it->is_number()) return std::string("\"") + field + "\" must be a number";
-    out = it->get<float>();
-    if (!std::isfinite(out)) return std::string("\"") + field + "\" must be finite";
+    if (!floatOf(*it, out)) return std::string("\"") + field + "\" must be finite and within the float range";
     return std::nullopt;
 }
 
@@ -63,8 +74,8 @@ std::string number(float v) {
 Error readVector(const json& j, glm::vec3& out) {
     if (!j.is_array() || j.size() != 3) return "value must be an array of 3 numbers";
     for (int i = 0; i < 3; ++i) {
-        if (!j[static_cast<std::size_t>(i)].is_number()) return "value must be an array of 3 numbers";
-        out[i] = j[static_cast<std::size_t>(i)].get<float>();
+        if (!floatOf(j[static_cast<std::size_t>(i)], out[i]))
+            return "value must be an array of 3 finite numbers";
     }
     return std::nullopt;
 }
@@ -180,9 +191,9 @@ class Reader {
         for (std::size_t k = 0; k < keys->size(); ++k) {
             const json& key = (*keys)[k];
             const std::string kw = desc + ", key " + std::to_string(k) + ": ";
-            if (!key.is_array() || key.size() != 2 || !key[0].is_number())
-                return kw + "must be [time, value]";
-            const float time = key[0].get<float>();
+            float time = 0.0f;
+            if (!key.is_array() || key.size() != 2 || !floatOf(key[0], time))
+                return kw + "must be [time, value] with a finite time";
             if (!(time >= 0.0f && time <= clip.length))
                 return kw + "time " + key[0].dump() + " is outside the clip's 0.." + number(clip.length);
             if (!out.times.empty() && time <= out.times.back())
@@ -318,6 +329,9 @@ ControllerLoader::Result ControllerLoader::parse(const std::string& label, std::
         root = json::parse(text);
     } catch (const json::parse_error& e) {
         return {nullptr, label + ": not valid JSON (" + e.what() + ")"};
+    } catch (const json::exception& e) {
+        // out_of_range.406: a number beyond the range of a double.
+        return {nullptr, label + ": a number is out of range (" + e.what() + ")"};
     }
     auto controller = std::make_shared<AnimatorController>();
     controller->label = label;

@@ -49,7 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"speed_is_trigger", {"state \"Idle\"", "\"Go\" is not a float parameter"}},
                       BadFile{"typo_field", {"state \"Idle\"", "unknown field \"lop\""}},
                       BadFile{"duplicate_state", {"state \"Idle\"", "declared twice"}},
-                      BadFile{"zero_length", {"clip \"c\"", "\"length\" must be above 0"}}),
+                      BadFile{"zero_length", {"clip \"c\"", "\"length\" must be above 0"}},
+                      BadFile{"beyond_double", {"a number is out of range", "25e999"}},
+                      BadFile{"beyond_float", {"\"default\" must be finite and within the float range"}},
+                      BadFile{"key_beyond_float", {"key 0", "3 finite numbers"}}),
     [](const ::testing::TestParamInfo<BadFile>& p) { return std::string(p.param.file); });
 
 TEST(ControllerInScene, ABadControllerFailsTheSceneLoadNamingObjectComponentAndFile) {
