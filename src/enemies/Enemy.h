@@ -57,13 +57,12 @@ class Enemy : public Behaviour {
     // Registers the fields and scene checks every enemy type has.
     template <class T>
     static void addEnemyFields(TypeBuilder<T>& builder) {
-        builder.field("_range", static_cast<Ref<EnemyRange> T::*>(&Enemy::_range), Need::Required)
-            .field("_slow", static_cast<Ref<EnemySlow> T::*>(&Enemy::_slow))
-            .field("_fov", static_cast<Ref<GameObject> T::*>(&Enemy::_fov))
-            .field("_slowAnimationSpeed", static_cast<float T::*>(&Enemy::_slowAnimationSpeed))
-            .field("_animator", static_cast<Ref<Animator> T::*>(&Enemy::_animator), Need::Required)
-            .field("_deathEffect", static_cast<Ref<ParticleEffect> T::*>(&Enemy::_deathEffect),
-                   Need::Required)
+        builder.field("_range", &Enemy::_range, Need::Required)
+            .field("_slow", &Enemy::_slow)
+            .field("_fov", &Enemy::_fov)
+            .field("_slowAnimationSpeed", &Enemy::_slowAnimationSpeed)
+            .field("_animator", &Enemy::_animator, Need::Required)
+            .field("_deathEffect", &Enemy::_deathEffect, Need::Required)
             .check([](const T& enemy) { return checkLayout(enemy); });
     }
 

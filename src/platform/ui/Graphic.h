@@ -23,8 +23,7 @@ class Graphic : public Behaviour {
     // Registers the fields every graphic has: color, raycastTarget.
     template <class T>
     static void addGraphicFields(TypeBuilder<T>& builder) {
-        builder.field("color", static_cast<glm::vec4 T::*>(&Graphic::color_))
-            .field("raycastTarget", static_cast<bool T::*>(&Graphic::raycastTarget_));
+        builder.field("color", &Graphic::color_).field("raycastTarget", &Graphic::raycastTarget_);
     }
 
   private:

@@ -1,0 +1,11 @@
+#include "core/CoreTypes.h"
+
+#include "core/LevelProgress.h"
+
+namespace rb {
+
+void registerCoreTypes(TypeRegistry& registry) {
+    LevelProgress::registerType(registry);
+}
+
+}  // namespace rb

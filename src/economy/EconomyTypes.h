@@ -1,0 +1,10 @@
+#pragma once
+
+namespace rb {
+
+class TypeRegistry;
+
+// The wallet and its display.
+void registerEconomyTypes(TypeRegistry& registry);
+
+}  // namespace rb

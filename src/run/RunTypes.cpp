@@ -1,0 +1,27 @@
+#include "run/RunTypes.h"
+
+#include "run/CameraMovement.h"
+#include "run/CameraMovementTen.h"
+#include "run/ComboSystem.h"
+#include "run/Path.h"
+#include "run/SlowEffect.h"
+#include "run/Sounds.h"
+#include "run/StartTutor.h"
+#include "run/SwordFollow.h"
+#include "run/SwordPivotRotate.h"
+
+namespace rb {
+
+void registerRunTypes(TypeRegistry& registry) {
+    StartTutor::registerType(registry);
+    Path::registerType(registry);
+    CameraMovement::registerType(registry);
+    CameraMovementTen::registerType(registry);
+    SwordPivotRotate::registerType(registry);
+    SwordFollow::registerType(registry);
+    ComboSystem::registerType(registry);
+    SlowEffect::registerType(registry);
+    Sounds::registerType(registry);
+}
+
+}  // namespace rb
