@@ -28,6 +28,19 @@ Json valueJson(const StoredValue& v) {
     return std::visit([](const auto& x) { return Json(x); }, v);
 }
 
+// An event's payload as the protocol shows it: null, a number or a name.
+Json payloadJson(const EventPayload& p) {
+    return std::visit(
+        [](const auto& x) -> Json {
+            if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::monostate>) {
+                return nullptr;
+            } else {
+                return x;
+            }
+        },
+        p);
+}
+
 // Splits "Type.member" at the last dot.
 bool splitMember(const std::string& s, std::string& type, std::string& member) {
     const auto dot = s.rfind('.');
@@ -189,7 +202,8 @@ void Driver::addCoreCommands() {
 
     add("events", [&e](const Json&) -> Json {
         Json list = Json::array();
-        for (auto& ev : e.takeEvents()) list.push_back(Json{{"name", ev.name}, {"payload", ev.payload}});
+        for (auto& ev : e.takeEvents())
+            list.push_back(Json{{"name", ev.name}, {"payload", payloadJson(ev.payload)}});
         return Json{{"events", list}};
     });
 

@@ -17,7 +17,7 @@ bool EventTrace::active() {
     return static_cast<bool>(sink());
 }
 
-void EventTrace::record(std::string_view name, const nlohmann::json& payload) {
+void EventTrace::record(std::string_view name, const EventPayload& payload) {
     if (sink()) sink()(name, payload);
 }
 

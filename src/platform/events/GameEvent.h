@@ -46,7 +46,7 @@ class GameEvent {
     void raise(Args... args) {
         if (EventTrace::active()) {
             if constexpr (sizeof...(Args) == 0) {
-                EventTrace::record(name_, nullptr);
+                EventTrace::record(name_, EventPayload{});
             } else {
                 EventTrace::record(name_, tracePayload(args...));
             }

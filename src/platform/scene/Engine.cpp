@@ -57,7 +57,7 @@ Engine::Engine(const TypeRegistry& types, EngineOptions options)
     // A fresh engine is a fresh process for the game's class-wide members.
     ClassStatics::resetAll();
     types_.resetStatics();
-    EventTrace::install([this](std::string_view name, const nlohmann::json& payload) {
+    EventTrace::install([this](std::string_view name, const EventPayload& payload) {
         if (captureEvents_) events_.push_back({std::string(name), payload});
     });
 }

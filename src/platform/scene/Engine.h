@@ -11,8 +11,8 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
 
+#include "platform/events/EventPayload.h"
 #include "platform/input/Pointer.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
@@ -113,7 +113,7 @@ class Engine {
     // Game events raised since the last take, with their payloads (kept only while capture is on).
     struct RaisedEvent {
         std::string name;
-        nlohmann::json payload;
+        EventPayload payload;
     };
     void setEventCapture(bool on) { captureEvents_ = on; }
     std::vector<RaisedEvent> takeEvents() { return std::exchange(events_, {}); }

@@ -85,15 +85,16 @@ TEST_F(GameEventTest, EmptyRaiseIsSilentAndPayloadsArePassed) {
 
 TEST_F(GameEventTest, TraceRecordsEveryRaiseWithItsPayload) {
     std::vector<std::string> seen;
-    EventTrace::install([&](std::string_view name, const nlohmann::json& p) {
-        seen.push_back(std::string(name) + p.dump());
+    EventTrace::install([&](std::string_view name, const EventPayload& p) {
+        seen.push_back(std::string(name) +
+                       (std::holds_alternative<int>(p) ? std::to_string(std::get<int>(p)) : "-"));
     });
     Owner::thing();
     Owner::onCount.add<&Listener::OnCount>(&a);
     Owner::count(3);
     EventTrace::uninstall();
     Owner::thing();
-    EXPECT_EQ(seen, (std::vector<std::string>{"Owner.onThingnull", "Owner.onCount3"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Owner.onThing-", "Owner.onCount3"}));
 }
 
 TEST_F(GameEventTest, ResetEmptiesStaticEvents) {
