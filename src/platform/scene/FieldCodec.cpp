@@ -1,6 +1,8 @@
 #include "platform/scene/FieldCodec.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/math/MathUtil.h"
 #include "platform/scene/SceneLibrary.h"
@@ -46,13 +48,36 @@ std::optional<std::string> expect(const nlohmann::json& j, bool ok, std::string_
     return "wrong value type: expected " + std::string(what) + ", found " + jsonKind(j);
 }
 
+std::optional<std::string> readInt(const nlohmann::json& j, int& out) {
+    if (auto e = expect(j, j.is_number_integer(), "an integer")) return e;
+    using Limits = std::numeric_limits<int>;
+    const bool fits = j.is_number_unsigned()
+                          ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max())
+                          : j.get<std::int64_t>() >= Limits::min() && j.get<std::int64_t>() <= Limits::max();
+    if (!fits) return "value " + j.dump() + " is out of range: expected an integer of 32 bits";
+    out = j.get<int>();
+    return std::nullopt;
+}
+
+std::optional<std::string> readFloat(const nlohmann::json& j, float& out) {
+    if (auto e = expect(j, j.is_number(), "a number")) return e;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return "value " + j.dump() + " is out of range: expected a number of at most 3.4e38";
+    out = static_cast<float>(d);
+    return std::nullopt;
+}
+
 std::optional<std::string> readFloats(const nlohmann::json& j, float* out, int n, std::string_view what) {
     bool ok = j.is_array() && static_cast<int>(j.size()) == n;
     if (ok) {
         for (const auto& v : j) ok = ok && v.is_number();
     }
     if (auto e = expect(j, ok, what)) return e;
-    for (int i = 0; i < n; ++i) out[i] = j[static_cast<std::size_t>(i)].get<float>();
+    for (int i = 0; i < n; ++i) {
+        if (auto e = readFloat(j[static_cast<std::size_t>(i)], out[i]))
+            return "[" + std::to_string(i) + "]: " + *e;
+    }
     return std::nullopt;
 }
 

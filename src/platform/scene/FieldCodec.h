@@ -78,6 +78,9 @@ class PrefabRef {
 namespace detail {
 std::string jsonKind(const nlohmann::json& j);
 std::optional<std::string> expect(const nlohmann::json& j, bool ok, std::string_view what);
+// A number that fits its C++ type: an int of 32 bits, a finite float.
+std::optional<std::string> readInt(const nlohmann::json& j, int& out);
+std::optional<std::string> readFloat(const nlohmann::json& j, float& out);
 std::optional<std::string> readFloats(const nlohmann::json& j, float* out, int n, std::string_view what);
 std::optional<std::string> readPrefab(const nlohmann::json& j, PrefabRef& out, LoadContext& ctx);
 Component* componentAt(const GameObject& original, const Component* c, const GameObject& copy);
@@ -96,17 +99,13 @@ struct PlainCopy {
 template <>
 struct FieldCodec<int> : PlainCopy<int> {
     static std::optional<std::string> read(const nlohmann::json& j, int& out, LoadContext&) {
-        if (auto e = detail::expect(j, j.is_number_integer(), "an integer")) return e;
-        out = j.get<int>();
-        return std::nullopt;
+        return detail::readInt(j, out);
     }
 };
 template <>
 struct FieldCodec<float> : PlainCopy<float> {
     static std::optional<std::string> read(const nlohmann::json& j, float& out, LoadContext&) {
-        if (auto e = detail::expect(j, j.is_number(), "a number")) return e;
-        out = j.get<float>();
-        return std::nullopt;
+        return detail::readFloat(j, out);
     }
 };
 template <>
@@ -155,25 +154,45 @@ struct FieldCodec<PrefabRef> : PlainCopy<PrefabRef> {
     }
 };
 
-// Enumerations: by name (through `enumName(E)`, "" when out of range) or by number.
+// Enumerations: by name (through `enumName(E)`, "" when out of range) or by number; a number that names
+// no value is refused, so that no code ever meets a value outside the enumeration.
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
+    static constexpr int kMaxValue = 255;  // the largest number looked up by name
+
     static std::optional<std::string> read(const nlohmann::json& j, E& out, LoadContext&) {
         if (j.is_number_integer()) {
-            out = static_cast<E>(j.get<int>());
+            int n = 0;
+            if (auto e = detail::readInt(j, n)) return e;
+            if (n < 0 || n > kMaxValue || std::string_view(enumName(static_cast<E>(n))).empty())
+                return "value " + std::to_string(n) + " is out of range: expected " + names();
+            out = static_cast<E>(n);
             return std::nullopt;
         }
         if (j.is_string()) {
             const std::string s = j.get<std::string>();
-            for (int i = 0; i < 256; ++i) {
-                if (enumName(static_cast<E>(i)) == s) {
+            for (int i = 0; i <= kMaxValue; ++i) {
+                const std::string_view name = enumName(static_cast<E>(i));
+                if (!name.empty() && name == s) {
                     out = static_cast<E>(i);
                     return std::nullopt;
                 }
             }
-            return "unknown value \"" + s + "\"";
+            return "unknown value \"" + s + "\": expected " + names();
         }
         return detail::expect(j, false, "a name or a number");
+    }
+
+    // "Box (0), Sphere (1), ..."
+    static std::string names() {
+        std::string out;
+        for (int i = 0; i <= kMaxValue; ++i) {
+            const std::string_view name = enumName(static_cast<E>(i));
+            if (name.empty()) continue;
+            if (!out.empty()) out += ", ";
+            out += std::string(name) + " (" + std::to_string(i) + ")";
+        }
+        return out;
     }
 };
 

@@ -7,16 +7,31 @@
 namespace rb::test {
 namespace {
 
+enum class Mode { Walk, Run };
+std::string_view enumName(Mode m) {
+    switch (m) {
+        case Mode::Walk:
+            return "Walk";
+        case Mode::Run:
+            return "Run";
+    }
+    return "";
+}
+
 class Holder : public Behaviour {
   public:
     Ref<GameObject> target;
     Ref<Holder> peer;
     float speed = 1.0f;
+    int count = 0;
+    Mode mode = Mode::Walk;
     static void registerType(TypeRegistry& r) {
         r.add<Holder>("Holder")
             .field("target", &Holder::target, Need::Required)
             .field("peer", &Holder::peer)
-            .field("speed", &Holder::speed);
+            .field("speed", &Holder::speed)
+            .field("count", &Holder::count)
+            .field("mode", &Holder::mode);
     }
 };
 
@@ -70,7 +85,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"WrongComponent",
                  {"WrongComponent.json: A: Holder: peer:", "no component of the referenced type"}},
         BadScene{"MissingPrefab", {"MissingPrefab.json: A: prefab:", "nothing.json: cannot open"}},
-        BadScene{"Absent", {"Absent.json: cannot open"}}),
+        BadScene{"Absent", {"Absent.json: cannot open"}},
+        BadScene{"OverrideMissingObject",
+                 {"OverrideMissingObject.json: P/Nowhere: overrides: no such object in the prefab"}},
+        BadScene{"OverrideMissingField", {"OverrideMissingField.json: P/Inner: Holder: sped: unknown field"}},
+        BadScene{"Unnamed", {"Unnamed.json: A/?: name: every object needs a name"}},
+        BadScene{"PrefabContainsItself",
+                 {"loop.json: Loop/Again: prefab:", "prefab \"loop\" contains itself"}},
+        BadScene{
+            "UnknownEnumName",
+            {"UnknownEnumName.json: A: Holder: mode: unknown value \"Fly\": expected Walk (0), Run (1)"}},
+        BadScene{
+            "EnumOutOfRange",
+            {"EnumOutOfRange.json: A: Holder: mode: value 9 is out of range: expected Walk (0), Run (1)"}},
+        BadScene{"NegativeEnum", {"NegativeEnum.json: A: Holder: mode: value -1 is out of range"}},
+        BadScene{
+            "IntOutOfRange",
+            {"IntOutOfRange.json: A: Holder: count: value 5000000000 is out of range: expected an integer of "
+             "32 bits"}},
+        BadScene{"FloatOutOfRange", {"FloatOutOfRange.json: A: Holder: speed: value 1e+39 is out of range"}},
+        BadScene{"PositionOutOfRange",
+                 {"PositionOutOfRange.json: A: Transform: position: [1]: value -1e+300 is out of range"}}),
     [](const auto& p) { return std::string(p.param.scene); });
 
 TEST_F(SceneFileTest, UnknownBuildIndexAndName) {
