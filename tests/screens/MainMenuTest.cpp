@@ -67,7 +67,7 @@ TEST_F(MainMenu, AMidRunOfferFreezesTheRunUntilClosedOrWatched) {
             videoWatched();
             const auto tried = eventsNamed("MainMenuUI.onTrySkin");
             ASSERT_EQ(tried.size(), 1u);
-            EXPECT_EQ(tried[0].payload, 4);
+            EXPECT_EQ(tried[0].payload, EventPayload(4));
             EXPECT_TRUE(shown("Canvas/Menu")) << "the menu panel stays after a watched mid-run offer";
         } else {
             click("Canvas/Menu/SkinTry/Close");
