@@ -78,12 +78,25 @@ Json pointer(Engine& e, const Json& req) {
     return Json::object();
 }
 
+// The screen size the UI is laid out for (and a first screenshot is drawn at): a phone or tablet shape.
+Json screen(Engine& e, const Json& req) {
+    for (const char* k : {"width", "height"}) {
+        if (!req.contains(k) || !req[k].is_number_integer() || req[k].get<long long>() < 1 ||
+            req[k].get<long long>() > 8192)
+            return Driver::error(std::string("\"") + k +
+                                 "\" must be a whole number of pixels from 1 to 8192");
+    }
+    e.setScreenSize({req["width"].get<int>(), req["height"].get<int>()});
+    return Json{{"width", e.screenSize().x}, {"height", e.screenSize().y}};
+}
+
 }  // namespace
 
 void addUiCommands(Driver& driver, Session& session) {
     Engine& e = session.engine();
     driver.add("pointer", [&e](const Json& req) { return pointer(e, req); });
     driver.add("click", [&e](const Json& req) { return click(e, req); });
+    driver.add("screen", [&e](const Json& req) { return screen(e, req); });
     driver.addInspector([](GameObject& go, Json& out) {
         if (const Text* t = go.getComponent<Text>()) out["text"] = t->text();
         if (const Image* i = go.getComponent<Image>()) out["fill"] = i->fillAmount();

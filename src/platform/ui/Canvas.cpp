@@ -12,8 +12,25 @@ namespace rb {
 void Canvas::registerType(TypeRegistry& registry) {
     registry.add<Canvas>("Canvas")
         .field("referenceResolution", &Canvas::referenceResolution_)
+        .field("screenMatchMode", &Canvas::mode_)
         .field("matchWidthOrHeight", &Canvas::match_)
         .field("sortOrder", &Canvas::sortOrder_);
+}
+
+std::string_view enumName(ScreenMatchMode mode) {
+    switch (mode) {
+        case ScreenMatchMode::MatchWidthOrHeight:
+            return "MatchWidthOrHeight";
+        case ScreenMatchMode::Expand:
+            return "Expand";
+        case ScreenMatchMode::Shrink:
+            return "Shrink";
+    }
+    return "";
+}
+
+ScreenMatchMode Canvas::screenMatchMode() const {
+    return enumName(mode_).empty() ? ScreenMatchMode::MatchWidthOrHeight : mode_;
 }
 
 void Canvas::setReferenceResolution(glm::vec2 resolution) {
@@ -37,6 +54,16 @@ float Canvas::scaleFor(glm::vec2 screen) const {
     const glm::vec2 ref = referenceResolution_.x > 0.0f && referenceResolution_.y > 0.0f
                               ? referenceResolution_
                               : glm::vec2(1080.0f, 1920.0f);
+    const float byWidth = std::max(screen.x, 1.0f) / ref.x;
+    const float byHeight = std::max(screen.y, 1.0f) / ref.y;
+    switch (screenMatchMode()) {
+        case ScreenMatchMode::Expand:
+            return std::min(byWidth, byHeight);
+        case ScreenMatchMode::Shrink:
+            return std::max(byWidth, byHeight);
+        case ScreenMatchMode::MatchWidthOrHeight:
+            break;
+    }
     const float match = std::isfinite(match_) ? std::clamp(match_, 0.0f, 1.0f) : 0.5f;
     const float logWidth = std::log2(std::max(screen.x, 1.0f) / ref.x);
     const float logHeight = std::log2(std::max(screen.y, 1.0f) / ref.y);

@@ -57,6 +57,7 @@ struct ScaleCase {
     glm::ivec2 screen;
     float match;
     float scale;
+    ScreenMatchMode mode;
 };
 
 class CanvasScale : public ::testing::TestWithParam<ScaleCase> {};
@@ -69,6 +70,7 @@ TEST_P(CanvasScale, StretchedChildCoversTheScreenAndFixedOnesScale) {
     UiTree ui{*engine};
     GameObject& root = ui.canvas("Canvas");
     root.getComponent<Canvas>()->setMatchWidthOrHeight(c.match);
+    root.getComponent<Canvas>()->setScreenMatchMode(c.mode);
     EXPECT_NEAR(root.getComponent<Canvas>()->scaleFor(glm::vec2(c.screen)), c.scale, 1e-4f) << c.name;
 
     GameObject& full = engine->createObject("Full", &root);
@@ -86,16 +88,23 @@ TEST_P(CanvasScale, StretchedChildCoversTheScreenAndFixedOnesScale) {
     expectRect(*rt.screenRect(), UiRect{c.screen.x / 2.0f - w / 2, c.screen.y / 2.0f - h / 2, w, h}, c.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CanvasScale,
-                         ::testing::Values(ScaleCase{"Reference", {1080, 1920}, 0.5f, 1.0f},
-                                           ScaleCase{"HalfSize", {540, 960}, 0.5f, 0.5f},
-                                           // Taller phone: width ratio 1, height ratio 1.25.
-                                           ScaleCase{"TallMatchWidth", {1080, 2400}, 0.0f, 1.0f},
-                                           ScaleCase{"TallMatchHeight", {1080, 2400}, 1.0f, 1.25f},
-                                           ScaleCase{"TallBlend", {1080, 2400}, 0.5f, std::sqrt(1.25f)},
-                                           // Landscape desktop window: ratios 1.7778 and 0.5625.
-                                           ScaleCase{"Landscape", {1920, 1080}, 0.5f, 1.0f}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CanvasScale,
+    ::testing::Values(
+        ScaleCase{"Reference", {1080, 1920}, 0.5f, 1.0f, ScreenMatchMode::MatchWidthOrHeight},
+        ScaleCase{"HalfSize", {540, 960}, 0.5f, 0.5f, ScreenMatchMode::MatchWidthOrHeight},
+        // Taller phone: width ratio 1, height ratio 1.25.
+        ScaleCase{"TallMatchWidth", {1080, 2400}, 0.0f, 1.0f, ScreenMatchMode::MatchWidthOrHeight},
+        ScaleCase{"TallMatchHeight", {1080, 2400}, 1.0f, 1.25f, ScreenMatchMode::MatchWidthOrHeight},
+        ScaleCase{"TallBlend", {1080, 2400}, 0.5f, std::sqrt(1.25f), ScreenMatchMode::MatchWidthOrHeight},
+        // Landscape desktop window: ratios 1.7778 and 0.5625.
+        // Expand fits the whole reference rectangle: 20:9 adds height,
+        // 4:3 adds width; Shrink fills the screen with it.
+        ScaleCase{"TallExpand", {1080, 2400}, 0.5f, 1.0f, ScreenMatchMode::Expand},
+        ScaleCase{"TabletExpand", {1536, 2048}, 0.5f, 2048.0f / 1920.0f, ScreenMatchMode::Expand},
+        ScaleCase{"TabletShrink", {1536, 2048}, 0.5f, 1536.0f / 1080.0f, ScreenMatchMode::Shrink},
+        ScaleCase{"Landscape", {1920, 1080}, 0.5f, 1.0f, ScreenMatchMode::MatchWidthOrHeight}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(UiLayout, ChildrenFollowParentsAndTransformScaleAboutThePivot) {
     TypeRegistry types = uiTestTypes();
