@@ -112,10 +112,10 @@ void SimOverlay::build() {
           "看完视频即可获得奖励\n中途关闭将不能获得奖励", 40, kMuted);
 
     // The close button (top right), shared by every kind.
-    GameObject& close = box(e, root, "Close", {{1.0f, 1.0f}, {1.0f, 1.0f}, {200, 96}, {-48, -96}, {1, 1}});
+    GameObject& close = box(e, root, "Close", {{1.0f, 1.0f}, {1.0f, 1.0f}, {180, 96}, {-48, -96}, {1, 1}});
     fill(close, kPill, true);
     close.addComponent<Button>().addListener([this] { onClose_(); });
-    label(e, close, "Label", kStretch, "关闭 ✕", 40, kWhite);
+    label(e, close, "Label", kStretch, "关闭", 40, kWhite);
 
     // The interstitial or page card.
     GameObject& card = box(e, root, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {900, 1200}, {0, 0}});
