@@ -14,6 +14,7 @@
 #include "enemies/EnemySword.h"
 #include "enemies/EnemySwordTen.h"
 #include "enemies/Frisbee.h"
+#include "enemies/RiderAim.h"
 #include "enemies/Shuriken.h"
 #include "enemies/TestCompression.h"
 
@@ -36,6 +37,7 @@ void registerEnemyTypes(TypeRegistry& registry) {
     Bullet::registerType(registry);
     BazookaBullet::registerType(registry);
     Shuriken::registerType(registry);
+    RiderAim::registerType(registry);
 }
 
 }  // namespace rb
