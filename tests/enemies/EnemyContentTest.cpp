@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -38,31 +40,29 @@ std::vector<T*> everywhere(const Engine& e) {
     return out;
 }
 
-// The game's levels 2 to 7 each bring one enemy type along the route, with what the run needs around it.
-TEST(EnemyLevels, EachLevelMeetsItsEnemyTypeWithAWorkingSceneLayout) {
-    struct Case {
-        const char* scene;
-        const char* type;
-        bool melee;
-    };
-    const Case cases[] = {{"Level2", "EnemySword", true},    {"Level3", "EnemySwordTen", true},
-                          {"Level4", "EnemyShield", true},   {"Level5", "EnemyPistol", false},
-                          {"Level6", "EnemyBazooka", false}, {"Level7", "EnemyShuriken", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.scene);
+// Every enemy the levels place has a working scene layout: its body, slicer, zones and weapon or
+// projectile template. Meshes are checked once each.
+TEST(EnemyLevels, EveryPlacedEnemyHasAWorkingSceneLayout) {
+    std::set<std::string> checkedMeshes;
+    std::set<std::string> typesSeen;
+    for (int level = 1; level <= 40; ++level) {
+        SCOPED_TRACE("Level" + std::to_string(level));
         auto engine = makeEngine(gameTypes(), RAILBLADE_ASSET_DIR);
-        ASSERT_EQ(engine->loadSceneNow(c.scene), std::nullopt);
+        ASSERT_EQ(engine->loadSceneNow(level), std::nullopt);
         EXPECT_NE(engine->findFirst<ComboSystem>(), nullptr);
         EXPECT_NE(engine->findFirst<SlowEffect>(), nullptr);
         const CameraMovement* rider = engine->findFirst<CameraMovement>();
         ASSERT_NE(rider, nullptr);
 
         const auto enemies = everywhere<Enemy>(*engine);
-        EXPECT_GE(enemies.size(), 2u);
+        std::size_t ranged = 0;
         for (const Enemy* enemy : enemies) {
             const GameObject& go = enemy->gameObject();
             SCOPED_TRACE(go.path());
-            EXPECT_EQ(enemy->typeName(), c.type);
+            const std::string type = enemy->typeName();
+            typesSeen.insert(type);
+            const bool melee = type == "EnemySword" || type == "EnemySwordTen" || type == "EnemyShield";
+            ranged += melee ? 0 : 1;
             EXPECT_EQ(go.tag(), "Enemy");
             // The rider's volume must be in the world before the zones: a zone that switches itself off
             // while receiving the contact first would keep the rider from seeing it.
@@ -70,27 +70,31 @@ TEST(EnemyLevels, EachLevelMeetsItsEnemyTypeWithAWorkingSceneLayout) {
             const MeshRenderer* body = go.getComponent<MeshRenderer>();
             ASSERT_NE(body, nullptr);
             EXPECT_EQ(go.getComponent<Sliceable>()->target(), body);
-            EXPECT_GE(body->mesh()->triangleCount(), 1000u);
-            EXPECT_LE(body->mesh()->triangleCount(), 5000u);
             const GameObject& spot = *go.parent();
-            // Everything the slicer may cut (weapons and projectile templates too) is closed.
-            for (const MeshRenderer* r : spot.getComponentsInChildren<MeshRenderer>(true))
-                EXPECT_TRUE(mesh::checkEdges(*r->mesh()).closed()) << r->meshName();
             EXPECT_EQ(spot.findChild("Slow")->tag(), "EnemySlow");
             EXPECT_EQ(spot.findChild("Fov")->tag(), "EnemyFov");
+            // Everything the slicer may cut (weapons and projectile templates too) is closed.
+            for (const MeshRenderer* r : spot.getComponentsInChildren<MeshRenderer>(true)) {
+                if (!checkedMeshes.insert(r->meshName()).second) continue;
+                EXPECT_TRUE(mesh::checkEdges(*r->mesh()).closed()) << r->meshName();
+                if (r == body) {
+                    EXPECT_GE(body->mesh()->triangleCount(), 1000u);
+                    EXPECT_LE(body->mesh()->triangleCount(), 5000u);
+                }
+            }
             // Melee: a blade tagged "Enemy" that the controller's "Weapon" pivot swings.
-            if (c.melee) {
+            if (melee) {
                 const GameObject* blade = go.findPath("Weapon/Blade");
                 ASSERT_NE(blade, nullptr);
                 EXPECT_EQ(blade->tag(), "Enemy");
                 EXPECT_NE(blade->getComponent<Collider>(), nullptr);
             }
         }
-        // Ranged: switched-off projectile templates, one per enemy.
+        // Ranged: switched-off projectile templates, one per enemy, deadly by their tag.
         const std::size_t templates = everywhere<Bullet>(*engine).size() +
                                       everywhere<BazookaBullet>(*engine).size() +
                                       everywhere<Shuriken>(*engine).size();
-        EXPECT_EQ(templates, c.melee ? 0u : enemies.size());
+        EXPECT_EQ(templates, ranged);
         for (const Bullet* b : everywhere<Bullet>(*engine)) {
             EXPECT_EQ(b->gameObject().tag(), "Enemy");
             EXPECT_EQ(b->gameObject().getComponent<Sliceable>()->target(),
@@ -103,6 +107,7 @@ TEST(EnemyLevels, EachLevelMeetsItsEnemyTypeWithAWorkingSceneLayout) {
         }
         for (const Shuriken* s : everywhere<Shuriken>(*engine)) EXPECT_EQ(s->gameObject().tag(), "Enemy");
     }
+    EXPECT_EQ(typesSeen.size(), 6u);
 }
 
 }  // namespace
