@@ -1,5 +1,6 @@
 #include "app/AutoplayBot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "enemies/BazookaBullet.h"
@@ -23,14 +24,26 @@
 namespace rb {
 
 namespace {
-constexpr float kReach = 9.0f;          // how far ahead the bot starts aiming
-constexpr float kSweepDegrees = 30.0f;  // half-width of the slash around the aim: in and out of a body
-constexpr float kSweepRate = 14.0f;     // radians per second of game time
-constexpr float kMargin = 40.0f;        // pixels kept from the screen edge
+constexpr float kSight = 11.0f;         // how far ahead the bot looks
+constexpr float kBladeReach = 1.75f;    // from the pivot along the blade, a little short of its end
+constexpr float kBodyContact = 0.7f;    // rider centre to an enemy's centre when they touch
+constexpr float kLead = 0.05f;          // seconds: the sword body trails the pivot by about this much
+// Enemies and collectables get quick stabs: the blade alternates between the target's middle and a point
+// well beside it, each held a little longer than two physics steps so that every stab is a new contact
+// (a shield bearer needs one per hit) at any frame rate.
+constexpr double kStabPeriod = 0.09;    // seconds of game time, in and out
+constexpr float kStabAside = 38.0f;     // degrees of yaw between the middle and the point beside it
+constexpr float kCircleDegrees = 5.0f;  // the small circle the blade keeps up while held on a projectile
+constexpr float kCircleRate = 18.0f;    // (a blade that stopped would keep its last roll and angles)
+constexpr float kMargin = 20.0f;        // pixels kept from the screen edge
 
 bool liveCollider(const GameObject& go) {
     const auto* c = go.getComponent<Collider>();
     return c && c->isActiveAndEnabled();
+}
+
+glm::vec3 colliderCentre(const GameObject& go) {
+    return go.transform().transformPoint(go.getComponent<Collider>()->shapeDesc().centre);
 }
 }  // namespace
 
@@ -52,20 +65,28 @@ void AutoplayBot::release() {
     down_ = false;
 }
 
+void AutoplayBot::moveFinger(glm::vec2 at) {
+    finger_ = at;
+    engine_.pointer().pointerEvent(at.x, at.y, true);
+}
+
 void AutoplayBot::beforeFrame() {
     switch (stage_) {
         case Stage::FindStart:
-            if (tapStartArea()) stage_ = Stage::Tapped;
+            if (!engine_.findFirst<StartTutor>()) return;
+            if (waited_ < startDelay_) {
+                ++waited_;
+                return;
+            }
+            if (tapStartArea()) stage_ = Stage::Steering;
             return;
-        case Stage::Tapped:
-            stage_ = Stage::Steering;
-            [[fallthrough]];
         case Stage::Steering:
             if (engine_.findFirst<StartTutor>()) {
                 // A start area is waiting again: a new level scene was loaded.
                 if (down_) release();
                 stage_ = Stage::FindStart;
-                liftFrames_ = 0;
+                waited_ = 0;
+                lastSeen_.clear();
                 return;
             }
             if (declineOffer()) return;
@@ -101,8 +122,7 @@ bool AutoplayBot::declineOffer() {
         default:
             engine_.pointer().pointerEvent(offerButton_.x, offerButton_.y, false);
             offerStep_ = 0;
-            // The next drag starts from a fresh touch-down.
-            liftFrames_ = 1;
+            // The finger is up: the next steer starts a fresh touch-down.
             return true;
     }
 }
@@ -117,44 +137,79 @@ bool AutoplayBot::tapStartArea() {
     return true;
 }
 
-std::optional<glm::vec3> AutoplayBot::nextTarget() const {
+std::optional<AutoplayBot::Target> AutoplayBot::pickTarget() {
     const CameraMovement* rider = engine_.findFirst<CameraMovement>();
-    if (!rider) return std::nullopt;
+    const SwordPivotRotate* aim = engine_.findFirst<SwordPivotRotate>();
+    if (!rider || !aim) return std::nullopt;
     // Only what a player can see: in front of the camera, within its view.
     const Camera* cam = Camera::main(engine_);
-    const Transform& r = cam ? cam->transform() : rider->transform();
-    const glm::vec3 eye = r.position();
-    const glm::vec3 ahead = r.forward();
-    const float minCos = std::cos(glm::radians(cam ? std::min(cam->fieldOfView() * 0.5f, 40.0f) : 35.0f));
-    std::optional<glm::vec3> best;
-    float bestDistance = kReach;
-    const auto consider = [&](const GameObject& go) {
-        if (!liveCollider(go)) return;
-        // Aim at the middle of the volume, not at the object's origin (an enemy's is at its feet).
-        const glm::vec3 p = go.transform().transformPoint(go.getComponent<Collider>()->shapeDesc().centre);
+    const Transform& view = cam ? cam->transform() : rider->transform();
+    const glm::vec3 eye = view.position();
+    const glm::vec3 ahead = view.forward();
+    const float minCos = std::cos(glm::radians(55.0f));
+    const glm::vec3 pivot = aim->pivot().position();
+    const float dt = engine_.deltaTime();
+    const glm::vec3 riderPos = rider->transform().position();
+    const glm::vec3 riderVel = dt > 0.0f ? (riderPos - lastRider_) / dt : glm::vec3(0.0f);
+    lastRider_ = riderPos;
+    const float riderSpeed = std::max(rider->currentMoveSpeed(), 0.5f);
+
+    std::unordered_map<const GameObject*, glm::vec3> seen;
+    std::optional<Target> best;
+    const auto offer = [&](const Target& t) {
+        // What the blade reaches now goes first; among those (or among the rest), the most urgent.
+        if (!best || (t.inReach && !best->inReach) ||
+            (t.inReach == best->inReach && t.urgency < best->urgency)) {
+            best = t;
+        }
+    };
+    const auto visible = [&](glm::vec3 p) {
         const glm::vec3 to = p - eye;
         const float d = glm::length(to);
-        if (d > bestDistance || glm::dot(to, ahead) < minCos * d) return;  // behind or out of view
-        bestDistance = d;
-        best = p;
+        return d <= kSight && glm::dot(to, ahead) >= minCos * d;
+    };
+    const auto projectile = [&](const GameObject& go) {
+        if (!liveCollider(go)) return;
+        const glm::vec3 p = colliderCentre(go);
+        seen[&go] = p;
+        if (!visible(p)) return;
+        // Its motion relative to the rider, from where it was a frame ago.
+        glm::vec3 rel(0.0f);
+        if (auto it = lastSeen_.find(&go); it != lastSeen_.end() && dt > 0.0f) {
+            rel = (p - it->second) / dt - riderVel;
+        }
+        const glm::vec3 led = p + rel * kLead;
+        const float d = glm::length(led - eye);
+        const float closing = std::max(-glm::dot(rel, glm::normalize(p - eye)), 0.3f);
+        offer({led, Kind::Projectile, d / closing, glm::length(led - pivot) <= kBladeReach});
+    };
+    const auto body = [&](const GameObject& go, Kind kind) {
+        if (!liveCollider(go)) return;
+        const glm::vec3 p = colliderCentre(go);
+        if (!visible(p)) return;
+        const float d = glm::length(p - eye);
+        const float urgency = (d - kBodyContact) / riderSpeed + (kind == Kind::Collectable ? 0.5f : 0.0f);
+        offer({p, kind, urgency, glm::length(p - pivot) <= kBladeReach + 0.2f});
     };
     for (const auto& root : engine_.roots()) {
-        for (auto* key : root->getComponentsInChildren<CollectableKey>()) consider(key->gameObject());
-        for (auto* token : root->getComponentsInChildren<CollectableSkins>()) consider(token->gameObject());
-        for (auto* enemy : root->getComponentsInChildren<Enemy>()) {
-            if (!enemy->isDead()) consider(enemy->gameObject());
-        }
         // Projectiles are deadly while they carry the "Enemy" tag: cut or knocked back, they are not.
         for (auto* b : root->getComponentsInChildren<Bullet>()) {
-            if (!b->isSliced()) consider(b->gameObject());
+            if (!b->isSliced()) projectile(b->gameObject());
         }
-        for (auto* rocket : root->getComponentsInChildren<BazookaBullet>()) {
-            if (rocket->gameObject().compareTag("Enemy")) consider(rocket->gameObject());
+        for (auto* r : root->getComponentsInChildren<BazookaBullet>()) {
+            if (r->gameObject().compareTag("Enemy")) projectile(r->gameObject());
         }
         for (auto* s : root->getComponentsInChildren<Shuriken>()) {
-            if (s->gameObject().compareTag("Enemy")) consider(s->gameObject());
+            if (s->gameObject().compareTag("Enemy")) projectile(s->gameObject());
         }
+        for (auto* enemy : root->getComponentsInChildren<Enemy>()) {
+            if (!enemy->isDead()) body(enemy->gameObject(), Kind::Enemy);
+        }
+        for (auto* key : root->getComponentsInChildren<CollectableKey>()) body(key->gameObject(), Kind::Collectable);
+        for (auto* token : root->getComponentsInChildren<CollectableSkins>())
+            body(token->gameObject(), Kind::Collectable);
     }
+    lastSeen_ = std::move(seen);
     return best;
 }
 
@@ -165,48 +220,47 @@ void AutoplayBot::steer() {
         if (down_) release();
         return;
     }
-    if (liftFrames_ > 0) {
-        // Re-anchor: the finger was lifted because the drag ran off the screen.
-        if (--liftFrames_ == 0) {
-            press(glm::vec2(engine_.screenSize()) * 0.5f);
-        }
-        return;
-    }
+    phase_ += engine_.time().unscaledDelta * std::max(engine_.timeScale(), 0.05f);
 
-    glm::vec2 wanted(0.0f);  // pitch, yaw of the pivot
-    sweepPhase_ += kSweepRate * engine_.time().unscaledDelta * std::max(engine_.timeScale(), 0.1f);
-    if (auto target = nextTarget()) {
-        // Direction to the target as seen from the sword rig, in the rider camera's frame.
-        const Transform& pivotT = aim->pivot();
-        const glm::quat frame = pivotT.parent() ? pivotT.parent()->rotation() : glm::quat(1, 0, 0, 0);
-        const glm::vec3 local = glm::inverse(frame) * (*target - pivotT.position());
+    // Pitch and yaw of the pivot, in the frame of the pivot's parent (the sword rig on the camera).
+    glm::vec2 wanted{-20.0f, 0.0f};
+    const std::optional<Target> target = pickTarget();
+    const Transform& pivotT = aim->pivot();
+    if (target && pivotT.parent()) {
+        const glm::vec3 local = pivotT.parent()->inverseTransformPoint(target->point);
         const float len = glm::length(local);
         if (len > 1e-4f) {
             wanted.y = glm::degrees(std::atan2(local.x, local.z));
             wanted.x = glm::degrees(std::asin(std::clamp(-local.y / len, -1.0f, 1.0f)));
         }
-        wanted.y += kSweepDegrees * std::sin(sweepPhase_);
+        if (target->kind == Kind::Projectile) {
+            // Held on the projectile's line: a small circle keeps the blade moving without leaving it.
+            wanted += kCircleDegrees * glm::vec2(std::sin(phase_ * kCircleRate), std::cos(phase_ * kCircleRate));
+        } else if (std::fmod(engine_.time().time, kStabPeriod) >= kStabPeriod * 0.5) {
+            wanted.y += wanted.y > 0.0f ? -kStabAside : kStabAside;
+        }
     } else {
-        // Nothing ahead: keep the blade swinging gently in front.
-        wanted = {0.0f, kSweepDegrees * 0.5f * std::sin(sweepPhase_ * 0.5f)};
+        // Nothing to cut: the blade waits raised in front, swaying a little.
+        wanted.y = 10.0f * std::sin(phase_ * 3.0f);
     }
+    wanted = glm::clamp(wanted, aim->minAngles(), aim->maxAngles());
 
     const float perDegree = aim->divisorBySwipeDelta() / aim->turnForce();
+    const glm::vec2 screen = engine_.screenSize();
     glm::vec2 finger{anchor_.x + (wanted.y - anchorAngles_.y) * perDegree,
                      anchor_.y - (wanted.x - anchorAngles_.x) * perDegree};
-    const glm::vec2 screen = engine_.screenSize();
-    if (finger.x < kMargin || finger.y < kMargin || finger.x > screen.x - kMargin ||
-        finger.y > screen.y - kMargin) {
-        release();
-        liftFrames_ = 1;
+    const bool offScreen = finger.x < kMargin || finger.y < kMargin || finger.x > screen.x - kMargin ||
+                           finger.y > screen.y - kMargin;
+    if (!down_ || offScreen) {
+        // Touch down again where the pivot's present angles sit on a screen-centred map of the limits, so
+        // that every reachable angle stays on the screen from then on.
+        if (down_) release();
+        const glm::vec3 e = pivotT.localEulerAngles();
+        const glm::vec2 now{math::signedDegrees(e.x), math::signedDegrees(e.y)};
+        press(screen * 0.5f + glm::vec2(now.y, -now.x) * perDegree);
         return;
     }
-    if (!down_) {
-        press(finger);
-        return;
-    }
-    finger_ = finger;
-    engine_.pointer().pointerEvent(finger.x, finger.y, true);
+    moveFinger(finger);
 }
 
 }  // namespace rb

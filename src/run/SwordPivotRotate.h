@@ -20,6 +20,9 @@ class SwordPivotRotate : public Behaviour {
     const Transform& pivot() const { return *_swordPivot; }
     float turnForce() const { return _turnForce; }
     float divisorBySwipeDelta() const { return _divisorBySwipeDelta; }
+    // The pitch (x) and yaw (y) limits, in degrees.
+    glm::vec2 minAngles() const { return {_minXAngle, _minYAngle}; }
+    glm::vec2 maxAngles() const { return {_maxXAngle, _maxYAngle}; }
 
     static void registerType(TypeRegistry& registry);
 
