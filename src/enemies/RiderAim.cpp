@@ -19,9 +19,9 @@ glm::vec3 RiderAim::interceptDirection(glm::vec3 from, glm::vec3 target, glm::ve
                                        glm::vec3 drop) {
     glm::vec3 aim = target - from;
     if (speed > 0.0f) {
-        // A few rounds of "where is the rider when the shot gets there" settle well within a frame's error
-        // at these speeds (the rider is slower than every shot).
-        for (int i = 0; i < 4; ++i) {
+        // Rounds of "where is the rider when the shot gets there": each shrinks the error by the ratio of
+        // the rider's speed to the shot's (the rider is slower than every shot), so twenty settle it.
+        for (int i = 0; i < 20; ++i) {
             const float t = glm::length(aim) / speed;
             aim = target + velocity * t - from - drop * t * t;
         }

@@ -29,6 +29,8 @@ EYE = 1.6  # the rider's height above the ground
 # the resting blade (held on the right) passes it by. Their field-of-view zone sits on the route line
 # (the prefabs place it), so the camera turning toward it keeps the blade off the body too.
 ENEMY_SIDE = 0.55
+# Keys and tokens float left of the route too: collecting one takes a swing.
+ITEM_SIDE = 0.55
 CHORD = 2.0  # length of each chord of a turn
 TURN_STEP = 15.0  # degrees per chord at most
 
@@ -45,9 +47,8 @@ ENEMIES = {
 ITEMS = ("key", "token", "frisbee")
 TYPE_ORDER = ["sword", "swordten", "shield", "pistol", "bazooka", "shuriken"]
 
-# The screens every level shows. Until the shared screens prefab exists this is the start area alone;
-# the level reads it from here, so switching to the shared prefab is this one entry.
-SCREENS = {"name": "Canvas", "prefab": "start_area"}
+# The screens every level shows: the shared screens prefab (tools/make_screens_prefab), one instance.
+SCREENS = {"name": "Canvas", "prefab": "screens"}
 
 
 class DescriptionError(Exception):
@@ -287,11 +288,11 @@ def build_scene(level, world):
             objects.append(o)
         elif what == "key":
             keys += 1
-            objects.append(obj(f"Key{keys}", (p["x"] + p["rx"] * 0.2, 1.45, p["z"] + p["rz"] * 0.2), (0, p["h"], 0),
+            objects.append(obj(f"Key{keys}", (p["x"] - p["rx"] * ITEM_SIDE, 1.4, p["z"] - p["rz"] * ITEM_SIDE), (0, p["h"], 0),
                                prefab="key"))
         elif what == "token":
             tokens += 1
-            o = obj(f"SkinToken{tokens}", (p["x"] + p["rx"] * 0.2, 1.5, p["z"] + p["rz"] * 0.2), (0, p["h"], 0),
+            o = obj(f"SkinToken{tokens}", (p["x"] - p["rx"] * ITEM_SIDE, 1.4, p["z"] - p["rz"] * ITEM_SIDE), (0, p["h"], 0),
                     prefab="skin_token")
             if p["n"]:
                 o["overrides"] = {"": {"CollectableSkins": {"skinId": p["n"]}}}
