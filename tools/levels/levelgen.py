@@ -445,6 +445,9 @@ def outputs():
     return files, stats, worlds
 
 
+PLAY_FRAMES = [420, 380, 400, 360]  # a moment with an enemy in view, per world
+
+
 def render_pictures(binary, worlds):
     """Each world's first level, seen from its start with the screens hidden, through the game's renderer."""
     import shutil
@@ -456,14 +459,13 @@ def render_pictures(binary, worlds):
         first = wd["levels"][0]
         with tempfile.TemporaryDirectory() as tmp:
             assets = os.path.join(tmp, "assets")
-            shutil.copytree(os.path.join(ROOT, "assets"), assets, ignore=shutil.ignore_patterns("ui"))
+            shutil.copytree(os.path.join(ROOT, "assets"), assets)
             scene = json.load(open(os.path.join(assets, "scenes", f"Level{first}.json")))
             scene["objects"] = [o for o in scene["objects"] if o["name"] != SCREENS["name"]]
-            # the view: from just behind the start, raised a little, looking down the route
-            for o in scene["objects"]:
-                if o["name"] == "Rider":
-                    o["transform"]["position"] = [0, 2.4, -3]
-                    o["transform"]["rotation"] = [6, 12, 0]
+            # the view: a bare camera in place of the rider, from behind the start, raised, down the route
+            scene["objects"] = [o for o in scene["objects"] if o["name"] != "Rider"]
+            scene["objects"].append(obj("View", (1.5, 3.2, -5), (9, -6, 0), tag="MainCamera",
+                                        components=[{"type": "Camera", "fieldOfView": 60}]))
             json.dump(scene, open(os.path.join(assets, "scenes", f"Level{first}.json"), "w"))
             shot = os.path.join(tmp, "shot.png")
             script = f'{{"cmd":"step"}}\n{{"cmd":"load","index":{first}}}\n{{"cmd":"step","frames":3}}\n' \
@@ -476,6 +478,12 @@ def render_pictures(binary, worlds):
             y0 = max(0, (h - side) // 2 - h // 10)
             icon = pngfile.crop_scale(rows, 0, y0, side, side, 256, 256)
             pngfile.write(os.path.join(ROOT, "assets", "ui", "worlds", f"world_{i + 1}.png"), 256, 256, icon)
+            # for the docs: the world in play, the bot riding its third level for a few seconds
+            script = f'{{"cmd":"step"}}\n{{"cmd":"load","index":{first + 2}}}\n{{"cmd":"step","frames":{PLAY_FRAMES[i]}}}\n' \
+                     f'{{"cmd":"screenshot","file":"{shot}"}}\n{{"cmd":"quit"}}\n'
+            subprocess.run([binary, "--driver", "--autoplay", "--store", os.path.join(tmp, "p.db"), "--seed", "1"],
+                           input=script.encode(), check=True, cwd=tmp, stdout=subprocess.DEVNULL)
+            w, h, rows = pngfile.read(shot)
             doc = pngfile.crop_scale(rows, 0, 0, w, h, w // 3, h // 3)
             pngfile.write(os.path.join(ROOT, "docs", "images", f"world-{i + 1}.png"), w // 3, h // 3, doc)
         print(f"levelgen: rendered world {i + 1} ({wd['name']})")
