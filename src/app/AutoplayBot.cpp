@@ -24,10 +24,10 @@
 namespace rb {
 
 namespace {
-constexpr float kSight = 11.0f;         // how far ahead the bot looks
-constexpr float kBladeReach = 1.75f;    // from the pivot along the blade, a little short of its end
-constexpr float kBodyContact = 0.7f;    // rider centre to an enemy's centre when they touch
-constexpr float kLead = 0.05f;          // seconds: the sword body trails the pivot by about this much
+constexpr float kSight = 11.0f;       // how far ahead the bot looks
+constexpr float kBladeReach = 1.75f;  // from the pivot along the blade, a little short of its end
+constexpr float kBodyContact = 0.7f;  // rider centre to an enemy's centre when they touch
+constexpr float kLead = 0.05f;        // seconds: the sword body trails the pivot by about this much
 // Enemies and collectables get quick stabs: the blade alternates between the target's middle and a point
 // well beside it, each held a little longer than two physics steps so that every stab is a new contact
 // (a shield bearer needs one per hit) at any frame rate.
@@ -205,7 +205,8 @@ std::optional<AutoplayBot::Target> AutoplayBot::pickTarget() {
         for (auto* enemy : root->getComponentsInChildren<Enemy>()) {
             if (!enemy->isDead()) body(enemy->gameObject(), Kind::Enemy);
         }
-        for (auto* key : root->getComponentsInChildren<CollectableKey>()) body(key->gameObject(), Kind::Collectable);
+        for (auto* key : root->getComponentsInChildren<CollectableKey>())
+            body(key->gameObject(), Kind::Collectable);
         for (auto* token : root->getComponentsInChildren<CollectableSkins>())
             body(token->gameObject(), Kind::Collectable);
     }
@@ -235,7 +236,8 @@ void AutoplayBot::steer() {
         }
         if (target->kind == Kind::Projectile) {
             // Held on the projectile's line: a small circle keeps the blade moving without leaving it.
-            wanted += kCircleDegrees * glm::vec2(std::sin(phase_ * kCircleRate), std::cos(phase_ * kCircleRate));
+            wanted +=
+                kCircleDegrees * glm::vec2(std::sin(phase_ * kCircleRate), std::cos(phase_ * kCircleRate));
         } else if (std::fmod(engine_.time().time, kStabPeriod) >= kStabPeriod * 0.5) {
             wanted.y += wanted.y > 0.0f ? -kStabAside : kStabAside;
         }

@@ -14,7 +14,8 @@ class GameObject;
 // on the screen and drags it so that the blade meets whatever comes: it holds the blade on an incoming
 // bullet, rocket or shuriken (cutting it or knocking it back), stabs in and out of the enemy
 // in reach (again and again for a shield bearer) and through keys and skin tokens, and turns down a
-// trial-skin offer that stops the run. It only ever moves the primary pointer; it calls nothing of the game. Call beforeFrame() before every frame.
+// trial-skin offer that stops the run. It only ever moves the primary pointer; it calls nothing of the game.
+// Call beforeFrame() before every frame.
 class AutoplayBot {
   public:
     explicit AutoplayBot(Engine& engine) : engine_(engine) {}

@@ -85,7 +85,8 @@ TEST_P(AutoplaySweep, BotClearsTheLevelAtAlmostEveryTimingAndAStillRiderDies) {
     int stillDeaths = 0;
     for (int fps : kFrameRates) stillDeaths += play(level, fps, 0, false) == Outcome::Died ? 1 : 0;
     std::cout << "sweep level " << level << ": cleared " << cleared << "/" << all.size()
-              << ", still rider died " << stillDeaths << "/4" << (lost.empty() ? "" : ", lost:") << lost << "\n";
+              << ", still rider died " << stillDeaths << "/4" << (lost.empty() ? "" : ", lost:") << lost
+              << "\n";
     // Two misses in 48 are allowed; the sample allows none.
     EXPECT_GE(cleared, static_cast<int>(all.size()) - (fullSweep() ? 2 : 0)) << lost;
     EXPECT_EQ(stillDeaths, 4);

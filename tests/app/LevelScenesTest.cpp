@@ -30,7 +30,8 @@ TEST(LevelScenes, EveryLevelLoadsWithRouteRiderScreensAndEnemies) {
         EXPECT_NE(engine->findFirst<StartTutor>(), nullptr);
         EXPECT_NE(engine->findFirst<SkySettings>(), nullptr);
         int enemies = 0;
-        for (const auto& root : engine->roots()) enemies += static_cast<int>(root->getComponentsInChildren<Enemy>().size());
+        for (const auto& root : engine->roots())
+            enemies += static_cast<int>(root->getComponentsInChildren<Enemy>().size());
         EXPECT_GE(enemies, 1);
     }
 }
