@@ -123,7 +123,8 @@ TEST(EnemyDeath, OnlyABladeKills) {
         EXPECT_FALSE(s.get<Enemy>("Striker/Body").isDead()) << tag;
     }
     other.setTag("Sword");
-    s.tap("Other", kStrikerBody);
+    // The cut replaces the body with pieces at the start of the next frame: look in the frame of the kill.
+    s.touch("Other", kStrikerBody);
     EXPECT_TRUE(s.get<Enemy>("Striker/Body").isDead());
 }
 

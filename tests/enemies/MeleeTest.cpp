@@ -97,12 +97,16 @@ TEST(EnemyShield, EachHitLowersTheCountAndTheLastOneKills) {
     EXPECT_EQ(label.text(), "3");
     const char* shown[] = {"2", "1", "0"};
     for (int hit = 0; hit < 3; ++hit) {
-        s.tap("Sword", {80, 1, 10});
+        // Checked in the frame of the hit: after the last one the pieces replace the body on the next.
+        s.touch("Sword", {80, 1, 10});
         EXPECT_EQ(label.text(), shown[hit]);
         EXPECT_EQ(hitFx.particles().size(), static_cast<std::size_t>(4 * (hit + 1)));  // a burst per hit
         EXPECT_EQ(shield.isDead(), hit == 2);
+        if (hit == 2) {
+            EXPECT_EQ(shield.shieldXPCount(), 0);
+        }
+        s.touch("Sword", {0, -50, 0});
     }
-    EXPECT_EQ(shield.shieldXPCount(), 0);
     EXPECT_EQ(s.raised("Enemy.onDeath"), 1);
 }
 

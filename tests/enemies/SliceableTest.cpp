@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "enemies/EnemyFixture.h"
+#include "platform/mesh/MeshPrimitives.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/slicer/Sliceable.h"
@@ -128,6 +129,26 @@ TEST(Sliceable, SplitPartsMakesEveryConnectedPartAPiece) {
     EXPECT_NEAR(volumes[1], 0.8 * 0.25, 1e-3);
     EXPECT_NEAR(volumes[2], 0.8 * 0.75, 1e-3);
     EXPECT_NEAR(volumes[3], 0.8 * 0.75, 1e-3);
+}
+
+// A cut made while the frame counter reads N (during frame N, or after it) becomes debris at the start of
+// frame N + 1: not later, however slow the worker (a replay sees the pieces on the same frame). A dense
+// mesh keeps the worker busy past that point, so the main thread waits then; a light one is done before.
+TEST(Sliceable, PiecesComeAtTheStartOfTheFrameAfterTheCut) {
+    for (const int subdivisions : {1, 6}) {
+        SCOPED_TRACE("icosphere " + std::to_string(subdivisions));
+        EnemyScene s("Slicing");
+        s.at("Crate").getComponent<MeshRenderer>()->setMesh(
+            std::make_shared<const MeshData>(mesh::icosphere(subdivisions, 1.0f)));
+        s.at("Blade").transform().setPosition({0, 5.2f, 0});
+        s.get<Sliceable>("Crate").Cut(s.at("Blade").transform());
+        EXPECT_TRUE(s.pieces().empty());
+        s.frame();
+        EXPECT_EQ(s.pieces().size(), 3u);  // the sphere in two, the handle whole
+        EXPECT_EQ(s.engine->find("Crate"), nullptr);
+        // Each piece's body came with a hull made on the worker for its scale.
+        for (const GameObject* p : s.pieces()) EXPECT_NE(p->getComponent<Rigidbody>(), nullptr);
+    }
 }
 
 TEST(Sliceable, ResultIsDroppedWhenTheTargetWasDestroyedFirst) {

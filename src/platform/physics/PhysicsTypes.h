@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -13,11 +14,22 @@ class PhysicsOwner;
 
 enum class ShapeKind { Box, Sphere, Capsule, ConvexHull };
 
+// A convex hull shape computed ahead, on any thread (prepareConvexHull, platform/physics/ConvexHull.h), for
+// one scale: the shape's corners about the hull's centroid, its margin and the centroid, all scaled.
+struct PreparedHull {
+    glm::vec3 scale{1.0f};
+    std::vector<glm::vec3> corners;
+    glm::vec3 centroid{0.0f};
+    float margin = 0.0f;
+};
+
 // A collision shape in its object's local space, before the object's scale.
 //  Box:        full extents `size`, centred on `centre`.
 //  Sphere:     `radius` around `centre`.
 //  Capsule:    `radius`, `height` from tip to tip (at least 2 * radius), along local `axis` (0 x, 1 y, 2 z).
 //  ConvexHull: the hull of `hullPoints` (plus `centre`); the centre of mass of a body is the hull's centroid.
+//              With `prepared` made for the scale it is built at, the shape takes that as it is (no hull is
+//              computed on the calling thread); at any other scale it is computed from `hullPoints`.
 struct ShapeDesc {
     ShapeKind kind = ShapeKind::Box;
     glm::vec3 centre{0.0f};
@@ -26,6 +38,7 @@ struct ShapeDesc {
     float height = 2.0f;
     int axis = 1;
     std::vector<glm::vec3> hullPoints;
+    std::shared_ptr<const PreparedHull> prepared;
 };
 
 // An object's world transform. The scale applies to the shape: exactly for boxes and hulls; a sphere takes

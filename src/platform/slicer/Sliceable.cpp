@@ -10,6 +10,7 @@
 
 #include "platform/mesh/MeshMeasure.h"
 #include "platform/mesh/MeshPrimitives.h"
+#include "platform/physics/ConvexHull.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Engine.h"
@@ -51,6 +52,15 @@ std::vector<glm::vec3> hullPointsOf(const std::vector<glm::vec3>& positions) {
     return out;
 }
 
+// The body shape of a piece: its rough hull, prepared for the piece's scale (on the worker, with the cut).
+ShapeDesc hullShape(const MeshData& mesh, glm::vec3 scale) {
+    ShapeDesc hull;
+    hull.kind = ShapeKind::ConvexHull;
+    hull.hullPoints = hullPointsOf(mesh.positions);
+    hull.prepared = std::make_shared<const PreparedHull>(prepareConvexHull(hull.hullPoints, scale));
+    return hull;
+}
+
 }  // namespace
 
 // One per engine, on a hidden root object that survives scene loads: owns the worker queue, remembers
@@ -63,6 +73,7 @@ class SliceWorkshop : public Component {
 
     void submit(Sliceable& owner, const Transform& planeTransform);
     void apply();
+    void collect();
     std::size_t pendingCuts() const { return groups_.size(); }
 
   private:
@@ -77,19 +88,22 @@ class SliceWorkshop : public Component {
         SlicerJobs::Ticket ticket = 0;
         bool done = false;
         SliceResult result;
+        // The pieces' collision shapes, one per piece, made on the worker with the cut.
+        std::shared_ptr<std::vector<ShapeDesc>> shapes;
     };
     struct Group {
         Ref<Sliceable> owner;
         Ref<GameObject> target;
         float impulse = 0.0f;
         float separation = 0.0f;
+        std::uint64_t applyFrame = 0;  // the frame whose start turns the cut into debris
         std::vector<Source> sources;
     };
 
     std::shared_ptr<const SliceTarget> targetFor(const std::shared_ptr<const MeshData>& mesh);
     bool finish(Group& group);
     void spawn(const Group& group, const MeshRenderer& source, std::shared_ptr<const MeshData> mesh,
-               double volume, glm::vec3 away);
+               double volume, glm::vec3 away, ShapeDesc hull);
 
     SlicerJobs jobs_;
     std::vector<Group> groups_;
@@ -129,6 +143,7 @@ void SliceWorkshop::submit(Sliceable& owner, const Transform& planeTransform) {
     group.target = &main->gameObject();
     group.impulse = owner.impulse_;
     group.separation = owner.separation_;
+    group.applyFrame = engine().time().frameCount + 1;
     SliceOptions options;
     options.capColor = owner.capColor_;
     options.parts = owner.splitParts_ ? PartSplit::Connected : PartSplit::WholeSide;
@@ -147,7 +162,13 @@ void SliceWorkshop::submit(Sliceable& owner, const Transform& planeTransform) {
         s.renderer = r;
         s.mesh = r->mesh();
         s.localNormal = plane.normal;
-        s.ticket = jobs_.submit(std::move(target), plane, options);
+        s.shapes = std::make_shared<std::vector<ShapeDesc>>();
+        // The pieces' bodies get this scale (the one the target has now, a frame before they exist).
+        const glm::vec3 scale = r->transform().lossyScale();
+        s.ticket =
+            jobs_.submit(std::move(target), plane, options, [shapes = s.shapes, scale](SliceResult& result) {
+                for (const SlicePiece& piece : result.pieces) shapes->push_back(hullShape(piece.mesh, scale));
+            });
         group.sources.push_back(std::move(s));
     }
     if (group.sources.empty()) return;
@@ -155,8 +176,7 @@ void SliceWorkshop::submit(Sliceable& owner, const Transform& planeTransform) {
     groups_.push_back(std::move(group));
 }
 
-void SliceWorkshop::apply() {
-    if (groups_.empty()) return;
+void SliceWorkshop::collect() {
     for (SlicerJobs::Finished& f : jobs_.poll()) {
         for (Group& g : groups_) {
             for (Source& s : g.sources) {
@@ -166,12 +186,32 @@ void SliceWorkshop::apply() {
             }
         }
     }
+}
+
+void SliceWorkshop::apply() {
+    if (groups_.empty()) return;
+    // A cut becomes debris at the start of the frame after it, never earlier or later, so that a replay
+    // of the same input frames sees the same pieces on the same frame. Only then does the main thread
+    // wait, if the worker is still at it.
+    const std::uint64_t frame = engine().time().frameCount;
+    collect();
+    bool waited = false;
+    for (const Group& g : groups_) {
+        if (g.applyFrame > frame || !g.target.get() || g.target->isDestroyPending()) continue;
+        for (const Source& s : g.sources) {
+            if (!s.done) {
+                jobs_.wait(s.ticket);
+                waited = true;
+            }
+        }
+    }
+    if (waited) collect();
     // Switching a target off may run code that cuts again: work on the current groups apart from
     // the list that new cuts go to.
     std::vector<Group> current = std::exchange(groups_, {});
     std::vector<Group> waiting;
     for (Group& g : current) {
-        if (!finish(g)) waiting.push_back(std::move(g));
+        if (g.applyFrame > frame || !finish(g)) waiting.push_back(std::move(g));
     }
     groups_.insert(groups_.begin(), std::make_move_iterator(waiting.begin()),
                    std::make_move_iterator(waiting.end()));
@@ -206,18 +246,22 @@ bool SliceWorkshop::finish(Group& group) {
         if (!renderer) continue;
         if (s.result.status != SliceStatus::Cut) {
             // Goes away with the target's object, so it falls as one piece.
-            spawn(group, *renderer, s.mesh, mesh::volumeMoments(*s.mesh).volume, glm::vec3(0.0f));
+            spawn(group, *renderer, s.mesh, mesh::volumeMoments(*s.mesh).volume, glm::vec3(0.0f),
+                  hullShape(*s.mesh, renderer->transform().lossyScale()));
             continue;
         }
         const glm::mat3 linear{renderer->transform().localToWorld()};
         glm::vec3 worldNormal = glm::transpose(glm::inverse(linear)) * s.localNormal;
         const float length = glm::length(worldNormal);
         worldNormal = length > 0.0f ? worldNormal / length : glm::vec3(0.0f);
-        for (SlicePiece& piece : s.result.pieces) {
+        for (std::size_t i = 0; i < s.result.pieces.size(); ++i) {
+            SlicePiece& piece = s.result.pieces[i];
             const glm::vec3 away = piece.side == SliceSide::Above ? worldNormal : -worldNormal;
             piece.mesh.materialColor = s.mesh->materialColor;
+            ShapeDesc hull =
+                i < s.shapes->size() ? std::move((*s.shapes)[i]) : hullShape(piece.mesh, glm::vec3{1.0f});
             spawn(group, *renderer, std::make_shared<const MeshData>(std::move(piece.mesh)), piece.volume,
-                  away);
+                  away, std::move(hull));
         }
     }
     target->setActive(false);
@@ -226,7 +270,8 @@ bool SliceWorkshop::finish(Group& group) {
 }
 
 void SliceWorkshop::spawn(const Group& group, const MeshRenderer& source,
-                          std::shared_ptr<const MeshData> mesh, double volume, glm::vec3 away) {
+                          std::shared_ptr<const MeshData> mesh, double volume, glm::vec3 away,
+                          ShapeDesc hull) {
     Engine& e = engine();
     const Transform& from = source.transform();
     const glm::vec3 scale = from.lossyScale();
@@ -235,9 +280,6 @@ void SliceWorkshop::spawn(const Group& group, const MeshRenderer& source,
     go.transform().setPosition(from.position() + away * group.separation);
     go.transform().setRotation(from.rotation());
 
-    ShapeDesc hull;
-    hull.kind = ShapeKind::ConvexHull;
-    hull.hullPoints = hullPointsOf(mesh->positions);
     const double worldVolume = std::abs(volume * static_cast<double>(scale.x * scale.y * scale.z));
     const float mass = static_cast<float>(std::max(kMinMass, worldVolume * kDensity));
     go.addComponent<MeshRenderer>(std::move(mesh), source.color());

@@ -15,10 +15,12 @@ class TypeRegistry;
 //
 // Cut(planeTransform): the plane passes through that transform's world position with its up direction as
 // normal. The target's mesh (and, with `withChildren`, the meshes of the target object's active
-// descendants, which go away with it) is split on the slicer's worker thread; the main thread never waits.
-// At the start of a later frame each side of each cut mesh (all of its parts on that side together)
-// becomes a root object of its own with a MeshRenderer and a Rigidbody (rough convex hull of the piece,
-// mass from its volume), placed where the target is then, moved `separation` along the side it lies on and
+// descendants, which go away with it) is split on the slicer's worker thread, which also makes the
+// pieces' collision hulls. At the start of the next frame (a cut while the frame counter reads N is applied
+// at the start of frame N + 1, in normal play and in replays alike; only then does the main thread wait if
+// the worker is not done) each side of each cut mesh (all of its parts on that side together) becomes a
+// root object of its own with a MeshRenderer and a Rigidbody (rough convex hull of the piece, mass from
+// its volume), placed where the target is then, moved `separation` along the side it lies on and
 // given a speed of `impulse` away from the plane; meshes the plane missed fall whole. The target's object
 // is removed, and the pieces are removed `debrisLifetime` (project settings) seconds later. A plane that
 // misses every mesh leaves them whole; if the target was destroyed meanwhile the result is dropped. A Cut

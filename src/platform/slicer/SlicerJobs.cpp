@@ -29,13 +29,14 @@ SlicerJobs::~SlicerJobs() {
 }
 
 SlicerJobs::Ticket SlicerJobs::submit(std::shared_ptr<const SliceTarget> target, const SlicePlane& plane,
-                                      const SliceOptions& options) {
+                                      const SliceOptions& options, Finish finish) {
     assert(target && "SlicerJobs::submit: no target");
     auto job = std::make_shared<Job>();
     job->ticket = nextTicket_++;
     job->target = std::move(target);
     job->plane = plane;
     job->options = options;
+    job->finish = std::move(finish);
     inFlight_.push_back(job);
     // Lock-free push; the release publishes the job's fields to the worker that takes it.
     auto* node = new Node{std::move(job), head_.load(std::memory_order_relaxed)};
@@ -66,11 +67,22 @@ std::vector<SlicerJobs::Finished> SlicerJobs::poll() {
     return out;
 }
 
+void SlicerJobs::wait(Ticket ticket) {
+    const auto it = std::find_if(inFlight_.begin(), inFlight_.end(),
+                                 [&](const std::shared_ptr<Job>& job) { return job->ticket == ticket; });
+    if (it == inFlight_.end()) return;
+    (*it)->state.wait(State::Queued, std::memory_order_acquire);
+}
+
 void SlicerJobs::run(Job& job, MeshSlicer& slicer) {
-    if (!job.cancelled.load(std::memory_order_relaxed))
+    if (!job.cancelled.load(std::memory_order_relaxed)) {
         slicer.cut(*job.target, job.plane, job.options, job.result);
+        if (job.finish && job.result.status == SliceStatus::Cut) job.finish(job.result);
+    }
     job.target.reset();
+    job.finish = nullptr;
     job.state.store(State::Done, std::memory_order_release);
+    job.state.notify_all();
 }
 
 void SlicerJobs::work() {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -15,10 +16,10 @@ namespace rb {
 class MeshSlicer;
 
 // Cuts computed off the main thread. The main thread submits cuts and polls for finished ones once a
-// frame; it never waits for a worker and takes no lock: submissions go onto a lock-free stack that a worker
-// empties in one exchange, and each job hands its result back through an atomic state. A cancelled ticket
-// (its target destroyed meanwhile) is skipped if still queued and its result dropped otherwise. The
-// destructor lets running cuts finish, drops queued ones and joins the workers.
+// frame; it waits for a worker only when it asks to (wait) and takes no lock: submissions go onto a lock-free
+// stack that a worker empties in one exchange, and each job hands its result back through an atomic state. A
+// cancelled ticket (its target destroyed meanwhile) is skipped if still queued and its result dropped
+// otherwise. The destructor lets running cuts finish, drops queued ones and joins the workers.
 class SlicerJobs {
   public:
     using Ticket = std::uint64_t;
@@ -26,6 +27,9 @@ class SlicerJobs {
         Ticket ticket = 0;
         SliceResult result;
     };
+    // Runs on the worker after a cut that cut (work on the pieces that the main thread should not do,
+    // such as their collision shapes); what it writes is visible to the main thread once the job is done.
+    using Finish = std::function<void(SliceResult&)>;
 
     explicit SlicerJobs(int workers = 1);
     ~SlicerJobs();
@@ -34,7 +38,9 @@ class SlicerJobs {
 
     // Main thread. The target stays alive until the job is done with it.
     Ticket submit(std::shared_ptr<const SliceTarget> target, const SlicePlane& plane,
-                  const SliceOptions& options);
+                  const SliceOptions& options, Finish finish = {});
+    // Main thread: blocks until the ticket's job is done (at once if it is, or if the ticket is unknown).
+    void wait(Ticket ticket);
     // Main thread. The ticket's result will not be handed out.
     void cancel(Ticket ticket);
     // Main thread, once a frame: the cuts finished since the last call, in the order they were submitted.
@@ -49,6 +55,7 @@ class SlicerJobs {
         std::shared_ptr<const SliceTarget> target;
         SlicePlane plane;
         SliceOptions options;
+        Finish finish;
         SliceResult result;
         std::atomic<State> state{State::Queued};
         std::atomic<bool> cancelled{false};

@@ -11,6 +11,7 @@
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <LinearMath/btConvexHullComputer.h>
 
+#include "platform/physics/ConvexHull.h"
 #include "platform/physics/bullet/BulletMath.h"
 
 namespace rb {
@@ -101,14 +102,28 @@ BuiltShape ShapeBuilder::capsule(const ShapeDesc& desc, glm::vec3 scale) {
 }
 
 BuiltShape ShapeBuilder::convexHull(const ShapeDesc& desc, glm::vec3 scale) {
-    assert(!desc.hullPoints.empty() && "a convex hull needs at least one point");
+    PreparedHull computed;
+    const PreparedHull* hull = desc.prepared.get();
+    if (hull == nullptr || hull->scale != scale) {
+        computed = prepareConvexHull(desc.hullPoints, scale);
+        hull = &computed;
+    }
+    auto shape = std::make_unique<btConvexHullShape>();
+    for (const glm::vec3& p : hull->corners) shape->addPoint(toBt(p), false);
+    shape->setMargin(hull->margin);
+    shape->recalcLocalAabb();
+    return BuiltShape{std::move(shape), toBt(desc.centre * scale + hull->centroid)};
+}
+
+PreparedHull prepareConvexHull(std::span<const glm::vec3> points, glm::vec3 scale) {
+    assert(!points.empty() && "a convex hull needs at least one point");
     std::vector<float> coords;
-    coords.reserve(desc.hullPoints.size() * 3);
-    for (glm::vec3 p : desc.hullPoints) {
+    coords.reserve(points.size() * 3);
+    for (glm::vec3 p : points) {
         const glm::vec3 q = p * scale;
         coords.insert(coords.end(), {q.x, q.y, q.z});
     }
-    const int count = static_cast<int>(desc.hullPoints.size());
+    const int count = static_cast<int>(points.size());
     const int stride = 3 * static_cast<int>(sizeof(float));
 
     btConvexHullComputer exact;
@@ -118,15 +133,17 @@ BuiltShape ShapeBuilder::convexHull(const ShapeDesc& desc, glm::vec3 scale) {
     // The margin is added around the hull, so the core is shrunk by it and the outer surface stays where
     // the points are. A flat or tiny hull cannot shrink; it keeps a thin margin as its thickness.
     btConvexHullComputer core;
-    const btScalar shrunk = core.compute(coords.data(), stride, count, kMargin, 0.25f);
+    const btScalar shrunk = core.compute(coords.data(), stride, count, ShapeBuilder::kMargin, 0.25f);
     const btConvexHullComputer& used = shrunk > 0 ? core : exact;
     const btScalar thinMargin = 0.005f;
 
-    auto shape = std::make_unique<btConvexHullShape>();
-    for (int i = 0; i < used.vertices.size(); ++i) shape->addPoint(used.vertices[i] - centroid, false);
-    shape->setMargin(shrunk > 0 ? shrunk : thinMargin);
-    shape->recalcLocalAabb();
-    return BuiltShape{std::move(shape), toBt(desc.centre * scale) + centroid};
+    PreparedHull hull;
+    hull.scale = scale;
+    hull.corners.reserve(static_cast<std::size_t>(used.vertices.size()));
+    for (int i = 0; i < used.vertices.size(); ++i) hull.corners.push_back(toGlm(used.vertices[i] - centroid));
+    hull.centroid = toGlm(centroid);
+    hull.margin = shrunk > 0 ? shrunk : thinMargin;
+    return hull;
 }
 
 }  // namespace rb
