@@ -5,6 +5,7 @@
 #include "app/Driver.h"
 #include "app/HostCommands.h"
 #include "app/Session.h"
+#include "app/UiCommands.h"
 #include "host/ADManager.h"
 
 namespace rb::test {
@@ -17,7 +18,7 @@ class HostCommandsTest : public ::testing::Test {
     HostCommandsTest() {
         Options o;
         o.headless = o.driver = true;
-        o.seed = 1;
+        o.seed = 3;  // level 1 opens with the trial-skin offer
         o.store = std::filesystem::temp_directory_path() /
                   ("railblade-host-commands-" + std::to_string(::getpid()) + ".db");
         std::filesystem::remove(o.store);
@@ -25,6 +26,7 @@ class HostCommandsTest : public ::testing::Test {
         session->engine().log().setEcho(Log::Echo::Silent);
         EXPECT_EQ(session->start(), std::nullopt);
         driver = std::make_unique<Driver>(*session);
+        addUiCommands(*driver, *session);
         addHostCommands(*driver, *session);
         ask(R"({"cmd":"step"})");
         ask(R"({"cmd":"host.calls"})");
@@ -133,6 +135,77 @@ TEST_F(HostCommandsTest, BadArgumentsAreRefusedAndChangeNothing) {
         EXPECT_TRUE(a["error"].is_string()) << bad;
     }
     EXPECT_EQ(ask(R"({"cmd":"host.policy"})")["policy"], before);
+}
+
+// The game's own screens, clicked through the driver: the trial-skin offer asks for a reward video, and
+// only a completed one lets the player try the skin.
+class HostGameTest : public HostCommandsTest {
+  protected:
+    // Clicks the offer's video button; true when the request reached the host.
+    bool askForTheTrialVideo() {
+        EXPECT_EQ(ask(R"({"cmd":"find","path":"Canvas/Menu/SkinTry"})")["active"], true);
+        EXPECT_EQ(ask(R"({"cmd":"click","path":"Canvas/Menu/SkinTry/Use"})")["ok"], true);
+        const Json calls = ask(R"({"cmd":"host.calls"})")["calls"];
+        int asked = 0;
+        for (const Json& c : calls) asked += c["method"] == "ShowVideo_TrySkin";
+        EXPECT_EQ(asked, 1) << calls.dump();
+        return asked == 1;
+    }
+    int trials() {
+        int n = 0;
+        const Json events = ask(R"({"cmd":"events"})")["events"];
+        for (const Json& ev : events) n += ev["name"] == "MainMenuUI.onTrySkin";
+        return n;
+    }
+};
+
+TEST_F(HostGameTest, ACompletedVideoGrantsTheTrialOnALaterFrame) {
+    ask(R"({"cmd":"events"})");
+    ask(R"({"cmd":"host.policy","video":"complete","frames":3})");
+    ASSERT_TRUE(askForTheTrialVideo());
+    ask(R"({"cmd":"step","frames":2})");
+    EXPECT_EQ(trials(), 0);
+    EXPECT_EQ(ask(R"({"cmd":"find","path":"Canvas/Menu/SkinTry"})")["active"], true);
+    ask(R"({"cmd":"step"})");
+    EXPECT_EQ(trials(), 1);
+    EXPECT_EQ(ask(R"({"cmd":"find","path":"Canvas/Menu/SkinTry"})")["active"], false);
+}
+
+TEST_F(HostGameTest, AClosedVideoGrantsNothing) {
+    ask(R"({"cmd":"events"})");
+    ask(R"({"cmd":"host.policy","video":"close"})");
+    ASSERT_TRUE(askForTheTrialVideo());
+    ask(R"({"cmd":"step","frames":90})");
+    EXPECT_EQ(trials(), 0);
+    EXPECT_EQ(ask(R"({"cmd":"find","path":"Canvas/Menu/SkinTry"})")["active"], true);
+}
+
+TEST_F(HostGameTest, AShownVideoClosedWithItsButtonGrantsNothing) {
+    ask(R"({"cmd":"events"})");
+    ask(R"({"cmd":"host.policy","video":"show"})");
+    ASSERT_TRUE(askForTheTrialVideo());
+    ask(R"({"cmd":"step","frames":10})");
+    // The overlay lies over the offer: the offer cannot be hit, the close button can.
+    EXPECT_EQ(ask(R"({"cmd":"click","path":"Canvas/Menu/SkinTry/Use"})")["ok"], false);
+    EXPECT_EQ(ask(R"({"cmd":"click","path":"HostOverlay/Close"})")["ok"], true);
+    ask(R"({"cmd":"step","frames":600})");
+    EXPECT_EQ(trials(), 0);
+    EXPECT_EQ(ask(R"({"cmd":"find","path":"HostOverlay"})")["active"], false);
+}
+
+TEST_F(HostGameTest, TheSettingsAskTheHostAndShowItsAnswers) {
+    ask(R"({"cmd":"host.policy","answers":{"SetZhuxiao":"-1"}})");
+    ASSERT_EQ(ask(R"({"cmd":"click","path":"Canvas/Menu/Settings"})")["ok"], true);
+    ask(R"({"cmd":"step"})");
+    std::vector<std::string> asked;
+    const Json calls = ask(R"({"cmd":"host.calls"})")["calls"];
+    for (const Json& c : calls) asked.push_back(c["method"]);
+    for (const char* m : {"SetEmail", "SetPolicy", "SetMoreGame", "SetZhuxiao"})
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), m), 1) << m;
+    EXPECT_EQ(ask(R"({"cmd":"find","path":"Canvas/SettingsMenu/Card/Info/EmailInfo"})")["text"],
+              "客服邮箱：support@railblade.example");
+    EXPECT_EQ(ask(R"({"cmd":"find","path":"Canvas/SettingsMenu/Card/Info/ZhuxiaoButton"})")["active"], false);
+    EXPECT_EQ(ask(R"({"cmd":"find","path":"Canvas/SettingsMenu/Card/Info/PolicyButton"})")["active"], true);
 }
 
 }  // namespace
