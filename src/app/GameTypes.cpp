@@ -8,6 +8,7 @@
 #include "platform/scene/TypeRegistry.h"
 #include "run/RunTypes.h"
 #include "screens/ScreenTypes.h"
+#include "skins/SkinTypes.h"
 
 namespace rb {
 
@@ -22,6 +23,7 @@ TypeRegistry build() {
     registerHostTypes(r);
     registerEconomyTypes(r);
     registerScreenTypes(r);
+    registerSkinTypes(r);
     return r;
 }
 }  // namespace

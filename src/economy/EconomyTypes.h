@@ -4,7 +4,7 @@ namespace rb {
 
 class TypeRegistry;
 
-// The wallet and its display.
+// The wallet and its display, keys, the chest room, the nine boxes and the sign-in.
 void registerEconomyTypes(TypeRegistry& registry);
 
 }  // namespace rb

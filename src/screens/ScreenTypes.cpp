@@ -1,5 +1,6 @@
 #include "screens/ScreenTypes.h"
 
+#include "screens/EndLevelUI.h"
 #include "screens/FailedUI.h"
 #include "screens/GameSettings.h"
 #include "screens/GameSettingsUI.h"
@@ -18,6 +19,7 @@ void registerScreenTypes(TypeRegistry& registry) {
     LevelProgressUI::registerType(registry);
     InGameUI::registerType(registry);
     FailedUI::registerType(registry);
+    EndLevelUI::registerType(registry);
 }
 
 }  // namespace rb

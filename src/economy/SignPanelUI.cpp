@@ -1,0 +1,121 @@
+#include "economy/SignPanelUI.h"
+
+#include "core/LevelProgress.h"
+#include "economy/SignItem.h"
+#include "economy/Wallet.h"
+#include "host/ADManager.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace rb {
+
+namespace {
+constexpr int kCycleDays = 7;
+
+std::function<std::optional<std::string>(SignPanelUI&, const nlohmann::json&)> withFlag(
+    void (SignPanelUI::*op)(bool)) {
+    return [op](SignPanelUI& self, const nlohmann::json& args) -> std::optional<std::string> {
+        if (!args.is_array() || args.size() != 1 || !args[0].is_boolean())
+            return "expected one argument, true or false";
+        (self.*op)(args[0].get<bool>());
+        return std::nullopt;
+    };
+}
+}  // namespace
+
+void SignPanelUI::registerType(TypeRegistry& registry) {
+    registry.add<SignPanelUI>("SignPanelUI")
+        .field("_signItems", &SignPanelUI::_signItems, Need::Required)
+        .field("_signPanel", &SignPanelUI::_signPanel, Need::Required)
+        .method("ShowSignPanel", &SignPanelUI::ShowSignPanel)
+        .method("CloseSignPanel", &SignPanelUI::CloseSignPanel)
+        .method("OnSignClick", withFlag(&SignPanelUI::OnSignClick));
+}
+
+void SignPanelUI::onEnable() {
+    if (LevelProgress::gameCount == 1) ShowSignPanel();
+    InitTimeData();
+    UpdateSignItem();
+}
+
+void SignPanelUI::InitTimeData() {
+    ValueStore& store = engine().store();
+    _today = engine().clock().now();
+    _signNum = store.getInt(SignNumPrefs);
+    _lastDay = DateTime::minValue();
+    if (store.hasKey(SignDataPrefs)) {
+        const std::string text = store.getString(SignDataPrefs);
+        if (const std::optional<DateTime> parsed = DateTime::parse(text)) {
+            _lastDay = *parsed;
+        } else {
+            engine().log().write("sign-in: unreadable \"LastDay\" \"" + text + "\", taken as no claim yet");
+        }
+    }
+}
+
+void SignPanelUI::ShowSignPanel() {
+    ADManager::ShowAD(engine(), ADName::ShowSign);
+    _signPanel->setActive(true);
+}
+
+void SignPanelUI::CloseSignPanel() {
+    _signPanel->setActive(false);
+}
+
+void SignPanelUI::UpdateSignItem() {
+    for (std::size_t i = 0; i < _signItems.size() && static_cast<int>(i) < _signNum; ++i) {
+        if (_signItems[i] && _signItems[i]->mask) _signItems[i]->mask->setActive(true);
+    }
+}
+
+bool SignPanelUI::IsOneDay() const {
+    if (_lastDay.date() == _today.date()) return false;
+    return _lastDay < _today;
+}
+
+void SignPanelUI::OnSignClick(bool isDouble) {
+    if (!IsOneDay()) {
+        engine().log().write("不可以领取！");
+        return;
+    }
+    engine().log().write("可以领取！");
+    GetSignReward(isDouble);
+}
+
+void SignPanelUI::GetSignReward(bool isDouble) {
+    // A stored count from another build may run past the calendar; such a claim pays the last day.
+    const std::size_t item = std::min(static_cast<std::size_t>(std::max(_signNum, 0)), _signItems.size() - 1);
+    _currentReword = _signItems[item]->signRewardNum;
+    if (!isDouble) {
+        engine().log().write("领取了" + std::to_string(_currentReword));
+        Wallet::singleton->Add(static_cast<float>(_currentReword));
+        recordClaim();
+        return;
+    }
+    engine().log().write("AD");
+    ADManager::ShowAD(engine(), ADName::ShowVideo_Sign, {*this, &SignPanelUI::GetSignCallBack});
+}
+
+void SignPanelUI::GetSignCallBack() {
+    // The video may complete after the day was claimed plainly; a day pays once.
+    if (!IsOneDay()) return;
+    _currentReword *= 2;
+    Wallet::singleton->Add(static_cast<float>(_currentReword));
+    recordClaim();
+}
+
+void SignPanelUI::recordClaim() {
+    ResetLastDay();
+    UpdateSignItem();
+}
+
+void SignPanelUI::ResetLastDay() {
+    ValueStore& store = engine().store();
+    _lastDay = _today;
+    ++_signNum;
+    store.setString(SignDataPrefs, _today.toString());
+    store.setInt(SignNumPrefs, _signNum);
+    if (_signNum >= kCycleDays) store.deleteKey(SignNumPrefs);
+}
+
+}  // namespace rb

@@ -1,0 +1,156 @@
+#include "screens/EndLevelUI.h"
+
+#include "core/LevelProgress.h"
+#include "core/SaveKeys.h"
+#include "economy/NineBoxPanel.h"
+#include "economy/Wallet.h"
+#include "host/ADManager.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/TypeRegistry.h"
+#include "skins/SkinIcons.h"
+#include "skins/SkinProgress.h"
+#include "skins/SwordSkins.h"
+
+namespace rb {
+
+StaticEvent<EndLevelUI> EndLevelUI::OnUpdateNewSkin("EndLevelUI.OnUpdateNewSkin");
+bool EndLevelUI::isShowKeepSkinPanel = false;
+
+namespace {
+// A button operation that takes one true/false argument: "args": [true].
+std::function<std::optional<std::string>(EndLevelUI&, const nlohmann::json&)> withFlag(
+    void (EndLevelUI::*op)(bool)) {
+    return [op](EndLevelUI& self, const nlohmann::json& args) -> std::optional<std::string> {
+        if (!args.is_array() || args.size() != 1 || !args[0].is_boolean())
+            return "expected one argument, true or false";
+        (self.*op)(args[0].get<bool>());
+        return std::nullopt;
+    };
+}
+}  // namespace
+
+void EndLevelUI::registerType(TypeRegistry& registry) {
+    registry.add<EndLevelUI>("EndLevelUI")
+        .field("_panel", &EndLevelUI::_panel, Need::Required)
+        .field("_newSkinPanel", &EndLevelUI::_newSkinPanel, Need::Required)
+        .field("_claimedSkinPanel", &EndLevelUI::_claimedSkinPanel, Need::Required)
+        .field("_claimedSkins", &EndLevelUI::_claimedSkins)
+        .field("_skinProgressPanel", &EndLevelUI::_skinProgressPanel, Need::Required)
+        .field("_newSkinIcons", &EndLevelUI::_newSkinIcons)
+        .field("_keepSkinPanel", &EndLevelUI::_keepSkinPanel, Need::Required)
+        .field("_keepSkinIcons", &EndLevelUI::_keepSkinIcons)
+        .field("_showDelay", &EndLevelUI::_showDelay)
+        .reset([] { isShowKeepSkinPanel = false; })
+        .stat("isShowKeepSkinPanel", [] { return nlohmann::json(isShowKeepSkinPanel); })
+        .method("ClaimSkin", &EndLevelUI::ClaimSkin)
+        .method("KeepSkin", withFlag(&EndLevelUI::KeepSkin))
+        .method("GoToNextLevel", withFlag(&EndLevelUI::GoToNextLevel));
+}
+
+void EndLevelUI::onEnable() {
+    SkinProgress::onOpenSkin.add<&EndLevelUI::OnOpenSkin>(this);
+    NineBoxPanel::closeNineBoxPanel.add<&EndLevelUI::OnEndGame>(this);
+}
+
+void EndLevelUI::onDisable() {
+    SkinProgress::onOpenSkin.remove<&EndLevelUI::OnOpenSkin>(this);
+    NineBoxPanel::closeNineBoxPanel.remove<&EndLevelUI::OnEndGame>(this);
+}
+
+void EndLevelUI::start() {
+    _panel->setActive(false);
+    _newSkinPanel->setActive(false);
+    _skinProgressPanel->setActive(true);
+    showOnlyIcon(_newSkinIcons, -1);
+    showOnlyIcon(_claimedSkins, -1);
+}
+
+int EndLevelUI::keyCount() const {
+    return engine().store().getInt(keys::kKeyCount);
+}
+
+void EndLevelUI::OnOpenSkin(int id) {
+    if (keyCount() > 2) return;
+    _skinProgressPanel->setActive(false);
+    _newSkinPanel->setActive(true);
+    setIconShown(_newSkinIcons, id - 1, true);
+    setIconShown(_claimedSkins, id - 1, true);
+    _claimedSkinId = id;
+}
+
+void EndLevelUI::OnEndGame() {
+    Wallet::singleton->Add(kLevelReward);
+    ADManager::ShowAD(engine(), ADName::ShowWinAndlose);
+    if (keyCount() > 2) return;
+    if (isShowKeepSkinPanel && !engine().store().hasKey(keys::openSkin(SwordSkins::keepId))) InitKeepSkin();
+    startRoutine(ShowPanelWithDelay());
+}
+
+Routine EndLevelUI::ShowPanelWithDelay() {
+    co_await WaitForSeconds(_showDelay);
+    _panel->setActive(true);
+}
+
+void EndLevelUI::InitKeepSkin() {
+    const bool offer = isShowKeepSkinPanel;
+    _keepSkinPanel->setActive(offer);
+    _skinProgressPanel->setActive(!offer);
+    setIconShown(_keepSkinIcons, SwordSkins::keepId - 1, offer);
+}
+
+void EndLevelUI::KeepSkin(bool isKeep) {
+    isShowKeepSkinPanel = false;
+    if (!isKeep) {
+        InitKeepSkin();
+        return;
+    }
+    engine().log().write("AD");
+    ADManager::ShowAD(engine(), ADName::ShowVideo_KeepSkin, {*this, &EndLevelUI::KeepSkinCallBack});
+}
+
+void EndLevelUI::KeepSkinCallBack() {
+    ValueStore& store = engine().store();
+    store.setInt(keys::openSkin(SwordSkins::keepId), 1);
+    store.setInt(keys::kChoicedSkinID, SwordSkins::keepId);
+    if (store.hasKey(keys::kOpenedSkin) && store.getInt(keys::kOpenedSkin) == SwordSkins::keepId)
+        OnUpdateNewSkin.raise();
+    InitKeepSkin();
+}
+
+void EndLevelUI::ClaimSkin() {
+    engine().log().write("AD");
+    ADManager::ShowAD(engine(), ADName::ShowVideo_ClaimSkin, {*this, &EndLevelUI::ClaimSkinCallback});
+}
+
+void EndLevelUI::ClaimSkinCallback() {
+    _newSkinPanel->setActive(false);
+    _claimedSkinPanel->setActive(true);
+    engine().store().setInt(keys::openSkin(_claimedSkinId), 1);
+}
+
+void EndLevelUI::GoToNextLevel(bool isDouble) {
+    if (isDouble) {
+        engine().log().write("AD");
+        ADManager::ShowAD(engine(), ADName::ShowVideo_GoToNextLevel,
+                          {*this, &EndLevelUI::DoubleRewardCallBack});
+        return;
+    }
+    advance();
+}
+
+void EndLevelUI::DoubleRewardCallBack() {
+    if (_leaving) return;  // a repeated completion message pays once
+    Wallet::singleton->Add(kLevelReward);
+    advance();
+}
+
+// Once the next level is asked for, the scene is leaving: a second request in the same frame (a repeated
+// completion message of the double-reward video) would skip a level.
+void EndLevelUI::advance() {
+    if (_leaving) return;
+    _leaving = true;
+    LevelProgress::singleton->GoToNextLevel();
+    ++LevelProgress::gameCount;
+}
+
+}  // namespace rb
