@@ -71,6 +71,10 @@ void AutoplayBot::moveFinger(glm::vec2 at) {
 }
 
 void AutoplayBot::beforeFrame() {
+    if (meta_.beforeFrame()) {
+        down_ = false;  // it lifted the finger; the next drag starts with a fresh touch-down
+        return;
+    }
     switch (stage_) {
         case Stage::FindStart:
             if (!engine_.findFirst<StartTutor>()) return;

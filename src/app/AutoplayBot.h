@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "app/MetaGameBot.h"
+
 namespace rb {
 
 class Engine;
@@ -18,7 +20,7 @@ class GameObject;
 // Call beforeFrame() before every frame.
 class AutoplayBot {
   public:
-    explicit AutoplayBot(Engine& engine) : engine_(engine) {}
+    explicit AutoplayBot(Engine& engine) : engine_(engine), meta_(engine) {}
 
     // Frames to wait in front of each start area before tapping it (a player who looks first).
     void setStartDelay(int frames) { startDelay_ = frames; }
@@ -47,6 +49,7 @@ class AutoplayBot {
     void moveFinger(glm::vec2 at);
 
     Engine& engine_;
+    MetaGameBot meta_;  // the screens around the level: boxes, chests, sign-in, level end, retry
     Stage stage_ = Stage::FindStart;
     int startDelay_ = 0;
     int waited_ = 0;

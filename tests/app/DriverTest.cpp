@@ -163,7 +163,11 @@ std::size_t countOf(const std::vector<std::string>& names, const char* name) {
 class AutoplayLevels : public ::testing::TestWithParam<int> {};
 
 TEST_P(AutoplayLevels, BotReachesTheFinishAliveThroughThePointerOnly) {
-    const auto names = playLevel(GetParam(), true, 4);
+    auto names = playLevel(GetParam(), true, 4);
+    // The bot plays on through the level's end screens into the next level; this level ends at its finish.
+    const auto finish = std::find(names.begin(), names.end(), "CameraMovement.onReachedFinish");
+    ASSERT_NE(finish, names.end());
+    names.erase(std::next(finish), names.end());
     EXPECT_EQ(countOf(names, "StartTutor.onClick"), 1u);
     EXPECT_GE(countOf(names, "CameraMovement.onReachedFinish"), 1u);
     EXPECT_EQ(countOf(names, "CameraMovement.onDeath"), 0u);

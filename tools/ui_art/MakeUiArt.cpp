@@ -316,23 +316,65 @@ std::vector<Recipe> recipes() {
                             hex(0x3C8A3E));
              }});
     }
-    // Trial-skin pictures, skins 1 to 11: the pictures rendered from the sword models
-    // (tools/make_skin_pictures) where they exist, drawn swords in the skin's colours where not.
-    const unsigned skins[11][3] = {
-        {0xFFCC33, 0xD92626, 0x331E19}, {0xF22E4D, 0x33333F, 0x1A1A1F}, {0x33EB80, 0xF2F2F2, 0x1A5933},
-        {0x4099FF, 0xE6E6FF, 0x1F2666}, {0xFF59D9, 0x40F2FF, 0x4D1A59}, {0x26262E, 0xFF730D, 0xE64D0D},
-        {0xFF8C1A, 0xFFE64D, 0x8C260D}, {0xCCF2FF, 0x73BFFF, 0xD9E6F2}, {0x9B59FF, 0xFFD24A, 0x2E1A4D},
-        {0x2ED8C3, 0x1B3A4B, 0x0F2A33}, {0xF4F4F4, 0xE0B040, 0x7A1F1F}};
-    for (int i = 0; i < 11; ++i) {
+    // Skin pictures, skins 0 to 11 (the shop, the trial card, the reward panels): the pictures rendered
+    // from the sword models (tools/make_skin_pictures) where they exist, drawn swords in the skin's
+    // colours where not.
+    const unsigned skins[12][3] = {
+        {0xE8F4FF, 0xFFC23D, 0x5A2E14}, {0xFFCC33, 0xD92626, 0x331E19}, {0xF22E4D, 0x33333F, 0x1A1A1F},
+        {0x33EB80, 0xF2F2F2, 0x1A5933}, {0x4099FF, 0xE6E6FF, 0x1F2666}, {0xFF59D9, 0x40F2FF, 0x4D1A59},
+        {0x26262E, 0xFF730D, 0xE64D0D}, {0xFF8C1A, 0xFFE64D, 0x8C260D}, {0xCCF2FF, 0x73BFFF, 0xD9E6F2},
+        {0x9B59FF, 0xFFD24A, 0x2E1A4D}, {0x2ED8C3, 0x1B3A4B, 0x0F2A33}, {0xF4F4F4, 0xE0B040, 0x7A1F1F}};
+    for (int i = 0; i < 12; ++i) {
         const vec4 blade = hex(skins[i][0]), guard = hex(skins[i][1]), grip = hex(skins[i][2]);
-        r.push_back({"skin_" + std::to_string(i + 1),
+        r.push_back({"skin_" + std::to_string(i),
                      128,
                      128,
                      {},
                      vec3(0.1f, 0.13f, 0.25f),
                      [=](Picture& p) { coloredSword(p, blade, guard, grip); },
-                     "skins/skin_" + std::to_string(i + 1) + ".png"});
+                     "skins/skin_" + std::to_string(i) + ".png"});
     }
+    // Reward pictures in their own colours: the chest of the chest room, closed and open, and the gift of
+    // the nine boxes. Outlined like the skins so they read on the dark cards.
+    const vec4 outline = hex(0x1B2140, 0.9f);
+    const Shape chestBody = box({64, 40}, {54, 26}, 8);
+    const Shape chestLid = box({64, 76}, {58, 18}, 14);
+    r.push_back({"chest", 128, 128, {}, vec3(0.6f, 0.36f, 0.18f), [=](Picture& p) {
+                     p.fill(grow(unite(chestBody, chestLid), 4), outline);
+                     p.fill(chestBody, hex(0x9A5B2E));
+                     p.fill(box({64, 30}, {54, 2}, 1), hex(0x7A4422));
+                     p.fill(chestLid, hex(0xB8733A));
+                     p.fill(box({64, 86}, {50, 4}, 3), hex(0xD08A4A));
+                     p.fill(box({64, 62}, {58, 4}, 2), hex(0xFFC83D));
+                     p.fill(box({30, 50}, {6, 40}, 2), hex(0xFFC83D));
+                     p.fill(box({98, 50}, {6, 40}, 2), hex(0xFFC83D));
+                     p.fill(box({64, 56}, {14, 16}, 5), hex(0xFFD34D));
+                     p.fill(unite(circle({64, 60}, 4.5f), box({64, 53}, {2, 5}, 1)), hex(0x5A3210));
+                 }, {}});
+    r.push_back({"chest_open", 128, 128, {}, vec3(0.6f, 0.36f, 0.18f), [=](Picture& p) {
+                     const Shape lid = polygon({{14, 70}, {114, 70}, {104, 110}, {24, 110}});
+                     p.fill(grow(unite(chestBody, lid), 4), outline);
+                     p.fill(lid, hex(0x6B3A1C));
+                     p.fill(box({64, 72}, {50, 5}, 3), hex(0x2A1608));
+                     p.soft(circle({64, 78}, 22), hex(0xFFE27A, 0.9f), 14);
+                     p.fill(chestBody, hex(0x9A5B2E));
+                     p.fill(box({64, 30}, {54, 2}, 1), hex(0x7A4422));
+                     p.fill(box({64, 62}, {58, 4}, 2), hex(0xFFC83D));
+                     p.fill(box({30, 44}, {6, 22}, 2), hex(0xFFC83D));
+                     p.fill(box({98, 44}, {6, 22}, 2), hex(0xFFC83D));
+                 }, {}});
+    r.push_back({"gift", 128, 128, {}, vec3(1.0f, 0.56f, 0.12f), [=](Picture& p) {
+                     const Shape body = box({64, 44}, {46, 34}, 8);
+                     const Shape lid = box({64, 84}, {54, 12}, 6);
+                     const Shape bow = unite(rotate(box({48, 104}, {16, 9}, 8), {64, 98}, 25),
+                                             rotate(box({80, 104}, {16, 9}, 8), {64, 98}, -25));
+                     p.fill(grow(unite(unite(body, lid), bow), 4), outline);
+                     p.fill(body, hex(0xFF8F1F));
+                     p.fill(lid, hex(0xFFA94A));
+                     p.fill(box({64, 56}, {10, 46}, 2), hex(0xFFC83D));
+                     p.fill(bow, hex(0xFFC83D));
+                     p.fill(circle({64, 98}, 8), hex(0xF5A623));
+                 }, {}});
     return r;
 }
 
