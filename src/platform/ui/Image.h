@@ -30,8 +30,11 @@ class Image : public Graphic {
     void setSprite(SpriteRef sprite) { sprite_ = std::move(sprite); }
     // A value the scene gave by an unknown number reads as Simple.
     ImageType type() const;
+    void setType(ImageType type) { type_ = type; }
     float borderScale() const { return borderScale_; }
+    void setBorderScale(float scale) { borderScale_ = scale; }
     bool preserveAspect() const { return preserveAspect_; }
+    void setPreserveAspect(bool on) { preserveAspect_ = on; }
 
     float fillAmount() const;
     // Clamped to 0..1; not-a-number counts as 0.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/render/SpriteLibrary.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -62,6 +63,25 @@ Text& label(Engine& e, GameObject& parent, std::string name, const Place& p, std
     return t;
 }
 
+// A picture of the game's sprite sheet; none (a plain rectangle) when the sheet or the picture is missing.
+SpriteRef sprite(Engine& e, const std::string& name) {
+    std::string error;
+    SpriteRef ref{name, nullptr, e.sprites().sheet(error)};
+    if (ref.sheet) ref.sprite = ref.sheet->find(name);
+    if (!ref.sprite) return {};
+    return ref;
+}
+
+// `fill` with a picture: nine-sliced for panels and pills, kept in shape for icons.
+Image& picture(Engine& e, GameObject& go, const std::string& name, glm::vec4 color, ImageType type,
+               bool catchesPointer = false) {
+    Image& image = fill(go, color, catchesPointer);
+    image.setSprite(sprite(e, name));
+    image.setType(type);
+    image.setPreserveAspect(type == ImageType::Simple);
+    return image;
+}
+
 const Place kStretch{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
 
 }  // namespace
@@ -95,8 +115,9 @@ void SimOverlay::build() {
     GameObject& video = box(e, root, "Video", kStretch);
     video_ = &video;
     GameObject& screen = box(e, video, "Screen", {{0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 563}, {0, 140}});
-    fill(screen, kScreen);
-    label(e, screen, "Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {300, 200}, {0, 60}}, "▶", 160, kWhite);
+    picture(e, screen, "panel", kScreen, ImageType::Sliced);
+    picture(e, box(e, screen, "Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {180, 180}, {0, 70}}), "play", kWhite,
+            ImageType::Simple);
     label(e, screen, "Title", {{0.5f, 0.5f}, {0.5f, 0.5f}, {900, 80}, {0, -110}}, "模拟奖励视频", 64, kWhite);
     videoName_ =
         &label(e, screen, "Placement", {{0.5f, 0.5f}, {0.5f, 0.5f}, {900, 50}, {0, -190}}, "", 36, kMuted);
@@ -106,23 +127,25 @@ void SimOverlay::build() {
     progress_->setFillMethod(FillMethod::Horizontal);
     GameObject& timer =
         box(e, video, "Countdown", {{0.0f, 1.0f}, {0.0f, 1.0f}, {460, 96}, {48, -96}, {0, 1}});
-    fill(timer, kPill);
+    picture(e, timer, "pill", kPill, ImageType::Sliced);
     countdown_ = &label(e, timer, "Label", kStretch, "", 40, kWhite);
     label(e, video, "Hint", {{0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 120}, {0, -300}},
           "看完视频即可获得奖励\n中途关闭将不能获得奖励", 40, kMuted);
 
     // The close button (top right), shared by every kind.
-    GameObject& close = box(e, root, "Close", {{1.0f, 1.0f}, {1.0f, 1.0f}, {180, 96}, {-48, -96}, {1, 1}});
-    fill(close, kPill, true);
+    GameObject& close = box(e, root, "Close", {{1.0f, 1.0f}, {1.0f, 1.0f}, {220, 96}, {-48, -96}, {1, 1}});
+    picture(e, close, "pill", kPill, ImageType::Sliced, true);
     close.addComponent<Button>().addListener([this] { onClose_(); });
-    label(e, close, "Label", kStretch, "关闭", 40, kWhite);
+    picture(e, box(e, close, "Icon", {{0.0f, 0.5f}, {0.0f, 0.5f}, {44, 44}, {52, 0}}), "close", kWhite,
+            ImageType::Simple);
+    label(e, close, "Label", {{0.0f, 0.0f}, {1.0f, 1.0f}, {-60, 0}, {30, 0}}, "关闭", 40, kWhite);
 
     // The interstitial or page card.
     GameObject& card = box(e, root, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {900, 1200}, {0, 0}});
     card_ = &card;
-    fill(card, kCard);
-    GameObject& tag = box(e, card, "Tag", {{0.0f, 1.0f}, {0.0f, 1.0f}, {140, 64}, {40, -40}, {0, 1}});
-    fill(tag, kTag);
+    picture(e, card, "panel", kCard, ImageType::Sliced);
+    GameObject& tag = box(e, card, "Tag", {{0.0f, 1.0f}, {0.0f, 1.0f}, {140, 64}, {48, -48}, {0, 1}});
+    picture(e, tag, "pill", kTag, ImageType::Sliced);
     label(e, tag, "Label", kStretch, "广告", 36, kWhite);
     cardTitle_ = &label(e, card, "Title", {{0.5f, 0.5f}, {0.5f, 0.5f}, {800, 120}, {0, 80}}, "", 72, kInk);
     cardName_ = &label(e, card, "Placement", {{0.5f, 0.5f}, {0.5f, 0.5f}, {800, 60}, {0, -30}}, "", 36, kInk);
