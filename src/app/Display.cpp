@@ -26,6 +26,17 @@ std::unique_ptr<Display> Display::open(const GlContextOptions& options, Engine& 
     return d;
 }
 
+std::unique_ptr<Display> Display::openOffscreen(Engine& engine, std::string& error) {
+    GlContextOptions o;
+    o.surface = SurfaceKind::Offscreen;
+    o.msaaSamples = 4;  // screenshots are for people: smooth edges, as the window draws them
+    o.width = engine.screenSize().x;
+    o.height = engine.screenSize().y;
+    o.vsync = VSync::Off;
+    o.resizable = false;
+    return open(o, engine, error);
+}
+
 Display::~Display() {
     detach();
     renderer_.reset();  // GL objects go while the context lives

@@ -20,6 +20,8 @@ class Display {
     // `noDisplay` as GlContext::create sets it.
     static std::unique_ptr<Display> open(const GlContextOptions& options, Engine& engine, std::string& error,
                                          bool* noDisplay = nullptr);
+    // An offscreen surface of the engine's screen size (so that the UI keeps its layout), for screenshots.
+    static std::unique_ptr<Display> openOffscreen(Engine& engine, std::string& error);
     ~Display();  // detaches first
 
     // From now on every frame of `engine` is drawn here, until detach().

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ class Session;
 
 // The automation driver: one JSON command per line in, one JSON answer per line out.
 // Commands are a stable contract (docs/driver.md); new commands are added, existing ones never change.
+// The core commands come in groups, each in its own file (SceneCommands, StoreCommands, TraceCommands,
+// TypeCommands); the front end adds the others (UI, host, screenshot).
 class Driver {
   public:
     using Json = nlohmann::json;
@@ -30,15 +33,18 @@ class Driver {
     void add(const std::string& name, Command command);
     // Runs before every frame the driver steps (the autoplay bot hooks in here).
     void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
+    // One frame as the driver steps it: the before-frame hook, then the frame.
+    void runFrame(std::optional<float> dt);
     // Adds fields to the answer of "find" (UI facilities add "text" and "fill").
     using Inspector = std::function<void(GameObject&, Json&)>;
     void addInspector(Inspector inspector) { inspectors_.push_back(std::move(inspector)); }
+    void inspect(GameObject& object, Json& answer) const;
 
     static Json error(const std::string& message) { return Json{{"ok", false}, {"error", message}}; }
+    // Reads the string field `name` of a request; the error text when it is missing or not a string.
+    static std::optional<std::string> stringField(const Json& request, const char* name, std::string& out);
 
   private:
-    void addCoreCommands();
-
     Session& session_;
     std::map<std::string, Command> commands_;
     std::function<void()> beforeFrame_;

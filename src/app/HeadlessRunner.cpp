@@ -9,6 +9,7 @@
 #include "app/Driver.h"
 #include "app/HostCommands.h"
 #include "app/Options.h"
+#include "app/ScreenshotCommand.h"
 #include "app/Session.h"
 #include "app/UiCommands.h"
 
@@ -16,18 +17,6 @@ namespace rb {
 
 namespace {
 constexpr long kDefaultFrames = 3600;
-
-// An offscreen surface of the engine's screen size, so that the UI keeps its layout.
-std::unique_ptr<Display> openOffscreen(Engine& engine, std::string& error) {
-    GlContextOptions o;
-    o.surface = SurfaceKind::Offscreen;
-    o.msaaSamples = 4;  // screenshots are for people: smooth edges, as the window draws them
-    o.width = engine.screenSize().x;
-    o.height = engine.screenSize().y;
-    o.vsync = VSync::Off;
-    o.resizable = false;
-    return Display::open(o, engine, error);
-}
 }  // namespace
 
 int runHeadless(const Options& options, std::istream& in, std::ostream& out) {
@@ -42,21 +31,8 @@ int runHeadless(const Options& options, std::istream& in, std::ostream& out) {
         Driver driver(session);
         addUiCommands(driver, session);
         addHostCommands(driver, session);
+        addScreenshotCommand(driver, session);
         if (bot) driver.setBeforeFrame([&bot] { bot->beforeFrame(); });
-        // The GL context is made on the first screenshot only: runs without one stay fast.
-        std::unique_ptr<Display> display;
-        driver.add("screenshot", [&display, &session](const Driver::Json& req) -> Driver::Json {
-            if (!req.contains("file") || !req["file"].is_string())
-                return Driver::error("\"file\" must be a string");
-            std::string error;
-            if (!display) display = openOffscreen(session.engine(), error);
-            if (!display) return Driver::error("no GL context for screenshots: " + error);
-            if (!display->screenshot(session.engine(), req["file"].get<std::string>(), error))
-                return Driver::error(error);
-            const FrameStats stats = display->stats();
-            return Driver::Json{
-                {"file", req["file"]}, {"drawCalls", stats.drawCalls}, {"triangles", stats.triangles}};
-        });
         std::string line;
         while (!driver.quitRequested() && std::getline(in, line)) {
             if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
@@ -67,7 +43,7 @@ int runHeadless(const Options& options, std::istream& in, std::ostream& out) {
     std::unique_ptr<Display> display;
     if (!options.screenshot.empty()) {
         std::string error;
-        display = openOffscreen(session.engine(), error);
+        display = Display::openOffscreen(session.engine(), error);
         if (!display) {
             std::cerr << "railblade: no GL context for the screenshot: " << error << "\n";
             return 1;

@@ -1,0 +1,36 @@
+#include "app/ScreenshotCommand.h"
+
+#include <memory>
+#include <string>
+
+#include "app/Display.h"
+#include "app/Driver.h"
+#include "app/Session.h"
+
+namespace rb {
+
+namespace {
+
+using Json = Driver::Json;
+
+Json screenshot(std::unique_ptr<Display>& display, Engine& engine, const Json& req) {
+    std::string file;
+    if (auto f = Driver::stringField(req, "file", file)) return Driver::error(*f);
+    std::string error;
+    if (!display) display = Display::openOffscreen(engine, error);
+    if (!display) return Driver::error("no GL context for screenshots: " + error);
+    if (!display->screenshot(engine, file, error)) return Driver::error(error);
+    const FrameStats stats = display->stats();
+    return Json{{"file", file}, {"drawCalls", stats.drawCalls}, {"triangles", stats.triangles}};
+}
+
+}  // namespace
+
+void addScreenshotCommand(Driver& driver, Session& session) {
+    Engine& engine = session.engine();
+    auto display = std::make_shared<std::unique_ptr<Display>>();
+    driver.add("screenshot",
+               [display, &engine](const Json& req) { return screenshot(*display, engine, req); });
+}
+
+}  // namespace rb

@@ -1,0 +1,89 @@
+#include "app/StoreCommands.h"
+
+#include <cstdint>
+#include <string>
+
+#include "app/Driver.h"
+#include "app/Session.h"
+#include "platform/store/StoredValue.h"
+
+namespace rb {
+
+namespace {
+
+using Json = Driver::Json;
+
+const char* typeText(ValueType t) {
+    switch (t) {
+        case ValueType::Int:
+            return "int";
+        case ValueType::Float:
+            return "float";
+        case ValueType::Text:
+            return "text";
+    }
+    return "text";
+}
+
+Json valueJson(const StoredValue& v) {
+    return std::visit([](const auto& x) { return Json(x); }, v);
+}
+
+Json get(ValueStore& store, const Json& req) {
+    std::string key;
+    if (auto f = Driver::stringField(req, "key", key)) return Driver::error(*f);
+    auto v = readValue(store, key);
+    if (!v) return Json{{"exists", false}, {"type", nullptr}, {"value", nullptr}};
+    return Json{{"exists", true}, {"type", typeText(valueTypeOf(*v))}, {"value", valueJson(*v)}};
+}
+
+Json set(ValueStore& store, const Json& req) {
+    std::string key, type;
+    if (auto f = Driver::stringField(req, "key", key)) return Driver::error(*f);
+    if (auto f = Driver::stringField(req, "type", type)) return Driver::error(*f);
+    if (!req.contains("value")) return Driver::error("store.set needs \"value\"");
+    const Json& v = req["value"];
+    if (type == "int") {
+        if (!v.is_number_integer()) return Driver::error("an int value must be an integer");
+        const long long n = v.get<long long>();
+        if (n < INT32_MIN || n > INT32_MAX) return Driver::error("an int value must fit in 32 bits");
+        store.setInt(key, static_cast<int>(n));
+    } else if (type == "float") {
+        if (!v.is_number()) return Driver::error("a float value must be a number");
+        store.setFloat(key, v.get<float>());
+    } else if (type == "text") {
+        if (!v.is_string()) return Driver::error("a text value must be a string");
+        store.setString(key, v.get<std::string>());
+    } else {
+        return Driver::error("\"type\" must be \"int\", \"float\" or \"text\"");
+    }
+    return Json::object();
+}
+
+Json remove(ValueStore& store, const Json& req) {
+    std::string key;
+    if (auto f = Driver::stringField(req, "key", key)) return Driver::error(*f);
+    store.deleteKey(key);
+    return Json::object();
+}
+
+Json dump(ValueStore& store) {
+    Json values = Json::object();
+    for (const auto& k : store.keys()) {
+        auto v = readValue(store, k);
+        if (v) values[k] = Json{{"type", typeText(valueTypeOf(*v))}, {"value", valueJson(*v)}};
+    }
+    return Json{{"values", values}};
+}
+
+}  // namespace
+
+void addStoreCommands(Driver& driver, Session& session) {
+    Engine& e = session.engine();
+    driver.add("store.get", [&e](const Json& req) { return get(e.store(), req); });
+    driver.add("store.set", [&e](const Json& req) { return set(e.store(), req); });
+    driver.add("store.delete", [&e](const Json& req) { return remove(e.store(), req); });
+    driver.add("store.dump", [&e](const Json&) { return dump(e.store()); });
+}
+
+}  // namespace rb
