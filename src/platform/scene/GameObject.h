@@ -101,6 +101,7 @@ class GameObject : public Object {
     friend class Engine;
     friend class SceneTree;
     friend class SceneLibrary;
+    friend class SceneReader;
 
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {

@@ -3,233 +3,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/math/MathUtil.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/FieldCodec.h"
+#include "platform/scene/SceneReader.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace rb {
 
-namespace {
-
 using json = nlohmann::json;
-
-// "line L, column C" for a byte offset into the text.
-std::string positionOf(std::string_view text, std::size_t byte) {
-    std::size_t line = 1, col = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
-
-std::optional<json> parseJson(std::string_view text, std::string& error) {
-    try {
-        return json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        error = "malformed JSON at " + positionOf(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + e.what();
-        return std::nullopt;
-    }
-}
-
-std::string joinPath(const std::string& parent, const std::string& name) {
-    return parent.empty() ? name : parent + "/" + name;
-}
-
-}  // namespace
-
-// Builds objects from JSON for one file. The first error stops the build.
-struct SceneLibrary::Reader {
-    SceneLibrary& lib;
-    std::string file;
-    LoadContext& ctx;
-    std::string error;
-    // Prefab files may leave required fields to the scenes that place them; scenes are checked whole.
-    bool prefab = false;
-
-    bool fail(const std::string& objectPath, const std::string& component, const std::string& field,
-              const std::string& message) {
-        if (!error.empty()) return false;
-        std::string where = file;
-        if (!objectPath.empty()) where += ": " + objectPath;
-        if (!component.empty()) where += ": " + component;
-        if (!field.empty()) where += ": " + field;
-        error = where + ": " + message;
-        return false;
-    }
-
-    std::string whereOf(const std::string& objectPath, const std::string& component,
-                        const std::string& field) {
-        std::string where = file + ": " + objectPath;
-        if (!component.empty()) where += ": " + component;
-        if (!field.empty()) where += ": " + field;
-        return where;
-    }
-
-    bool readTransform(const json& j, Transform& t, const std::string& path) {
-        if (!j.is_object()) return fail(path, "Transform", "", "wrong value type: expected an object");
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            glm::vec3 v(0.0f);
-            if (it.key() != "position" && it.key() != "rotation" && it.key() != "scale") {
-                return fail(path, "Transform", it.key(), "unknown field");
-            }
-            if (auto e = detail::readFloats(it.value(), &v.x, 3, "an array of 3 numbers")) {
-                return fail(path, "Transform", it.key(), *e);
-            }
-            if (it.key() == "position") t.setLocalPosition(v);
-            if (it.key() == "rotation") t.setLocalRotation(math::fromEuler(v));
-            if (it.key() == "scale") t.setLocalScale(v);
-        }
-        return true;
-    }
-
-    bool readFields(const json& fields, Component& c, const TypeInfo& type, const std::string& path,
-                    bool placing) {
-        for (auto it = fields.begin(); it != fields.end(); ++it) {
-            const std::string& key = it.key();
-            if (key == "type") continue;
-            if (key == "enabled") {
-                if (!it.value().is_boolean())
-                    return fail(path, type.name, key, "wrong value type: expected true or false");
-                if (auto* b = dynamic_cast<Behaviour*>(&c)) b->setEnabled(it.value().get<bool>());
-                continue;
-            }
-            const FieldInfo* f = type.field(key);
-            if (!f) return fail(path, type.name, key, "unknown field");
-            const FieldInfo& fi = *f;
-            if (fi.need == Need::Required && fi.reference && it.value().is_null()) {
-                return fail(path, type.name, key, "missing required reference");
-            }
-            ctx.setWhere(whereOf(path, type.name, key));
-            if (auto e = fi.read(c, it.value(), ctx)) return fail(path, type.name, key, *e);
-        }
-        if (placing && !prefab) {
-            for (const auto& fi : type.fields) {
-                if (fi.need == Need::Required && !fields.contains(fi.name)) {
-                    return fail(path, type.name, fi.name,
-                                fi.reference ? "missing required reference" : "missing required field");
-                }
-            }
-        }
-        return true;
-    }
-
-    bool readComponents(const json& list, GameObject& go, const std::string& path) {
-        if (!list.is_array()) return fail(path, "", "components", "wrong value type: expected an array");
-        for (const auto& cj : list) {
-            if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-                return fail(path, "", "components", "each component needs a \"type\" name");
-            }
-            const std::string typeName = cj["type"].get<std::string>();
-            const TypeInfo* type = lib.engine_.types().find(typeName);
-            if (!type || !type->create) return fail(path, typeName, "", "unknown component type");
-            Component& c = go.attachComponent(type->create());
-            if (!readFields(cj, c, *type, path, true)) return false;
-        }
-        return true;
-    }
-
-    bool readOverrides(const json& overrides, GameObject& root, const std::string& path) {
-        if (!overrides.is_object())
-            return fail(path, "", "overrides", "wrong value type: expected an object");
-        for (auto it = overrides.begin(); it != overrides.end(); ++it) {
-            GameObject* target = root.findPath(it.key());
-            const std::string targetPath = it.key().empty() ? path : joinPath(path, it.key());
-            if (!target) return fail(targetPath, "", "overrides", "no such object in the prefab");
-            if (!it.value().is_object())
-                return fail(targetPath, "", "overrides", "wrong value type: expected an object");
-            for (auto ct = it.value().begin(); ct != it.value().end(); ++ct) {
-                const TypeInfo* type = lib.engine_.types().find(ct.key());
-                if (!type) return fail(targetPath, ct.key(), "", "unknown component type");
-                Component* c = nullptr;
-                for (const auto& comp : target->components()) {
-                    if (std::type_index(typeid(*comp)) == type->type) c = comp.get();
-                }
-                if (!c) return fail(targetPath, ct.key(), "", "the prefab has no such component here");
-                if (!ct.value().is_object())
-                    return fail(targetPath, ct.key(), "", "wrong value type: expected an object");
-                if (!readFields(ct.value(), *c, *type, targetPath, false)) return false;
-            }
-        }
-        return true;
-    }
-
-    // Builds one object (and its subtree) under `parent`, or as a root when parent is null.
-    std::unique_ptr<GameObject> readObject(const json& j, const std::string& parentPath) {
-        if (!j.is_object()) {
-            fail(parentPath, "", "", "wrong value type: expected an object");
-            return nullptr;
-        }
-        std::unique_ptr<GameObject> go;
-        std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
-        if (j.contains("prefab")) {
-            if (!j["prefab"].is_string()) {
-                fail(joinPath(parentPath, name), "", "prefab", "wrong value type: expected a prefab name");
-                return nullptr;
-            }
-            const std::string prefabName = j["prefab"].get<std::string>();
-            Prefab p = lib.prefab(prefabName);
-            if (!p.root) {
-                fail(joinPath(parentPath, name.empty() ? prefabName : name), "", "prefab", p.error);
-                return nullptr;
-            }
-            go = lib.cloneTree(*p.root);
-            if (name.empty()) name = go->name();
-        } else {
-            go = std::make_unique<GameObject>(lib.engine_, name);
-        }
-        go->setName(name);
-        const std::string path = joinPath(parentPath, name);
-        if (name.empty()) {
-            fail(joinPath(parentPath, "?"), "", "name", "every object needs a name");
-            return nullptr;
-        }
-        static const std::set<std::string> kKeys = {"name",       "tag",      "active", "transform",
-                                                    "components", "children", "prefab", "overrides"};
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (!kKeys.count(it.key())) {
-                fail(path, "", it.key(), "unknown field");
-                return nullptr;
-            }
-        }
-        if (j.contains("tag")) {
-            if (!j["tag"].is_string()) {
-                fail(path, "", "tag", "wrong value type: expected a string");
-                return nullptr;
-            }
-            go->setTag(j["tag"].get<std::string>());
-        }
-        if (j.contains("active")) {
-            if (!j["active"].is_boolean()) {
-                fail(path, "", "active", "wrong value type: expected true or false");
-                return nullptr;
-            }
-            go->activeSelf_ = j["active"].get<bool>();
-        }
-        if (j.contains("transform") && !readTransform(j["transform"], go->transform(), path)) return nullptr;
-        if (j.contains("components") && !readComponents(j["components"], *go, path)) return nullptr;
-        if (j.contains("children")) {
-            if (!j["children"].is_array()) {
-                fail(path, "", "children", "wrong value type: expected an array");
-                return nullptr;
-            }
-            for (const auto& cj : j["children"]) {
-                auto child = readObject(cj, path);
-                if (!child) return nullptr;
-                child->parent_ = go.get();
-                go->children_.push_back(std::move(child));
-            }
-        }
-        if (j.contains("overrides") && !readOverrides(j["overrides"], *go, path)) return nullptr;
-        return go;
-    }
-};
 
 std::optional<std::string> SceneLibrary::validate(const GameObject& object) const {
     for (const auto& c : object.components()) {
@@ -275,7 +57,7 @@ const std::vector<std::string>& SceneLibrary::buildList() {
         return *buildList_;
     }
     std::string err;
-    auto j = parseJson(text, err);
+    auto j = parseSceneJson(text, err);
     if (!j) {
         buildListError_ = path.string() + ": " + err;
         return *buildList_;
@@ -329,7 +111,7 @@ SceneLibrary::Built SceneLibrary::buildScene(const std::string& name) {
 SceneLibrary::Built SceneLibrary::buildSceneFromText(const std::string& fileLabel, std::string_view text) {
     Built built;
     std::string err;
-    auto j = parseJson(text, err);
+    auto j = parseSceneJson(text, err);
     if (!j) {
         built.error = fileLabel + ": " + err;
         return built;
@@ -355,26 +137,26 @@ SceneLibrary::Built SceneLibrary::buildSceneFromText(const std::string& fileLabe
         }
         return nullptr;
     });
-    Reader reader{*this, fileLabel, ctx, {}};
+    SceneReader reader(*this, fileLabel, ctx, SceneReader::FileKind::Scene);
     for (const auto& oj : (*j)["objects"]) {
         auto go = reader.readObject(oj, "");
         if (!go) break;
         roots.push_back(std::move(go));
     }
-    if (reader.error.empty()) {
-        if (auto e = ctx.runDeferred()) reader.error = *e;
+    if (reader.error().empty()) {
+        if (auto e = ctx.runDeferred()) reader.setError(*e);
     }
-    if (reader.error.empty()) {
+    if (reader.error().empty()) {
         for (const auto& r : roots) {
             if (auto e = validate(*r)) {
-                reader.error = fileLabel + ": " + *e;
+                reader.setError(fileLabel + ": " + *e);
                 break;
             }
         }
     }
-    if (!reader.error.empty()) {
+    if (!reader.error().empty()) {
         built.roots.clear();
-        built.error = reader.error;
+        built.error = reader.error();
     }
     return built;
 }
@@ -388,7 +170,7 @@ SceneLibrary::Prefab SceneLibrary::prefab(const std::string& name) {
     std::string text;
     if (auto e = readFile(path, text)) return {nullptr, path.string() + ": " + *e};
     std::string err;
-    auto j = parseJson(text, err);
+    auto j = parseSceneJson(text, err);
     if (!j) return {nullptr, path.string() + ": " + err};
     loadingPrefabs_.insert(name);
     std::unique_ptr<GameObject> root;
@@ -396,13 +178,13 @@ SceneLibrary::Prefab SceneLibrary::prefab(const std::string& name) {
         if (!root) return nullptr;
         return p.empty() || p == "." ? root.get() : root->findPath(p);
     });
-    Reader reader{*this, path.string(), ctx, {}, true};
+    SceneReader reader(*this, path.string(), ctx, SceneReader::FileKind::Prefab);
     root = reader.readObject(*j, "");
-    if (root && reader.error.empty()) {
-        if (auto e = ctx.runDeferred()) reader.error = *e;
+    if (root && reader.error().empty()) {
+        if (auto e = ctx.runDeferred()) reader.setError(*e);
     }
     loadingPrefabs_.erase(name);
-    if (!reader.error.empty() || !root) return {nullptr, reader.error};
+    if (!reader.error().empty() || !root) return {nullptr, reader.error()};
     const GameObject* out = root.get();
     prefabs_[name] = std::move(root);
     return {out, {}};

@@ -64,9 +64,6 @@ class SceneLibrary {
     std::unique_ptr<GameObject> cloneTree(const GameObject& original);
 
   private:
-    struct Reader;
-    friend struct Reader;
-
     std::unique_ptr<GameObject> copyStructure(const GameObject& original, CloneMap& map,
                                               std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
 
