@@ -474,10 +474,10 @@ def render_pictures(binary, worlds):
                             "--seed", "1"], input=script.encode(), check=True, cwd=tmp,
                            stdout=subprocess.DEVNULL)
             w, h, rows = pngfile.read(shot)
-            side = w
-            y0 = max(0, (h - side) // 2 - h // 10)
-            icon = pngfile.crop_scale(rows, 0, y0, side, side, 256, 256)
-            pngfile.write(os.path.join(ROOT, "assets", "ui", "worlds", f"world_{i + 1}.png"), 256, 256, icon)
+            side = w * 2 // 3  # the middle of the view, around the horizon
+            icon = pngfile.crop_scale(rows, (w - side) // 2, h * 3 // 10, side, side, 256, 256)
+            pngfile.write(os.path.join(ROOT, "assets", "ui", "worlds", f"world_{i + 1}.png"), 256, 256,
+                          pngfile.badge(icon, 256, 8), alpha=True)
             # for the docs: the world in play, the bot riding its third level for a few seconds
             script = f'{{"cmd":"step"}}\n{{"cmd":"load","index":{first + 2}}}\n{{"cmd":"step","frames":{PLAY_FRAMES[i]}}}\n' \
                      f'{{"cmd":"screenshot","file":"{shot}"}}\n{{"cmd":"quit"}}\n'

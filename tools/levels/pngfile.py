@@ -50,14 +50,14 @@ def read(path):
     return width, height, rows
 
 
-def write(path, width, height, rows):
-    """Writes RGB rows (bytearrays of width * 3 bytes)."""
+def write(path, width, height, rows, alpha=False):
+    """Writes RGB rows (bytearrays of width * 3 bytes), or RGBA rows (width * 4) with `alpha`."""
     raw = b"".join(b"\x00" + bytes(r) for r in rows)
 
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
 
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
     open(path, "wb").write(png)
 
@@ -79,5 +79,24 @@ def crop_scale(rows, x0, y0, w, h, out_w, out_h):
                     s[2] += r[3 * x + 2]
                     n += 1
             line[3 * ox:3 * ox + 3] = bytes(v // n for v in s)
+        out.append(line)
+    return out
+
+
+def badge(rows, size, ring):
+    """A square RGB picture as a round badge: RGBA rows, a white ring of `ring` pixels, clear outside."""
+    out, c = [], (size - 1) / 2.0
+    outer = size / 2.0 - 1.0
+    for y in range(size):
+        line = bytearray(size * 4)
+        for x in range(size):
+            d = ((x - c) ** 2 + (y - c) ** 2) ** 0.5
+            a = max(0.0, min(1.0, outer - d + 0.5))
+            rgb = rows[y][3 * x:3 * x + 3]
+            if d > outer - ring:
+                t = max(0.0, min(1.0, d - (outer - ring) + 0.5))
+                rgb = bytes(round(v + (255 - v) * t) for v in rgb)
+            line[4 * x:4 * x + 3] = rgb
+            line[4 * x + 3] = round(a * 255)
         out.append(line)
     return out

@@ -288,7 +288,12 @@ std::vector<Recipe> recipes() {
     for (int i = 0; i < 4; ++i) {
         const World w = worlds[i];
         r.push_back(
-            {w.name, 128, 128, {}, vec3(1), [w, i](Picture& p) {
+            {w.name,
+             128,
+             128,
+             {},
+             vec3(1),
+             [w, i](Picture& p) {
                  const Shape disc = circle({64, 64}, 58);
                  p.fill(grow(disc, 4), vec4(1.0f));
                  p.fill(disc, hex(w.sky));
@@ -314,7 +319,8 @@ std::vector<Recipe> recipes() {
                                                   segment({92, 54}, {100, 62}, 3.5f))),
                                       disc),
                             hex(0x3C8A3E));
-             }});
+             },
+             "worlds/" + std::string(w.name) + ".png"});  // rendered from the world (tools/levels)
     }
     // Skin pictures, skins 0 to 11 (the shop, the trial card, the reward panels): the pictures rendered
     // from the sword models (tools/make_skin_pictures) where they exist, drawn swords in the skin's
