@@ -7,6 +7,8 @@
 
 #include "app/AutoplayBot.h"
 #include "app/GameTypes.h"
+#include "run/CameraMovement.h"
+#include "run/Path.h"
 #include "support/EngineFixture.h"
 
 namespace rb::test {
@@ -25,9 +27,18 @@ bool fullSweep() {
 
 enum class Outcome { Cleared, Died, Timeout };
 
+// Where a run that timed out got stuck: the rider's path point, speed and the time scale.
+std::string stuckAt(const Engine& e) {
+    const CameraMovement* r = e.findFirst<CameraMovement>();
+    const Path* p = e.findFirst<Path>();
+    if (!r || !p) return "no rider";
+    return "point " + std::to_string(r->currentPathPoint()) + "/" + std::to_string(p->lenght()) + " speed " +
+           std::to_string(r->currentMoveSpeed()) + " time scale " + std::to_string(e.timeScale());
+}
+
 // One run of level `level` from its start area. With no bot, the start area is tapped and nothing else
 // touches the pointer: a rider who never swings.
-Outcome play(int level, int fps, int delay, bool bot) {
+Outcome play(int level, int fps, int delay, bool bot, std::string* stuck = nullptr) {
     auto engine = makeEngine(gameTypes(), RAILBLADE_ASSET_DIR, static_cast<std::uint64_t>(fps * 100 + delay));
     engine->setEventCapture(true);
     EXPECT_EQ(engine->loadSceneNow(level), std::nullopt);
@@ -49,6 +60,7 @@ Outcome play(int level, int fps, int delay, bool bot) {
             if (ev.name == "CameraMovement.onReachedFinish") return Outcome::Cleared;
         }
     }
+    if (stuck) *stuck = stuckAt(*engine);
     return Outcome::Timeout;
 }
 
@@ -74,12 +86,13 @@ TEST_P(AutoplaySweep, BotClearsTheLevelAtAlmostEveryTimingAndAStillRiderDies) {
     int cleared = 0;
     std::string lost;
     for (const Variant& v : all) {
-        const Outcome o = play(level, v.fps, v.delay, true);
+        std::string stuck;
+        const Outcome o = play(level, v.fps, v.delay, true, &stuck);
         if (o == Outcome::Cleared) {
             ++cleared;
         } else {
             lost += " " + std::to_string(v.fps) + "fps+" + std::to_string(v.delay) +
-                    (o == Outcome::Died ? "(died)" : "(timeout)");
+                    (o == Outcome::Died ? "(died)" : "(timeout: " + stuck + ")");
         }
     }
     int stillDeaths = 0;
