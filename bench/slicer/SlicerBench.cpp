@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -84,6 +85,21 @@ void oursReused(benchmark::State& state) {
     setCounters(state, sphere(level));
 }
 
+// The same without helper threads: what the chunked passes gain on this machine in this run.
+void oursSerial(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const rb::SliceTarget& t = target(level);
+    rb::MeshSlicer slicer(0);
+    const rb::SliceOptions options;
+    rb::SliceResult result;
+    slicer.cut(t, kPlane, options, result);
+    for (auto _ : state) {
+        slicer.cut(t, kPlane, options, result);
+        benchmark::DoNotOptimize(result.pieces.data());
+    }
+    setCounters(state, sphere(level));
+}
+
 void oursCold(benchmark::State& state) {
     const MeshData& m = sphere(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -138,11 +154,8 @@ int repetitions(const std::string& family, int level) {
 
 void registerAll() {
     const std::vector<std::pair<std::string, void (*)(benchmark::State&)>> families = {
-        {"ours_prepared", oursPrepared},
-        {"ours_reused", oursReused},
-        {"ours_cold", oursCold},
-        {"memcpy", memcpyMesh},
-        {"cgal", cgalClip}};
+        {"ours_prepared", oursPrepared}, {"ours_reused", oursReused}, {"ours_serial", oursSerial},
+        {"ours_cold", oursCold},         {"memcpy", memcpyMesh},      {"cgal", cgalClip}};
     for (const auto& [name, fn] : families) {
         for (int level = kMinLevel; level <= kMaxLevel; ++level) {
             benchmark::RegisterBenchmark(name.c_str(), fn)
@@ -232,9 +245,25 @@ int verify() {
 
 }  // namespace
 
+// Cuts one size over and over into reused storage, for a profiler: `--profile LEVEL CUTS`.
+int profile(int level, int cuts) {
+    const rb::SliceTarget& t = target(level);
+    rb::MeshSlicer slicer;
+    rb::SliceResult result;
+    std::size_t pieces = 0;
+    for (int i = 0; i < cuts; ++i) {
+        slicer.cut(t, kPlane, {}, result);
+        pieces += result.pieces.size();
+    }
+    std::printf("%zu pieces\n", pieces);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--verify") == 0) return verify();
+        if (std::strcmp(argv[i], "--profile") == 0 && i + 2 < argc)
+            return profile(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
     }
     registerAll();
     benchmark::Initialize(&argc, argv);

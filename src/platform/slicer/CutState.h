@@ -9,6 +9,7 @@
 
 #include "platform/mesh/MeshComponents.h"
 #include "platform/render/MeshData.h"
+#include "platform/slicer/PassPool.h"
 #include "platform/slicer/SlicePlane.h"
 #include "platform/slicer/SliceTypes.h"
 #include "platform/slicer/TriangleSums.h"
@@ -42,6 +43,7 @@ struct CutState {
     std::span<const std::uint8_t> unused;      // empty: every vertex is used
     const mesh::Components* components = nullptr;
     std::span<const std::uint32_t> enclosing;  // per component: the shell around a cavity; empty: none
+    std::span<const std::uint32_t> extremes;   // per component: its lowest and highest vertex along x, y, z
     const TriangleSums* sums = nullptr;        // over all of the mesh's triangles; null: integrate both sides
     SlicePlane plane;                          // unit normal, moved off the vertices
     glm::vec3 axisU{1.0f, 0.0f, 0.0f};         // plane coordinates: cross(axisU, axisV) == normal
@@ -52,6 +54,12 @@ struct CutState {
     std::vector<std::uint8_t> above;  // 1 when the vertex lies above the plane (equal for welded ones)
     std::size_t fullBelow = 0;        // triangles wholly on one side
     std::size_t fullAbove = 0;
+    // The mesh's triangles in chunks of chunkSize (one chunk unless the mesh is large), with each chunk's
+    // whole triangles per side; the pass pool runs the chunks.
+    std::size_t chunkSize = 0;
+    std::vector<std::size_t> chunkBelow;
+    std::vector<std::size_t> chunkAbove;
+    PassPool* pool = nullptr;
     std::vector<std::uint32_t> crossing;  // triangles that cross the plane
 
     std::vector<glm::vec3> cutPoints;           // per geometric cut point

@@ -1,93 +1,105 @@
 #include "platform/slicer/DelaunayFlips.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace rb {
 
 namespace {
 
-constexpr std::uint32_t kAmbiguous = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
-double cross(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c) {
-    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+std::uint64_t key(std::uint32_t a, std::uint32_t b) {
+    return (std::uint64_t{a} << 32) | b;
 }
 
-// The smallest angle of triangle (a, b, c), as atan2 of |cross| and dot at each corner.
-double smallestAngle(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c) {
-    auto at = [](glm::dvec2 p, glm::dvec2 q, glm::dvec2 r) {
-        const glm::dvec2 u = q - p, v = r - p;
-        return std::atan2(std::abs(u.x * v.y - u.y * v.x), glm::dot(u, v));
-    };
-    return std::min({at(a, b, c), at(b, c, a), at(c, a, b)});
+// The square of the sine of the triangle's smallest angle (0 for no area, negative when turned over):
+// sin = twice the area over the two longer edges, and the smallest angle is never above 60 degrees, so
+// this orders triangles as their smallest angles do, without a square root or an arc tangent.
+double smallestSine2(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c) {
+    const double twice = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (!(twice > 0.0)) return twice < 0.0 ? -1.0 : 0.0;
+    const glm::dvec2 ab = b - a, bc = c - b, ca = a - c;
+    const double l0 = glm::dot(ab, ab), l1 = glm::dot(bc, bc), l2 = glm::dot(ca, ca);
+    const double shortest = std::min({l0, l1, l2});
+    return twice * twice * shortest / (l0 * l1 * l2);
+}
+
+std::uint32_t next(std::uint32_t s) {
+    return s % 3 == 2 ? s - 2 : s + 1;
+}
+std::uint32_t prev(std::uint32_t s) {
+    return s % 3 == 0 ? s + 2 : s - 1;
 }
 
 }  // namespace
 
-void DelaunayFlips::link(std::uint64_t edge, std::uint32_t corner) {
-    const auto [it, inserted] = edges_.try_emplace(edge, corner);
-    if (!inserted) it->second = kAmbiguous;  // a repeated point makes this edge twice: leave it be
+void DelaunayFlips::link(std::uint32_t slot, std::uint32_t other) {
+    across_[slot] = other;
+    if (other != kNone) across_[other] = slot;
 }
 
 void DelaunayFlips::run(std::span<const glm::dvec2> points, std::vector<std::uint32_t>& triangles,
                         std::size_t first) {
-    const std::size_t count = (triangles.size() - first) / 3;
-    if (count < 2) return;
-    edges_.clear();
-    stack_.clear();
+    const auto slots = static_cast<std::uint32_t>(triangles.size() - first);
+    if (slots < 6) return;
     std::uint32_t* tri = triangles.data() + first;
-    // Corner slot s of triangle s / 3 starts the edge (tri[s], tri[next(s)]).
-    auto next = [](std::uint32_t s) { return s - s % 3 + (s % 3 + 1) % 3; };
-    for (std::uint32_t s = 0; s < 3 * count; ++s) {
-        const std::uint64_t e = key(tri[s], tri[next(s)]);
-        link(e, s);
-        stack_.push_back(e);
+    // Corner slot s starts the edge (tri[s], tri[next(s)]). Pair each with the slot running back along it;
+    // an edge seen twice the same way (a repeated point) is left alone.
+    edges_.clear();
+    for (std::uint32_t s = 0; s < slots; ++s) edges_.push_back({key(tri[s], tri[next(s)]), s});
+    std::sort(edges_.begin(), edges_.end());
+    across_.assign(slots, kNone);
+    auto unique = [&](std::uint64_t k) -> std::uint32_t {
+        const auto it = std::lower_bound(edges_.begin(), edges_.end(), std::pair{k, std::uint32_t{0}});
+        if (it == edges_.end() || it->first != k) return kNone;
+        if (it + 1 != edges_.end() && (it + 1)->first == k) return kNone;
+        return it->second;
+    };
+    for (std::uint32_t s = 0; s < slots; ++s) {
+        if (across_[s] != kNone || unique(key(tri[s], tri[next(s)])) != s) continue;
+        const std::uint32_t back = unique(key(tri[next(s)], tri[s]));
+        if (back != kNone) link(s, back);
     }
-    std::size_t budget = 8 * count + 64;  // rounding must not keep it flipping forever
+    stack_.clear();
+    for (std::uint32_t s = 0; s < slots; ++s) {
+        if (across_[s] != kNone && across_[s] > s) stack_.push_back(s);
+    }
+    std::size_t budget = 8 * slots + 64;  // rounding must not keep it flipping forever
     while (!stack_.empty() && budget > 0) {
-        const std::uint64_t e = stack_.back();
+        const std::uint32_t s1 = stack_.back();
         stack_.pop_back();
-        const auto a = static_cast<std::uint32_t>(e >> 32), b = static_cast<std::uint32_t>(e);
-        const auto one = edges_.find(e), other = edges_.find(key(b, a));
-        if (one == edges_.end() || other == edges_.end()) continue;  // on the outline
-        const std::uint32_t s1 = one->second, s2 = other->second;
-        if (s1 == kAmbiguous || s2 == kAmbiguous) continue;
+        const std::uint32_t s2 = across_[s1];
+        if (s2 == kNone) continue;
         // (a, b, c) and (b, a, d); the quad a, d, b, c runs counter-clockwise.
-        const std::uint32_t c = tri[next(next(s1))], d = tri[next(next(s2))];
+        const std::uint32_t a = tri[s1], b = tri[next(s1)], c = tri[prev(s1)], d = tri[prev(s2)];
         if (c == d) continue;
         const glm::dvec2 pa = points[a], pb = points[b], pc = points[c], pd = points[d];
-        if (!(cross(pa, pd, pc) > 0.0) || !(cross(pd, pb, pc) > 0.0)) continue;  // not convex
-        // The diagonal whose two triangles have the larger smallest angle (Delaunay's, except that a
-        // triangle of no area along the outline is flipped away too). The margin stops ties flipping back.
-        const double before = std::min(smallestAngle(pa, pb, pc), smallestAngle(pb, pa, pd));
-        const double after = std::min(smallestAngle(pa, pd, pc), smallestAngle(pd, pb, pc));
-        if (!(after > before + 1e-9)) continue;
-        if (edges_.contains(key(c, d)) || edges_.contains(key(d, c))) continue;
+        const double before = std::min(smallestSine2(pa, pb, pc), smallestSine2(pb, pa, pd));
+        const double after = std::min(smallestSine2(pa, pd, pc), smallestSine2(pd, pb, pc));
+        // Both new triangles upright (the quad is convex), and better by a margin that stops four points
+        // on one circle (a grid) from flipping back and forth.
+        if (!(after > 0.0) || !(after > before * (1.0 + 1e-9) + 1e-300)) continue;
         --budget;
-        // The quad's outer edges keep their direction; their triangle slots change.
         const std::uint32_t t1 = s1 - s1 % 3, t2 = s2 - s2 % 3;
-        edges_.erase(one);
-        edges_.erase(key(b, a));
-        // New triangles (a, d, c) in t1 and (d, b, c) in t2.
+        // Outer edges: a->d and d->b were t2's, b->c and c->a t1's.
+        const std::uint32_t ad = across_[next(s2)], db = across_[prev(s2)];
+        const std::uint32_t bc = across_[next(s1)], ca = across_[prev(s1)];
+        // New triangles (a, d, c) in t1 and (d, b, c) in t2; d->c and c->d are the new diagonal.
         tri[t1] = a;
         tri[t1 + 1] = d;
         tri[t1 + 2] = c;
         tri[t2] = d;
         tri[t2 + 1] = b;
         tri[t2 + 2] = c;
-        for (const std::uint32_t t : {t1, t2}) {
-            for (std::uint32_t k = 0; k < 3; ++k) {
-                const std::uint64_t edge = key(tri[t + k], tri[t + (k + 1) % 3]);
-                auto it = edges_.find(edge);
-                if (it == edges_.end()) {
-                    edges_.emplace(edge, t + k);
-                } else if (it->second != kAmbiguous) {
-                    it->second = t + k;
-                }
-            }
+        link(t1, ad);
+        link(t1 + 2, ca);
+        link(t2, db);
+        link(t2 + 1, bc);
+        link(t1 + 1, t2 + 2);
+        for (const std::uint32_t s : {t1, t1 + 2, t2, t2 + 1}) {
+            if (across_[s] != kNone) stack_.push_back(s);
         }
-        for (const std::uint64_t edge : {key(a, d), key(d, b), key(b, c), key(c, a)}) stack_.push_back(edge);
     }
 }
 

@@ -46,10 +46,10 @@ void MeshSlicer::classify(const SlicePlane& plane, float eps, SliceResult& resul
     for (std::size_t i = 0; i < count; ++i) {
         const float di = n.x * p[i].x + n.y * p[i].y + n.z * p[i].z - offset;
         d[i] = di;
+        above[i] = di > 0.0f ? 1 : 0;
         onPlane |= std::abs(di) < near ? 1 : 0;
         within |= std::abs(di) < eps ? 1 : 0;
     }
-    for (std::size_t i = 0; i < count; ++i) above[i] = d[i] > 0.0f ? 1 : 0;
     close_.clear();
     float shift = 0.0f;
     if (within != 0) {
@@ -78,23 +78,42 @@ void MeshSlicer::classify(const SlicePlane& plane, float eps, SliceResult& resul
 }
 
 float MeshSlicer::chooseShift(float eps, bool onPlane) {
-    // Far vertices (at least eps from the plane) keep their side whatever the shift; per component, note
-    // the sides they hold. A shift that leaves a part with only near vertices on one side would cut a slab
-    // of no real thickness off it.
-    const std::uint32_t count = state_.vertexCount();
+    // Far vertices (at least eps from the plane) keep their side whatever the shift; per component that has
+    // near vertices, note the sides they hold. A shift that leaves a part with only near vertices on one
+    // side would cut a slab of no real thickness off it.
     const std::vector<std::uint32_t>& component = state_.components->ofVertex;
     const float* d = state_.distance.data();
-    farSides_.assign(state_.components->count(), 0);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (std::abs(d[i]) >= eps) farSides_[component[i]] |= d[i] > 0.0f ? 2 : 1;
+    const std::size_t components = state_.components->count();
+    farSides_.assign(components, 0);
+    touched_.assign(components, 0);
+    for (const std::uint32_t i : close_) {
+        if (std::abs(d[i]) < eps) touched_[component[i]] = 1;
+    }
+    // A component's extreme vertices along the axes usually show both sides at once; scan the mesh only
+    // for the components they leave undecided.
+    bool undecided = false;
+    for (std::size_t c = 0; c < components; ++c) {
+        if (!touched_[c]) continue;
+        for (std::size_t k = 0; k < 6; ++k) {
+            const std::uint32_t v = state_.extremes[6 * c + k];
+            if (std::abs(d[v]) >= eps) farSides_[c] |= d[v] > 0.0f ? 2 : 1;
+        }
+        undecided = undecided || farSides_[c] != 3;
+    }
+    if (undecided) {
+        const std::uint32_t count = state_.vertexCount();
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint32_t c = component[i];
+            if (touched_[c] && std::abs(d[i]) >= eps) farSides_[c] |= d[i] > 0.0f ? 2 : 1;
+        }
     }
     auto thinParts = [&](float k) {
         std::size_t thin = 0;
-        nearSides_.assign(farSides_.size(), 0);
+        nearSides_.assign(components, 0);
         for (const std::uint32_t i : close_) {
             if (std::abs(d[i]) < eps) nearSides_[component[i]] |= d[i] - k > 0.0f ? 2 : 1;
         }
-        for (std::size_t c = 0; c < farSides_.size(); ++c) {
+        for (std::size_t c = 0; c < components; ++c) {
             const unsigned sides = farSides_[c] | nearSides_[c];
             // Both sides held, and one of them by near vertices only.
             if (sides == 3 && (nearSides_[c] & ~farSides_[c]) != 0) ++thin;
@@ -128,32 +147,28 @@ float MeshSlicer::chooseShift(float eps, bool onPlane) {
 
 void MeshSlicer::keepThinSidesWhole(float eps, float shift) {
     // A part whose vertices on one side all lie within eps of the asked-for plane would leave a slab of
-    // no real thickness there (a plane lying on a face): those vertices join the other side instead.
-    const std::uint32_t count = state_.vertexCount();
+    // no real thickness there (when every shift does): those vertices join the other side instead. They
+    // are all near the plane, so all in close_. Distances are from the moved plane now: d + shift from
+    // the one asked for.
     const std::vector<std::uint32_t>& component = state_.components->ofVertex;
-    const std::size_t components = state_.components->count();
-    reachBelow_.assign(components, -1.0f);
-    reachAbove_.assign(components, -1.0f);
     const float* d = state_.distance.data();
     std::uint8_t* above = state_.above.data();
-    for (std::uint32_t i = 0; i < count; ++i) {
-        float& reach = above[i] ? reachAbove_[component[i]] : reachBelow_[component[i]];
-        reach = std::max(reach, std::abs(d[i]));
+    nearSides_.assign(farSides_.size(), 0);
+    for (const std::uint32_t i : close_) {
+        if (std::abs(d[i] + shift) < eps) nearSides_[component[i]] |= above[i] ? 2 : 1;
     }
     bool any = false;
-    flip_.assign(components, 0);
-    for (std::size_t c = 0; c < components; ++c) {
+    flip_.assign(farSides_.size(), 0);
+    for (std::size_t c = 0; c < farSides_.size(); ++c) {
+        if ((farSides_[c] | nearSides_[c]) != 3) continue;
         // 1: the thin upper side goes below; 2: the thin lower side goes above.
-        // Distances here are from the moved plane: d = d' + shift from the one asked for.
-        if (reachAbove_[c] >= 0.0f && reachAbove_[c] + shift < eps) {
-            flip_[c] = 1;
-        } else if (reachBelow_[c] >= 0.0f && reachBelow_[c] - shift < eps) {
-            flip_[c] = 2;
-        }
+        const unsigned thin = nearSides_[c] & ~farSides_[c];
+        flip_[c] = (thin & 2) != 0 ? 1 : ((thin & 1) != 0 ? 2 : 0);
         any = any || flip_[c] != 0;
     }
     if (!any) return;
-    for (std::uint32_t i = 0; i < count; ++i) {
+    for (const std::uint32_t i : close_) {
+        if (!(std::abs(d[i] + shift) < eps)) continue;
         const std::uint8_t f = flip_[component[i]];
         if (f == 1) above[i] = 0;
         if (f == 2) above[i] = 1;
@@ -162,17 +177,40 @@ void MeshSlicer::keepThinSidesWhole(float eps, float shift) {
 
 void MeshSlicer::sortTriangles() {
     const std::uint32_t* idx = state_.mesh->indices.data();
-    const std::size_t count = state_.mesh->indices.size();
+    const std::size_t triangles = state_.mesh->indices.size() / 3;
     const std::uint8_t* above = state_.above.data();
-    std::size_t fullAbove = 0;
-    for (std::size_t t = 0; t < count; t += 3) {
-        const unsigned code = above[idx[t]] + above[idx[t + 1]] + above[idx[t + 2]];
-        fullAbove += code == 3 ? 1 : 0;
-        // Few triangles cross: the branch is well predicted.
-        if (code == 1 || code == 2) state_.crossing.push_back(static_cast<std::uint32_t>(t / 3));
+    // Large meshes are sorted in chunks on the pass pool; each chunk counts its whole triangles per side
+    // (the assembler writes each chunk's at its own offset) and lists its crossing ones, joined in order.
+    const std::size_t chunks = triangles >= kParallelTriangles ? chunks_ : 1;
+    state_.chunkSize = (triangles + chunks - 1) / chunks;
+    state_.chunkAbove.assign(chunks, 0);
+    state_.chunkBelow.assign(chunks, 0);
+    chunkCrossing_.resize(chunks);
+    auto sortChunk = [&](std::size_t c) {
+        const std::size_t begin = c * state_.chunkSize, end = std::min(triangles, begin + state_.chunkSize);
+        std::vector<std::uint32_t>& crossing = chunks == 1 ? state_.crossing : chunkCrossing_[c];
+        crossing.clear();
+        std::size_t fullAbove = 0;
+        for (std::size_t t = begin; t < end; ++t) {
+            const unsigned code = above[idx[3 * t]] + above[idx[3 * t + 1]] + above[idx[3 * t + 2]];
+            fullAbove += code == 3 ? 1 : 0;
+            // Few triangles cross: the branch is well predicted.
+            if (code == 1 || code == 2) crossing.push_back(static_cast<std::uint32_t>(t));
+        }
+        state_.chunkAbove[c] = fullAbove;
+        state_.chunkBelow[c] = end - begin - fullAbove - crossing.size();
+    };
+    pool_.run(chunks, sortChunk);
+    if (chunks > 1) {
+        for (const std::vector<std::uint32_t>& part : chunkCrossing_)
+            state_.crossing.insert(state_.crossing.end(), part.begin(), part.end());
     }
-    state_.fullAbove = fullAbove;
-    state_.fullBelow = count / 3 - fullAbove - state_.crossing.size();
+    state_.fullAbove = 0;
+    state_.fullBelow = 0;
+    for (std::size_t c = 0; c < chunks; ++c) {
+        state_.fullAbove += state_.chunkAbove[c];
+        state_.fullBelow += state_.chunkBelow[c];
+    }
 }
 
 std::uint32_t MeshSlicer::edgeCut(std::uint32_t a, std::uint32_t b) {
@@ -269,6 +307,8 @@ void MeshSlicer::cut(const SliceTarget& target, const SlicePlane& plane, const S
     state_.unused = target.unused();
     state_.components = &target.components();
     state_.enclosing = target.enclosing();
+    state_.extremes = target.extremes();
+    state_.pool = &pool_;
     state_.sums = target.sums();
     state_.plane.normal = plane.normal / length;
     state_.plane.point = plane.point;

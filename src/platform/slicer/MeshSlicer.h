@@ -6,6 +6,7 @@
 #include "platform/slicer/CutState.h"
 #include "platform/slicer/EdgeCutMap.h"
 #include "platform/slicer/PartResolver.h"
+#include "platform/slicer/PassPool.h"
 #include "platform/slicer/PieceAssembler.h"
 #include "platform/slicer/SlicePlane.h"
 #include "platform/slicer/SliceTarget.h"
@@ -19,6 +20,10 @@ namespace rb {
 // working buffers between cuts; use one per thread.
 class MeshSlicer {
   public:
+    // `helpers`: threads besides the caller's that run the whole-mesh passes of large meshes (0: none).
+    explicit MeshSlicer(int helpers = kHelpers)
+        : pool_(helpers), chunks_(static_cast<std::size_t>(helpers) + 1) {}
+
     SliceResult cut(const SliceTarget& target, const SlicePlane& plane, const SliceOptions& options);
     // The same cut into `result`, reusing the storage of the pieces it already holds (a worker that gets
     // spent pieces back cuts without allocating).
@@ -26,6 +31,10 @@ class MeshSlicer {
              SliceResult& result);
 
   private:
+    // Meshes from this many triangles up run their whole-mesh passes in chunks on the pass pool.
+    static constexpr std::size_t kParallelTriangles = 1u << 17;
+    static constexpr int kHelpers = 3;
+
     void classify(const SlicePlane& plane, float eps, SliceResult& result);
     float chooseShift(float eps, bool onPlane);
     void keepThinSidesWhole(float eps, float shift);
@@ -33,13 +42,15 @@ class MeshSlicer {
     void splitCrossing();
     std::uint32_t edgeCut(std::uint32_t a, std::uint32_t b);
 
+    PassPool pool_;
+    std::size_t chunks_ = 1;
     CutState state_;
+    std::vector<std::vector<std::uint32_t>> chunkCrossing_;
     EdgeCutMap edgeIds_;         // mesh edge -> edge cut
     EdgeCutMap pointIds_;        // welded corner pair -> cut point
     std::vector<float> pointT_;  // per cut point: where it lies from the lower corner id to the higher one
-    std::vector<std::uint32_t> close_;  // vertices near the plane
-    std::vector<float> reachBelow_;     // per component: the farthest vertex on each side
-    std::vector<float> reachAbove_;
+    std::vector<std::uint32_t> close_;   // vertices near the plane
+    std::vector<std::uint8_t> touched_;  // per component: has a vertex near the plane
     std::vector<std::uint8_t> flip_;
     std::vector<std::uint8_t> farSides_;  // per component: 1 below, 2 above, for vertices at least eps away
     std::vector<std::uint8_t> nearSides_;

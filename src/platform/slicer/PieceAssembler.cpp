@@ -180,51 +180,70 @@ void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver&
     const glm::vec3 origin = state.plane.point;
     const glm::vec3* positions = mesh.positions.data();
     const std::uint32_t* idx = mesh.indices.data();
-    const std::size_t indexCount = mesh.indices.size();
+    const std::size_t triangles = mesh.indices.size() / 3;
     const std::uint32_t* local = local_.data();
     Fill none;
     const std::uint32_t pb = parts.sidePart(0), pa = parts.sidePart(1);
     Fill* sides[2] = {pb == kNoId ? &none : &fills_[pb], pa == kNoId ? &none : &fills_[pa]};
-    std::uint32_t* out[2] = {sides[0]->index, sides[1]->index};
     // With the mesh's sums at hand only the side with fewer whole triangles is integrated here; the other
     // side's share is what the sums leave after this side and the crossing triangles.
     const bool both = state.sums == nullptr;
     const std::uint32_t direct = state.fullAbove <= state.fullBelow ? 1 : 0;
-    glm::dvec4 sums[2] = {glm::dvec4{0.0}, glm::dvec4{0.0}};
-    CornerBatch batch[2];
-    std::size_t queued[2] = {0, 0};
-    auto flush = [&](std::uint32_t s) {
-        for (std::size_t j = queued[s]; j < kBatch; ++j) {
-            for (int k = 0; k < 3; ++k) batch[s].x[k][j] = batch[s].y[k][j] = batch[s].z[k][j] = 0.0f;
+    // Each chunk writes its whole triangles from where the chunks before it end, and sums its own share.
+    const std::size_t chunks = state.chunkBelow.size();
+    chunkSums_.assign(2 * chunks, glm::dvec4{0.0});
+    auto writeChunk = [&](std::size_t chunk) {
+        std::size_t start[2] = {0, 0};
+        for (std::size_t c = 0; c < chunk; ++c) {
+            start[0] += state.chunkBelow[c];
+            start[1] += state.chunkAbove[c];
         }
-        sums[s] += batchMoments(batch[s]);
-        queued[s] = 0;
+        std::uint32_t* out[2] = {sides[0]->index == nullptr ? nullptr : sides[0]->index + 3 * start[0],
+                                 sides[1]->index == nullptr ? nullptr : sides[1]->index + 3 * start[1]};
+        glm::dvec4* sums = &chunkSums_[2 * chunk];
+        CornerBatch batch[2];
+        std::size_t queued[2] = {0, 0};
+        auto flush = [&](std::uint32_t s) {
+            for (std::size_t j = queued[s]; j < kBatch; ++j) {
+                for (int k = 0; k < 3; ++k) batch[s].x[k][j] = batch[s].y[k][j] = batch[s].z[k][j] = 0.0f;
+            }
+            sums[s] += batchMoments(batch[s]);
+            queued[s] = 0;
+        };
+        const std::size_t end = std::min(triangles, (chunk + 1) * state.chunkSize);
+        for (std::size_t t = chunk * state.chunkSize; t < end; ++t) {
+            const std::uint32_t a = idx[3 * t], b = idx[3 * t + 1], c = idx[3 * t + 2];
+            const std::uint32_t la = local[a], lb = local[b], lc = local[c];
+            if (((la ^ lb) | (la ^ lc)) >> 31 != 0) continue;  // corners on both sides
+            const std::uint32_t s = la >> 31;
+            std::uint32_t* o = out[s];
+            o[0] = la & kLocalMask;
+            o[1] = lb & kLocalMask;
+            o[2] = lc & kLocalMask;
+            out[s] = o + 3;
+            if (s != direct && !both) continue;
+            const std::uint32_t corners[3] = {a, b, c};
+            CornerBatch& into = batch[s];
+            for (int k = 0; k < 3; ++k) {
+                const glm::vec3 p = positions[corners[k]] - origin;
+                into.x[k][queued[s]] = p.x;
+                into.y[k][queued[s]] = p.y;
+                into.z[k][queued[s]] = p.z;
+            }
+            if (++queued[s] == kBatch) flush(s);
+        }
+        for (std::uint32_t s = 0; s < 2; ++s) {
+            if (queued[s] > 0) flush(s);
+        }
     };
-    for (std::size_t t = 0; t < indexCount; t += 3) {
-        const std::uint32_t a = idx[t], b = idx[t + 1], c = idx[t + 2];
-        const std::uint32_t la = local[a], lb = local[b], lc = local[c];
-        if (((la ^ lb) | (la ^ lc)) >> 31 != 0) continue;  // corners on both sides
-        const std::uint32_t s = la >> 31;
-        std::uint32_t* o = out[s];
-        o[0] = la & kLocalMask;
-        o[1] = lb & kLocalMask;
-        o[2] = lc & kLocalMask;
-        out[s] = o + 3;
-        if (s != direct && !both) continue;
-        const std::uint32_t corners[3] = {a, b, c};
-        CornerBatch& into = batch[s];
-        for (int k = 0; k < 3; ++k) {
-            const glm::vec3 p = positions[corners[k]] - origin;
-            into.x[k][queued[s]] = p.x;
-            into.y[k][queued[s]] = p.y;
-            into.z[k][queued[s]] = p.z;
-        }
-        if (++queued[s] == kBatch) flush(s);
+    state.pool->run(chunks, writeChunk);
+    glm::dvec4 sums[2] = {glm::dvec4{0.0}, glm::dvec4{0.0}};
+    for (std::size_t c = 0; c < chunks; ++c) {
+        sums[0] += chunkSums_[2 * c];
+        sums[1] += chunkSums_[2 * c + 1];
     }
-    for (std::uint32_t s = 0; s < 2; ++s) {
-        if (queued[s] > 0) flush(s);
-        sides[s]->indices = static_cast<std::uint32_t>(out[s] - sides[s]->index);
-    }
+    sides[0]->indices = static_cast<std::uint32_t>(3 * state.fullBelow);
+    sides[1]->indices = static_cast<std::uint32_t>(3 * state.fullAbove);
     if (both) {
         for (std::uint32_t s = 0; s < 2; ++s) {
             sides[s]->volume += sums[s].x;

@@ -51,6 +51,7 @@ class PieceAssembler {
     std::vector<std::uint32_t> local_;     // per mesh vertex: its index in its piece
     std::vector<std::uint32_t> cutLocal_;  // per edge cut and side
     std::vector<std::uint32_t> capLocal_;  // per cut point and side (capped points only)
+    std::vector<glm::dvec4> chunkSums_;    // per chunk and side: volume and moment terms
 };
 
 }  // namespace rb

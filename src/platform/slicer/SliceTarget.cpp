@@ -12,6 +12,10 @@
 
 namespace rb {
 
+namespace {
+constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+}  // namespace
+
 SliceTarget::SliceTarget(std::shared_ptr<const MeshData> mesh, Welding welding, Use use)
     : SliceTarget(*mesh, mesh, welding, use) {}
 
@@ -46,9 +50,23 @@ SliceTarget::SliceTarget(const MeshData& mesh, std::shared_ptr<const MeshData> o
         std::vector<std::uint8_t> open(components_.count(), 0);
         for (const std::uint32_t c : surface.borderCorners) open[components_.ofVertex[c]] = 1;
         enclosing_ = findEnclosingShells(*mesh_, components_, open);
-        if (std::all_of(enclosing_.begin(), enclosing_.end(),
-                        [](std::uint32_t e) { return e == std::numeric_limits<std::uint32_t>::max(); }))
+        if (std::all_of(enclosing_.begin(), enclosing_.end(), [](std::uint32_t e) { return e == kNone; }))
             enclosing_.clear();
+    }
+    extremes_.assign(components_.count() * 6, 0);
+    for (std::size_t c = 0; c < components_.count(); ++c) {
+        const std::uint32_t first = components_.firstVertex[c];
+        for (std::size_t k = 0; k < 6; ++k) extremes_[6 * c + k] = first == kNone ? 0 : first;
+    }
+    for (std::uint32_t i = 0; i < mesh_->positions.size(); ++i) {
+        const std::size_t c = components_.ofVertex[i];
+        const glm::vec3 p = mesh_->positions[i];
+        for (int axis = 0; axis < 3; ++axis) {
+            std::uint32_t& lowest = extremes_[6 * c + 2 * static_cast<std::size_t>(axis)];
+            std::uint32_t& highest = extremes_[6 * c + 2 * static_cast<std::size_t>(axis) + 1];
+            if (p[axis] < mesh_->positions[lowest][axis]) lowest = i;
+            if (p[axis] > mesh_->positions[highest][axis]) highest = i;
+        }
     }
     glm::vec3 lo{std::numeric_limits<float>::max()}, hi{-std::numeric_limits<float>::max()};
     for (const glm::vec3& p : mesh_->positions) {

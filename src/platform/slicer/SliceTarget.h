@@ -51,6 +51,9 @@ class SliceTarget {
     // Per component: the closed shell around it when it is a cavity (a closed part wound inward), else
     // the largest uint32. Empty when the mesh has no cavity.
     std::span<const std::uint32_t> enclosing() const { return enclosing_; }
+    // Per component, six vertices: its lowest and highest along x, y and z (a quick look at how far it
+    // reaches on either side of a plane).
+    std::span<const std::uint32_t> extremes() const { return extremes_; }
     // Sums over all triangles, for volumes and centres about any point; null for a one-cut target.
     const TriangleSums* sums() const { return hasSums_ ? &sums_ : nullptr; }
 
@@ -67,6 +70,7 @@ class SliceTarget {
     std::vector<std::uint8_t> unused_;
     mesh::Components components_;
     std::vector<std::uint32_t> enclosing_;
+    std::vector<std::uint32_t> extremes_;
     TriangleSums sums_;
     bool hasSums_ = false;
 };

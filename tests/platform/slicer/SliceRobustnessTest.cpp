@@ -192,6 +192,19 @@ TEST(SliceEpsilon, PlanesOnFacesOfSmallMeshesMoveByTheirScaleAndCutNoSlab) {
     }
 }
 
+// A mesh large enough that its whole-mesh passes run in chunks on the slicer's helper threads.
+TEST(SliceLarge, ChunkedPassesGiveSoundPieces) {
+    const MeshData sphere = mesh::icosphere(7, 1.0f);
+    const SliceTarget target = SliceTarget::borrow(sphere);
+    MeshSlicer slicer;
+    for (const SlicePlane& plane :
+         {SlicePlane{{0.01f, 0.02f, 0.0f}, glm::normalize(glm::vec3{0.3f, 1.0f, 0.2f})},
+          SlicePlane{{0.0f, 0.9f, 0.0f}, {0.0f, 1.0f, 0.0f}}}) {
+        const SliceResult result = slicer.cut(target, plane, {});
+        test::expectSoundPieces(sphere, plane, result, result.planeEpsilon, "icosphere 7");
+    }
+}
+
 // Seeded random planes through the bounds of round shapes: every cut sound, every miss a real miss.
 TEST(SliceRandomPlanes, SphereAndTorus) {
     const std::vector<std::pair<std::string, MeshData>> shapes = {{"sphere", mesh::icosphere(3, 1.0f)},

@@ -1,0 +1,67 @@
+#include "platform/slicer/PassPool.h"
+
+namespace rb {
+
+PassPool::PassPool(int helpers) : helpers_(helpers) {}
+
+PassPool::~PassPool() {
+    {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+bool PassPool::takeChunk(std::size_t& chunk) {
+    if (fn_ == nullptr || next_ >= chunks_) return false;
+    chunk = next_++;
+    return true;
+}
+
+void PassPool::run(std::size_t chunks, const std::function<void(std::size_t)>& fn) {
+    if (helpers_ == 0 || chunks <= 1) {
+        for (std::size_t c = 0; c < chunks; ++c) fn(c);
+        return;
+    }
+    // The helpers start with the first pass that needs them: most slicers only ever cut small meshes.
+    if (threads_.empty()) {
+        for (int i = 0; i < helpers_; ++i) threads_.emplace_back([this] { work(); });
+    }
+    std::unique_lock lock(mutex_);
+    fn_ = &fn;
+    chunks_ = chunks;
+    next_ = 0;
+    finished_ = 0;
+    ++generation_;
+    wake_.notify_all();
+    std::size_t chunk = 0;
+    while (takeChunk(chunk)) {
+        lock.unlock();
+        fn(chunk);
+        lock.lock();
+        ++finished_;
+    }
+    done_.wait(lock, [&] { return finished_ == chunks_; });
+    fn_ = nullptr;
+}
+
+void PassPool::work() {
+    std::size_t seen = 0;
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [&] { return stop_ || (generation_ != seen && fn_ != nullptr); });
+        if (stop_) return;
+        seen = generation_;
+        std::size_t chunk = 0;
+        while (takeChunk(chunk)) {
+            const std::function<void(std::size_t)>& fn = *fn_;
+            lock.unlock();
+            fn(chunk);
+            lock.lock();
+            if (++finished_ == chunks_) done_.notify_one();
+        }
+    }
+}
+
+}  // namespace rb

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace rb {
+
+// A few helper threads (started with the first pass that has more than one chunk) that run the chunks of
+// one mesh-sized pass of a cut together with the calling thread, which returns when every chunk is done.
+// Chunks are numbered; each writes only its own share, so the result does not depend on which thread ran
+// which chunk.
+class PassPool {
+  public:
+    explicit PassPool(int helpers);
+    ~PassPool();
+    PassPool(const PassPool&) = delete;
+    PassPool& operator=(const PassPool&) = delete;
+
+    // Calls fn(0) .. fn(chunks - 1) and waits for all of them.
+    void run(std::size_t chunks, const std::function<void(std::size_t)>& fn);
+
+  private:
+    void work();
+    bool takeChunk(std::size_t& chunk);
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    const std::function<void(std::size_t)>* fn_ = nullptr;
+    std::size_t chunks_ = 0;
+    std::size_t next_ = 0;
+    std::size_t finished_ = 0;
+    std::size_t generation_ = 0;
+    bool stop_ = false;
+    int helpers_ = 0;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace rb
