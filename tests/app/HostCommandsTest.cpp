@@ -28,7 +28,8 @@ class HostCommandsTest : public ::testing::Test {
         driver = std::make_unique<Driver>(*session);
         addUiCommands(*driver, *session);
         addHostCommands(*driver, *session);
-        ask(R"({"cmd":"step"})");
+        // The first frame loads level 1; the second gives its screens their first-frame calls.
+        ask(R"({"cmd":"step","frames":2})");
         ask(R"({"cmd":"host.calls"})");
     }
     ~HostCommandsTest() override {
@@ -205,7 +206,9 @@ TEST_F(HostGameTest, TheSettingsAskTheHostAndShowItsAnswers) {
     EXPECT_EQ(ask(R"({"cmd":"find","path":"Canvas/SettingsMenu/Card/Info/EmailInfo"})")["text"],
               "客服邮箱：support@railblade.example");
     EXPECT_EQ(ask(R"({"cmd":"find","path":"Canvas/SettingsMenu/Card/Info/ZhuxiaoButton"})")["active"], false);
-    EXPECT_EQ(ask(R"({"cmd":"find","path":"Canvas/SettingsMenu/Card/Info/PolicyButton"})")["active"], true);
+    EXPECT_EQ(ask(R"({"cmd":"click","path":"Canvas/SettingsMenu/Card/Info/PolicyButton"})")["ok"], true);
+    EXPECT_EQ(ask(R"({"cmd":"host.calls"})")["calls"],
+              Json::parse(R"([{"method":"Policy","args":[],"result":"ok"}])"));
 }
 
 }  // namespace
