@@ -81,6 +81,15 @@ std::optional<glm::vec2> MetaGameBot::nextClick() {
         return at;
     };
 
+    // A skin token's offer, frozen mid-run: try the skin when a video can pay for it (the in-level play
+    // turns the offer down otherwise).
+    if (videos && !trialTried_ && engine_.timeScale() == 0.0f) {
+        if (auto at = button("MainMenuUI", "UseTrySkin")) {
+            trialTried_ = true;
+            return video(at);
+        }
+    }
+
     // The sign-in calendar: one claim, doubled when a video can pay, then close it.
     if (!signTried_) {
         if (auto at = button("SignPanelUI", "OnSignClick", nlohmann::json::array({videos}))) {
@@ -146,7 +155,7 @@ bool MetaGameBot::beforeFrame() {
     if (rider != rider_.get()) {
         // A new level scene: its choices start afresh.
         rider_ = rider;
-        signTried_ = boxVideoTried_ = claimTried_ = keepTried_ = false;
+        signTried_ = boxVideoTried_ = claimTried_ = keepTried_ = trialTried_ = false;
         keyRefills_ = 0;
         step_ = 0;
         wait_ = 0;

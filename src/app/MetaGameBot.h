@@ -16,9 +16,9 @@ class GameObject;
 
 // Plays the screens around the levels the way a player would, only by clicking what is on screen: it
 // claims the sign-in, opens the nine boxes and the chests, watches reward videos when the host activity
-// lets them complete, claims and keeps skins, moves on to the next level (doubled when a video pays) and
-// retries after a death. A click is a press and a release on the same spot over two frames.
-// Call beforeFrame() before every frame; while it returns true it owns the pointer.
+// lets them complete (a skin token's trial among them), claims and keeps skins, moves on to the next level
+// (doubled when a video pays) and retries after a death. A click is a press and a release on the same spot
+// over two frames. Call beforeFrame() before every frame; while it returns true it owns the pointer.
 class MetaGameBot {
   public:
     explicit MetaGameBot(Engine& engine) : engine_(engine) {}
@@ -38,6 +38,7 @@ class MetaGameBot {
 
     Engine& engine_;
     Ref<CameraMovement> rider_;  // the scene the per-scene choices below belong to
+    bool trialTried_ = false;
     bool signTried_ = false;
     bool boxVideoTried_ = false;
     int keyRefills_ = 0;
