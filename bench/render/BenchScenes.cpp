@@ -5,13 +5,32 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/render/LowPolyModels.h"
+#include <cstdio>
+#include <cstdlib>
+
+#include "BenchPalette.h"
 #include "platform/render/MeshBuilder.h"
-#include "platform/render/Palette.h"
+#include "platform/render/MeshLibrary.h"
 #include "platform/render/ReferenceCanvas.h"
 
 namespace rb::bench {
 namespace {
+
+// A mesh the game ships (assets/meshes/<name>.json); a benchmark without it measures nothing.
+std::shared_ptr<const MeshData> shipped(const std::string& name) {
+    static MeshLibrary library(RAILBLADE_ASSET_DIR);
+    MeshLibrary::Result loaded = library.get(name);
+    if (!loaded.mesh) {
+        std::fprintf(stderr, "bench: %s\n", loaded.error.c_str());
+        std::abort();
+    }
+    return loaded.mesh;
+}
+
+// The five enemy kinds' body meshes.
+constexpr const char* kEnemyMeshes[5] = {"enemy_sword", "enemy_shield", "enemy_pistol", "enemy_bazooka",
+                                         "enemy_shuriken"};
+constexpr int kSwordSkinMeshes = 12;  // sword_skin_0 .. sword_skin_11
 
 glm::mat4 at(glm::vec3 p) {
     return glm::translate(glm::mat4(1.0f), p);
@@ -107,9 +126,9 @@ void addRoute(RenderFrame& frame) {
 }
 
 // An enemy model detailed up to about 2,000 triangles (extra rounded armour pieces).
-std::shared_ptr<const MeshData> detailedEnemy(EnemyLook look, glm::vec4 color) {
+std::shared_ptr<const MeshData> detailedEnemy(const char* mesh, glm::vec4 color) {
     MeshBuilder b;
-    const auto base = makeEnemyModel(look);
+    const auto base = shipped(mesh);
     MeshData data = *base;
     b.icosphere(at({0.0f, 1.2f, 0.0f}), 0.36f, 2, color)
         .icosphere(at({-0.5f, 1.42f, 0.0f}), 0.14f, 2, color)
@@ -156,7 +175,7 @@ void addSword(RenderFrame& frame, const RenderCamera& camera, float swingDegrees
     const glm::mat4 cameraToWorld = at(camera.position) * glm::mat4_cast(camera.rotation);
     const glm::mat4 grip = glm::scale(
         turned(turned(at({0.3f, -0.55f, 1.4f}), swingDegrees, {0, 0, 1}), 30.0f, {1, 0, 0}), glm::vec3(0.8f));
-    frame.meshes.push_back({makeSwordModel(palette::kSwordSkins[0]), cameraToWorld * grip, glm::vec4(1.0f)});
+    frame.meshes.push_back({shipped("sword_skin_0"), cameraToWorld * grip, glm::vec4(1.0f)});
 }
 
 }  // namespace
@@ -166,27 +185,25 @@ RenderFrame lineupFrame(int widthPx, int heightPx) {
     frame.env = levelEnvironment();
     frame.camera = riderCamera(-1.0f);
     frame.camera.rotation = glm::angleAxis(glm::radians(8.0f), glm::vec3(1, 0, 0));
-    const EnemyLook looks[5] = {EnemyLook::Swordsman, EnemyLook::ShieldBearer, EnemyLook::Gunman,
-                                EnemyLook::Bazooka, EnemyLook::ShurikenThrower};
     for (int i = 0; i < 5; ++i) {
         const glm::vec3 p{(static_cast<float>(i % 3) - 1.0f) * 1.6f + (i >= 3 ? 0.8f : 0.0f), 0.0f,
                           i >= 3 ? 9.0f : 6.0f};
-        frame.meshes.push_back({makeEnemyModel(looks[i]), turned(at(p), 200.0f, {0, 1, 0}), glm::vec4(1.0f)});
+        frame.meshes.push_back({shipped(kEnemyMeshes[i]), turned(at(p), 200.0f, {0, 1, 0}), glm::vec4(1.0f)});
     }
-    for (std::size_t i = 0; i < palette::kSwordSkins.size(); ++i) {
+    for (int i = 0; i < kSwordSkinMeshes; ++i) {
         const float x = (static_cast<float>(i) - 4.0f) * 0.26f;
-        frame.meshes.push_back({makeSwordModel(palette::kSwordSkins[i]),
+        frame.meshes.push_back({shipped("sword_skin_" + std::to_string(i)),
                                 glm::scale(turned(at({x, 0.15f, 2.6f}), 180.0f, {0, 1, 0}), glm::vec3(0.6f)),
                                 glm::vec4(1.0f)});
     }
     frame.meshes.push_back(
-        {makeBulletModel(), turned(at({-1.0f, 2.6f, 5.0f}), 60.0f, {0, 1, 0}), glm::vec4(1.0f)});
+        {shipped("projectile_bullet"), turned(at({-1.0f, 2.6f, 5.0f}), 60.0f, {0, 1, 0}), glm::vec4(1.0f)});
     frame.meshes.push_back(
-        {makeRocketModel(), turned(at({0.0f, 2.6f, 5.0f}), 60.0f, {0, 1, 0}), glm::vec4(1.0f)});
+        {shipped("projectile_rocket"), turned(at({0.0f, 2.6f, 5.0f}), 60.0f, {0, 1, 0}), glm::vec4(1.0f)});
     frame.meshes.push_back(
-        {makeShurikenModel(), turned(at({1.0f, 2.6f, 5.0f}), 20.0f, {0, 1, 0}), glm::vec4(1.0f)});
+        {shipped("projectile_shuriken"), turned(at({1.0f, 2.6f, 5.0f}), 20.0f, {0, 1, 0}), glm::vec4(1.0f)});
     frame.meshes.push_back(
-        {makeKeyModel(), turned(at({2.0f, 2.6f, 5.0f}), 20.0f, {0, 1, 0}), glm::vec4(1.0f)});
+        {shipped("key_half_up"), turned(at({2.0f, 2.6f, 5.0f}), 20.0f, {0, 1, 0}), glm::vec4(1.0f)});
     addUi(frame, widthPx, heightPx, "关卡 12", 0.8f, "");
     const ReferenceCanvas canvas(widthPx, heightPx);
     frame.ui.push_back(UiImage{canvas.toScreen({240, 120, 600, 150}), palette::kUiButton, 1.0f,
@@ -201,8 +218,6 @@ RenderFrame midRunFrame(int widthPx, int heightPx) {
     frame.env = levelEnvironment();
     frame.camera = riderCamera(0.0f);
     addRoute(frame);
-    const EnemyLook looks[5] = {EnemyLook::Swordsman, EnemyLook::ShieldBearer, EnemyLook::Gunman,
-                                EnemyLook::Bazooka, EnemyLook::ShurikenThrower};
     const glm::vec4 colors[5] = {palette::kSwordsman, palette::kShieldBearer, palette::kGunman,
                                  palette::kBazooka, palette::kShurikenThrower};
     const glm::vec3 places[5] = {{-1.4f, 0.0f, 9.0f},
@@ -212,11 +227,11 @@ RenderFrame midRunFrame(int widthPx, int heightPx) {
                                  {-0.5f, 0.0f, 31.0f}};
     for (int i = 0; i < 5; ++i) {
         const float yaw = 180.0f - places[i].x * 8.0f;  // facing the rider
-        frame.meshes.push_back(
-            {detailedEnemy(looks[i], colors[i]), turned(at(places[i]), yaw, {0, 1, 0}), glm::vec4(1.0f)});
+        frame.meshes.push_back({detailedEnemy(kEnemyMeshes[i], colors[i]),
+                                turned(at(places[i]), yaw, {0, 1, 0}), glm::vec4(1.0f)});
     }
     frame.meshes.push_back(
-        {makeBulletModel(), turned(at({-0.9f, 1.5f, 6.0f}), 180.0f, {0, 1, 0}), glm::vec4(1.0f)});
+        {shipped("projectile_bullet"), turned(at({-0.9f, 1.5f, 6.0f}), 180.0f, {0, 1, 0}), glm::vec4(1.0f)});
     addSword(frame, frame.camera, -40.0f);
     for (int i = 0; i < 40; ++i) {
         const float a = static_cast<float>(i) * 0.7f;

@@ -5,8 +5,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "RenderTestScene.h"
-#include "platform/render/LowPolyModels.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshLibrary.h"
 
 namespace rb {
 namespace {
@@ -230,9 +230,12 @@ TEST_P(GlRendererTest, OutwardWindingFacesTheViewer) {
 TEST_P(GlRendererTest, MeshesAreUploadedOnceDrawnOneCallEachAndForgotten) {
     RenderFrame frame = baseFrame();
     std::vector<std::shared_ptr<const MeshData>> enemies;
-    for (EnemyLook look : {EnemyLook::Swordsman, EnemyLook::ShieldBearer, EnemyLook::Gunman,
-                           EnemyLook::Bazooka, EnemyLook::ShurikenThrower}) {
-        enemies.push_back(makeEnemyModel(look));
+    MeshLibrary shipped(RAILBLADE_ASSET_DIR);
+    for (const char* name :
+         {"enemy_sword", "enemy_shield", "enemy_pistol", "enemy_bazooka", "enemy_shuriken"}) {
+        MeshLibrary::Result loaded = shipped.get(name);
+        ASSERT_TRUE(loaded.mesh) << loaded.error;
+        enemies.push_back(loaded.mesh);
     }
     std::size_t triangles = 0;
     for (int i = 0; i < 20; ++i) {
@@ -241,10 +244,11 @@ TEST_P(GlRendererTest, MeshesAreUploadedOnceDrawnOneCallEachAndForgotten) {
             {model, glm::translate(glm::mat4(1.0f), {(i % 5 - 2) * 2.0f, -1.5f, 8.0f + i}), glm::vec4(1.0f)});
         triangles += model->triangleCount();
     }
-    for (int i = 0; i < 50; ++i) frame.particles.push_back({{i * 0.1f, 1.0f, 5.0f}, 0.1f, palette::kSpark});
-    frame.ui.push_back(UiText{{0, 400, 270, 60}, "关卡 12", 48.0f, palette::kUiText, {}});
+    for (int i = 0; i < 50; ++i)
+        frame.particles.push_back({{i * 0.1f, 1.0f, 5.0f}, 0.1f, glm::vec4(1.0f, 0.95f, 0.55f, 1.0f)});
+    frame.ui.push_back(UiText{{0, 400, 270, 60}, "关卡 12", 48.0f, glm::vec4(1.0f), {}});
     frame.ui.push_back(UiImage{{20, 380, 230, 12},
-                               palette::kUiBarFill,
+                               glm::vec4(0.35f, 0.92f, 0.45f, 1.0f),
                                0.4f,
                                FillMethod::Horizontal,
                                0,
@@ -263,9 +267,9 @@ TEST_P(GlRendererTest, MeshesAreUploadedOnceDrawnOneCallEachAndForgotten) {
 
     for (int i = 0; i < 100; ++i) {
         MeshBuilder piece;
-        piece.icosphere(glm::mat4(1.0f), 0.2f, 1, palette::kSwordsman);
+        piece.icosphere(glm::mat4(1.0f), 0.2f, 1, glm::vec4(0.9f, 0.17f, 0.2f, 1.0f));
         piece.box(glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, -0.2f}), {0.2f, 0.2f, 0.02f},
-                  palette::kCutFace);
+                  glm::vec4(1.0f, 0.9f, 0.18f, 1.0f));
         frame.meshes.push_back(
             {piece.build(),
              glm::translate(glm::mat4(1.0f), {(i % 10 - 5) * 0.5f, (i / 10) * 0.4f - 1.0f, 6.0f}),

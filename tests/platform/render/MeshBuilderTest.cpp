@@ -6,7 +6,6 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/render/LowPolyModels.h"
 #include "platform/render/MeshBuilder.h"
 
 namespace rb {
@@ -75,48 +74,6 @@ TEST(MeshBuilderTest, PrimitivesAreClosedAndWindOutward) {
         if (c.volume > 0.0f) {
             EXPECT_NEAR(v, c.volume, c.volume * 1e-3f) << c.name;
         }
-    }
-}
-
-TEST(LowPolyModelsTest, EveryStockModelIsWellFormedAndColouredAsItsKind) {
-    struct Case {
-        const char* name;
-        std::shared_ptr<const MeshData> mesh;
-        glm::vec4 mainColor;
-    };
-    const Case cases[] = {
-        {"swordsman", makeEnemyModel(EnemyLook::Swordsman), palette::kSwordsman},
-        {"shieldBearer", makeEnemyModel(EnemyLook::ShieldBearer), palette::kShieldBearer},
-        {"gunman", makeEnemyModel(EnemyLook::Gunman), palette::kGunman},
-        {"bazooka", makeEnemyModel(EnemyLook::Bazooka), palette::kBazooka},
-        {"shurikenThrower", makeEnemyModel(EnemyLook::ShurikenThrower), palette::kShurikenThrower},
-        {"sword", makeSwordModel(palette::kSwordSkins[3]), palette::kSwordSkins[3].blade},
-        {"bullet", makeBulletModel(), palette::kBullet},
-        {"rocket", makeRocketModel(), palette::kRocket},
-        {"shuriken", makeShurikenModel(), palette::kShuriken},
-        {"key", makeKeyModel(), palette::kKey},
-    };
-    for (const Case& c : cases) {
-        const MeshData& m = *c.mesh;
-        ASSERT_EQ(m.colors.size(), m.positions.size()) << c.name;
-        EXPECT_TRUE(closedAndConsistent(m)) << c.name;
-        EXPECT_GT(signedVolume(m), 0.0f) << c.name;
-        EXPECT_LT(m.triangleCount(), 1500u) << c.name << " is meant to be low poly";
-        EXPECT_TRUE(std::find(m.colors.begin(), m.colors.end(), c.mainColor) != m.colors.end()) << c.name;
-        EXPECT_TRUE(std::find(m.colors.begin(), m.colors.end(), palette::kCutFace) == m.colors.end())
-            << c.name << " uses the cut-face colour";
-    }
-    // Enemies stand on the ground at about a person's height.
-    for (int i = 0; i < 5; ++i) {
-        const auto m = makeEnemyModel(static_cast<EnemyLook>(i));
-        float low = 1e9f, high = -1e9f;
-        for (const glm::vec3& p : m->positions) {
-            low = std::min(low, p.y);
-            high = std::max(high, p.y);
-        }
-        EXPECT_NEAR(low, 0.0f, 1e-4f);
-        EXPECT_GT(high, 1.7f);
-        EXPECT_LT(high, 2.6f);
     }
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/GameTypes.h"
+#include "platform/EngineTypes.h"
 #include "platform/render/SceneView.h"
 #include "support/EngineFixture.h"
 #include "support/SceneText.h"
@@ -9,7 +9,9 @@ namespace rb::test {
 namespace {
 
 TEST(SceneView, DrawsTheMainCameraViewMeshesAndLabels) {
-    auto engine = makeEngine(gameTypes(), RAILBLADE_ASSET_DIR);
+    TypeRegistry types;
+    registerEngineTypes(types);
+    auto engine = makeEngine(types, RAILBLADE_ASSET_DIR);
     ASSERT_TRUE(addSceneText(*engine, R"({"name": "t", "objects": [
       {"name": "Sky", "components": [{"type": "SkySettings", "environment": {"fogEnd": 77}}]},
       {"name": "Side", "components": [{"type": "Camera", "fieldOfView": 30}]},

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <array>
-
 #include <glm/glm.hpp>
 
-// The game's colours in one place: flat-shaded low poly in a bright, saturated palette. Every enemy kind
-// has its own hue; every cut face is lemon yellow, which none of them uses, so a slice reads at once.
+// Colours of the benchmark's own scenery and UI (the game's meshes bring their own colours).
 namespace rb::palette {
 
 // Sky, fog and ground: azure overhead fading to a warm haze at the horizon; the fog is the haze, so far
@@ -61,24 +58,5 @@ inline constexpr glm::vec4 kUiBarFill{0.35f, 0.92f, 0.45f, 1.0f};
 inline constexpr glm::vec4 kUiButton{0.20f, 0.78f, 0.40f, 1.0f};
 inline constexpr glm::vec4 kUiButtonAlt{1.0f, 0.56f, 0.12f, 1.0f};
 inline constexpr glm::vec4 kUiButtonDisabled{0.55f, 0.55f, 0.60f, 1.0f};
-
-// Sword skins: blade, guard and grip. Skin 0 is the default steel sword.
-struct SwordSkinColors {
-    glm::vec4 blade;
-    glm::vec4 guard;
-    glm::vec4 grip;
-};
-
-inline constexpr std::array<SwordSkinColors, 9> kSwordSkins{{
-    {{0.86f, 0.90f, 0.96f, 1.0f}, {0.95f, 0.72f, 0.15f, 1.0f}, {0.35f, 0.20f, 0.12f, 1.0f}},  // steel
-    {{1.00f, 0.80f, 0.20f, 1.0f}, {0.85f, 0.15f, 0.15f, 1.0f}, {0.20f, 0.12f, 0.10f, 1.0f}},  // gold
-    {{0.95f, 0.18f, 0.30f, 1.0f}, {0.20f, 0.20f, 0.25f, 1.0f}, {0.10f, 0.10f, 0.12f, 1.0f}},  // ruby
-    {{0.20f, 0.92f, 0.50f, 1.0f}, {0.95f, 0.95f, 0.95f, 1.0f}, {0.10f, 0.35f, 0.20f, 1.0f}},  // jade
-    {{0.25f, 0.60f, 1.00f, 1.0f}, {0.90f, 0.90f, 1.00f, 1.0f}, {0.12f, 0.15f, 0.40f, 1.0f}},  // sapphire
-    {{1.00f, 0.35f, 0.85f, 1.0f}, {0.25f, 0.95f, 1.00f, 1.0f}, {0.30f, 0.10f, 0.35f, 1.0f}},  // neon
-    {{0.15f, 0.15f, 0.18f, 1.0f}, {1.00f, 0.45f, 0.05f, 1.0f}, {0.90f, 0.30f, 0.05f, 1.0f}},  // obsidian
-    {{1.00f, 0.55f, 0.10f, 1.0f}, {1.00f, 0.90f, 0.30f, 1.0f}, {0.55f, 0.15f, 0.05f, 1.0f}},  // flame
-    {{0.80f, 0.95f, 1.00f, 1.0f}, {0.45f, 0.75f, 1.00f, 1.0f}, {0.85f, 0.90f, 0.95f, 1.0f}},  // frost
-}};
 
 }  // namespace rb::palette

@@ -1,4 +1,4 @@
-#include "platform/audio/GameSounds.h"
+#include "run/GameSounds.h"
 
 #include "platform/audio/ClipSynth.h"
 #include "platform/audio/WavWriter.h"

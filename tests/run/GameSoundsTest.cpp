@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/audio/GameSounds.h"
+#include "run/GameSounds.h"
 
 namespace rb {
 namespace {
