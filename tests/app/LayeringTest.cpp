@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,9 +16,20 @@ struct Include {
     std::string header;
 };
 
+// The header named by an #include line, or "".
+std::string includedHeader(const std::string& line) {
+    std::size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return "";
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return "";
+    i = line.find_first_of("<\"", i + 7);
+    if (i == std::string::npos) return "";
+    const std::size_t end = line.find_first_of(">\"", i + 1);
+    return end == std::string::npos ? "" : line.substr(i + 1, end - i - 1);
+}
+
 // Every #include of the sources under src/<folder>.
 std::vector<Include> includesUnder(const std::string& folder) {
-    static const std::regex kInclude(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
     const fs::path src = fs::path(RAILBLADE_SOURCE_DIR) / "src";
     std::vector<Include> out;
     for (const auto& entry : fs::recursive_directory_iterator(src / folder)) {
@@ -30,9 +40,8 @@ std::vector<Include> includesUnder(const std::string& folder) {
         int line = 0;
         while (std::getline(in, text)) {
             ++line;
-            std::smatch m;
-            if (std::regex_search(text, m, kInclude))
-                out.push_back({fs::relative(entry.path(), src).string(), line, m[1]});
+            const std::string header = includedHeader(text);
+            if (!header.empty()) out.push_back({fs::relative(entry.path(), src).string(), line, header});
         }
     }
     return out;
@@ -63,7 +72,13 @@ TEST(Layering, TheEngineIncludesNoGameOrFrontEndHeader) {
 // Game code speaks to the engine's interfaces: no backend (bullet/, gl/, sdl/, sqlite/, jni/) and no
 // library the engine wraps.
 TEST(Layering, GameCodeIncludesNoBackendOrWrappedLibrary) {
-    static const std::regex kBackend(R"(^platform/.*/(bullet|gl|sdl|sqlite|jni)/)");
+    const auto isBackend = [](const std::string& header) {
+        if (header.rfind("platform/", 0) != 0) return false;
+        for (const char* backend : {"/bullet/", "/gl/", "/sdl/", "/sqlite/", "/jni/"}) {
+            if (header.find(backend) != std::string::npos) return true;
+        }
+        return false;
+    };
     const std::vector<std::string> libraries = {"SDL", "bt",   "Bullet", "LinearMath", "sqlite3",
                                                 "GL/", "GLES", "EGL",    "jni",        "stb_"};
     int checked = 0;
@@ -71,7 +86,7 @@ TEST(Layering, GameCodeIncludesNoBackendOrWrappedLibrary) {
         if (!fs::exists(fs::path(RAILBLADE_SOURCE_DIR) / "src" / folder)) continue;
         for (const Include& inc : includesUnder(folder)) {
             ++checked;
-            EXPECT_FALSE(std::regex_search(inc.header, kBackend))
+            EXPECT_FALSE(isBackend(inc.header))
                 << inc.file << ":" << inc.line << " includes the backend header " << inc.header;
             EXPECT_FALSE(startsWithAny(inc.header, libraries))
                 << inc.file << ":" << inc.line << " includes the library header " << inc.header;
