@@ -20,6 +20,7 @@
 #include "run/StartTutor.h"
 #include "run/SwordPivotRotate.h"
 #include "screens/MainMenuUI.h"
+#include "screens/StartGameUI.h"
 
 namespace rb {
 
@@ -82,6 +83,9 @@ void AutoplayBot::beforeFrame() {
                 ++waited_;
                 return;
             }
+            // The home page's button and the start area in one frame: the click hides the home page
+            // before the tap on the start area is dispatched.
+            pressHomeStart();
             if (tapStartArea()) stage_ = Stage::Steering;
             return;
         case Stage::Steering:
@@ -129,6 +133,24 @@ bool AutoplayBot::declineOffer() {
             // The finger is up: the next steer starts a fresh touch-down.
             return true;
     }
+}
+
+bool AutoplayBot::pressHomeStart() {
+    const StartGameUI* home = engine_.findFirst<StartGameUI>();
+    if (!home) return false;
+    for (const Button* b : home->gameObject().getComponentsInChildren<Button>()) {
+        for (const ButtonBinding& binding : b->sceneListeners()) {
+            if (binding.method != "StartGame") continue;
+            const auto placed = UiLayout::place(b->gameObject());
+            if (!placed) continue;
+            // A click between frames, as a tap that lands and lifts within one frame.
+            const glm::vec2 c{placed->rect.x + placed->rect.w * 0.5f, placed->rect.y + placed->rect.h * 0.5f};
+            engine_.pointer().pointerEvent(c.x, c.y, true);
+            engine_.pointer().pointerEvent(c.x, c.y, false);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool AutoplayBot::tapStartArea() {

@@ -12,10 +12,10 @@ namespace rb {
 class Engine;
 class GameObject;
 
-// Plays a level the way a player would: it looks at the scene, taps the start area, then holds a finger
-// on the screen and drags it so that the blade meets whatever comes: it holds the blade on an incoming
-// bullet, rocket or shuriken (cutting it or knocking it back), stabs in and out of the enemy
-// in reach (again and again for a shield bearer) and through keys and skin tokens, and turns down a
+// Plays a level the way a player would: it looks at the scene, taps the home page's start button and the
+// start area, then holds a finger on the screen and drags it so that the blade meets whatever comes: it holds
+// the blade on an incoming bullet, rocket or shuriken (cutting it or knocking it back), stabs in and out of
+// the enemy in reach (again and again for a shield bearer) and through keys and skin tokens, and turns down a
 // trial-skin offer that stops the run. It only ever moves the primary pointer; it calls nothing of the game.
 // Call beforeFrame() before every frame.
 class AutoplayBot {
@@ -40,6 +40,8 @@ class AutoplayBot {
 
     std::optional<Target> pickTarget();
     bool tapStartArea();
+    // Taps the start button of the home page while one is up; true when it did.
+    bool pressHomeStart();
     // While a trial-skin offer freezes the run, taps its close button (release, press, release over
     // three frames). True while it is busy with that.
     bool declineOffer();

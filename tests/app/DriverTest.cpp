@@ -139,7 +139,11 @@ std::vector<std::string> playLevel(int level, bool autoplay, std::uint64_t seed)
     o.store = tempStore(("play-" + std::to_string(level) + ".db").c_str());
     std::ostringstream script;
     script << "{\"cmd\":\"step\"}\n{\"cmd\":\"load\",\"index\":" << level << "}\n{\"cmd\":\"events\"}\n";
-    if (!autoplay) script << "{\"cmd\":\"click\",\"path\":\"Canvas/StartArea\"}\n";  // start, then hands off
+    if (!autoplay) {
+        // The first level scene of a launch opens on the home page; its button comes first, then the start.
+        script << "{\"cmd\":\"click\",\"path\":\"Canvas/HomePage/Start\"}\n";
+        script << "{\"cmd\":\"click\",\"path\":\"Canvas/StartArea\"}\n";  // start, then hands off
+    }
     script << "{\"cmd\":\"step\",\"frames\":2400}\n{\"cmd\":\"events\"}\n{\"cmd\":\"quit\"}\n";
     std::istringstream in(script.str());
     std::ostringstream out;

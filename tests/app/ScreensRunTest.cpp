@@ -72,11 +72,11 @@ class ScreensRun : public ::testing::Test {
 TEST_F(ScreensRun, MenuStartDeathRetryAndASkipByVideo) {
     step(2);
     EXPECT_TRUE(shown("Canvas/Menu"));
-    EXPECT_TRUE(shown("Canvas/Menu/HomePage"));
+    EXPECT_TRUE(shown("Canvas/HomePage"));
     EXPECT_EQ(find("Canvas/Menu/LevelDisplay/Level")["text"], "关卡 1");
     EXPECT_EQ(find("Canvas/Menu/Coins/Amount")["text"], "0");
-    click("Canvas/Menu/HomePage/Start");
-    EXPECT_FALSE(shown("Canvas/Menu/HomePage"));
+    click("Canvas/HomePage/Start");
+    EXPECT_FALSE(shown("Canvas/HomePage"));
 
     click("Canvas/StartArea");
     step(60);
@@ -93,7 +93,7 @@ TEST_F(ScreensRun, MenuStartDeathRetryAndASkipByVideo) {
     step(2);
     EXPECT_EQ(ask({{"cmd", "scene"}})["name"], "Level1");
     EXPECT_TRUE(shown("Canvas/Menu"));
-    EXPECT_FALSE(shown("Canvas/Menu/HomePage"));
+    EXPECT_FALSE(shown("Canvas/HomePage"));
     EXPECT_FALSE(shown("Canvas/Failed"));
     EXPECT_EQ(stat("LevelProgress.gameCount"), 0);
 

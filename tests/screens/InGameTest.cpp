@@ -17,7 +17,7 @@ class InGame : public LevelScreens {
 
 TEST_F(InGame, TheStartTapShowsTheDisplayWithTheLevelAndAnEmptyBarThatReachesOneAtTheEnd) {
     EXPECT_FALSE(shown("Canvas/InGame/Panel"));
-    click("Canvas/StartArea");
+    startRun();
     frames(1);
     EXPECT_TRUE(shown("Canvas/InGame/Panel"));
     EXPECT_EQ(get<Text>("Canvas/InGame/Panel/Level").text(), "关卡 1");
@@ -35,7 +35,7 @@ TEST_F(InGame, TheStartTapShowsTheDisplayWithTheLevelAndAnEmptyBarThatReachesOne
 }
 
 TEST_F(InGame, TheComboBannerFollowsItsEventsAloneAndTheHomeButtonRestartsTheLevel) {
-    click("Canvas/StartArea");
+    startRun();
     auto& ui = get<InGameUI>("Canvas/InGameUI");
     ui.OnStartCombo();
     EXPECT_TRUE(shown("Canvas/InGame/Panel/Combo"));
@@ -67,7 +67,7 @@ TEST_F(InGame, TheTimedInterstitialComesEveryThirtySecondsOfGameTimeInTheScene) 
 }
 
 TEST_F(InGame, TheFailureScreenWaitsItsDelayThenRequestsOnePlacementAndShows) {
-    click("Canvas/StartArea");
+    startRun();
     auto& failed = get<FailedUI>("Canvas/FailedUI");
     failed.OnPlayerDead();
     frames(55);  // 1.1 s of the 1.2 s delay

@@ -56,6 +56,14 @@ class LevelScreens : public ::testing::Test {
         dispatch.press(*engine, c);
         dispatch.release(*engine, c);
     }
+    // Past the home page (when it is up) and the start tap: the run begins.
+    void startRun() {
+        leaveHome();
+        click("Canvas/StartArea");
+    }
+    void leaveHome() {
+        if (shown("Canvas/HomePage")) click("Canvas/HomePage/Start");
+    }
     int placements(const std::string& method) {
         int n = 0;
         for (const HostCall& c : host->calls()) n += c.method == method;

@@ -19,23 +19,24 @@ int activeTrialIcons(Engine& engine) {
 
 TEST_F(MainMenu, TheHomePageShowsOnlyUntilItsStartButtonIsPressed) {
     EXPECT_TRUE(shown("Canvas/Menu"));
-    EXPECT_TRUE(shown("Canvas/Menu/HomePage"));
+    EXPECT_TRUE(shown("Canvas/HomePage"));
     engine->log().takeNew();
-    click("Canvas/Menu/HomePage/Start");
-    EXPECT_FALSE(shown("Canvas/Menu/HomePage"));
+    click("Canvas/HomePage/Start");
+    EXPECT_FALSE(shown("Canvas/HomePage"));
     EXPECT_FALSE(LevelProgress::isFirstGame);
     EXPECT_EQ(placements("ShowStart"), 1);
     EXPECT_EQ(engine->log().takeNew().front(), "AD");
     engine->loadScene(engine->activeSceneName());  // a retry or a way back to the menu
     frames(2);
     EXPECT_TRUE(shown("Canvas/Menu"));
-    EXPECT_FALSE(shown("Canvas/Menu/HomePage"));
+    EXPECT_FALSE(shown("Canvas/HomePage"));
 }
 
 TEST_F(MainMenu, TheMenuOfferShowsOnePictureAndClosingItKeepsTheMenu) {
     auto& menu = get<MainMenuUI>("Canvas/MenuUI");
     EXPECT_EQ(activeTrialIcons(*engine), 1);
     EXPECT_TRUE(at("Canvas/Menu/SkinTry/Icons/Skin" + std::to_string(menu.skinIndex() + 1)).activeSelf());
+    leaveHome();
     click("Canvas/Menu/SkinTry/Close");
     EXPECT_FALSE(shown("Canvas/Menu/SkinTry"));
     EXPECT_EQ(activeTrialIcons(*engine), 0);
@@ -47,7 +48,7 @@ TEST_F(MainMenu, TheMenuOfferShowsOnePictureAndClosingItKeepsTheMenu) {
 TEST_F(MainMenu, AMidRunOfferFreezesTheRunUntilClosedOrWatched) {
     for (bool watch : {false, true}) {
         launch();
-        click("Canvas/StartArea");
+        startRun();
         frames(30);
         EXPECT_FALSE(shown("Canvas/Menu"));
         auto& menu = get<MainMenuUI>("Canvas/MenuUI");
@@ -82,11 +83,11 @@ TEST_F(MainMenu, AMidRunOfferFreezesTheRunUntilClosedOrWatched) {
 }
 
 TEST_F(MainMenu, ConsentYesSavesAndHidesNoChangesNothing) {
-    click("Canvas/Menu/HomePage/Consent/No");
-    EXPECT_TRUE(shown("Canvas/Menu/HomePage/Consent"));
+    click("Canvas/HomePage/Consent/No");
+    EXPECT_TRUE(shown("Canvas/HomePage/Consent"));
     EXPECT_FALSE(engine->store().hasKey("policy"));
-    click("Canvas/Menu/HomePage/Consent/Yes");
-    EXPECT_FALSE(shown("Canvas/Menu/HomePage/Consent"));
+    click("Canvas/HomePage/Consent/Yes");
+    EXPECT_FALSE(shown("Canvas/HomePage/Consent"));
     EXPECT_EQ(engine->store().getInt("policy"), 1);
     get<MainMenuUI>("Canvas/MenuUI").Yes();
     EXPECT_EQ(engine->store().getInt("policy"), 1);

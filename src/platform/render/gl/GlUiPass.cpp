@@ -10,6 +10,18 @@ namespace {
 const void* byteOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
+
+// A new texture, bound, sampled linearly and clamped at its edges.
+GLuint makeTexture(const GlFunctions& gl) {
+    GLuint id = 0;
+    gl.GenTextures(1, &id);
+    gl.BindTexture(GL_TEXTURE_2D, id);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
+}
 }  // namespace
 
 bool GlUiPass::init(const GlFunctions& gl, GlApi api, const FontSettings& font, const SpriteSheet* sprites,
@@ -21,18 +33,8 @@ bool GlUiPass::init(const GlFunctions& gl, GlApi api, const FontSettings& font, 
     spriteSampler_ = program_.uniform(gl, "uSprites");
     gl.GenVertexArrays(1, &vao_);
     gl.GenBuffers(1, &buffer_);
-    gl.GenTextures(1, &texture_);
-    gl.BindTexture(GL_TEXTURE_2D, texture_);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl.GenTextures(1, &spriteTexture_);
-    gl.BindTexture(GL_TEXTURE_2D, spriteTexture_);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    texture_ = makeTexture(gl);
+    spriteTexture_ = makeTexture(gl);
     static const std::uint8_t kClear[4] = {0, 0, 0, 0};
     const bool haveSheet = sprites != nullptr && !sprites->image().empty();
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
