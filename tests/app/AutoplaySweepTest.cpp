@@ -7,6 +7,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/GameTypes.h"
+#include "core/LevelProgress.h"
 #include "run/CameraMovement.h"
 #include "run/Path.h"
 #include "support/EngineFixture.h"
@@ -40,6 +41,8 @@ std::string stuckAt(const Engine& e) {
 // touches the pointer: a rider who never swings.
 Outcome play(int level, int fps, int delay, bool bot, std::string* stuck = nullptr) {
     auto engine = makeEngine(gameTypes(), RAILBLADE_ASSET_DIR, static_cast<std::uint64_t>(fps * 100 + delay));
+    // Past the home page, so the still rider's tap lands on the start area (the bot presses its button).
+    if (!bot) LevelProgress::isFirstGame = false;
     engine->setEventCapture(true);
     EXPECT_EQ(engine->loadSceneNow(level), std::nullopt);
     AutoplayBot player(*engine);

@@ -142,6 +142,12 @@ TEST_F(HostCommandsTest, BadArgumentsAreRefusedAndChangeNothing) {
 // only a completed one lets the player try the skin.
 class HostGameTest : public HostCommandsTest {
   protected:
+    // Level 1 of a launch opens on the home page; its button leads to the menu.
+    HostGameTest() {
+        EXPECT_EQ(ask(R"({"cmd":"click","path":"Canvas/HomePage/Start"})")["ok"], true);
+        ask(R"({"cmd":"step"})");
+        ask(R"({"cmd":"host.calls"})");
+    }
     // Clicks the offer's video button; true when the request reached the host.
     bool askForTheTrialVideo() {
         EXPECT_EQ(ask(R"({"cmd":"find","path":"Canvas/Menu/SkinTry"})")["active"], true);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameTypes.h"
+#include "core/LevelProgress.h"
 #include "enemies/Enemy.h"
 #include "enemies/RiderAim.h"
 #include "run/CameraMovement.h"
@@ -45,6 +46,7 @@ TEST(RiderAim, FirstRangedEnemyOfItsLevelShootsAStillRiderDown) {
     for (int level : {5, 6, 7}) {
         SCOPED_TRACE("Level" + std::to_string(level));
         auto engine = makeEngine(gameTypes(), RAILBLADE_ASSET_DIR);
+        LevelProgress::isFirstGame = false;  // past the home page: the tap lands on the start area
         ASSERT_EQ(engine->loadSceneNow(level), std::nullopt);
         engine->setEventCapture(true);
         const CameraMovement* rider = engine->findFirst<CameraMovement>();
