@@ -74,7 +74,7 @@ void BM_BatchHundredPieces(benchmark::State& state) {
     MeshBatcher batcher;
     MeshBatch batch;
     for (auto _ : state) {
-        batcher.build(frame.meshes, cache, batch);
+        batcher.build(frame.meshes, cache, frame.camera.position, batch);
         benchmark::DoNotOptimize(batch.instances.data());
     }
     state.counters["draw_calls"] = static_cast<double>(batch.groups.size());

@@ -1,5 +1,7 @@
 #include "platform/render/MeshBatcher.h"
 
+#include <algorithm>
+
 namespace rb {
 
 std::size_t MeshBatch::triangleCount() const {
@@ -8,7 +10,8 @@ std::size_t MeshBatch::triangleCount() const {
     return triangles;
 }
 
-void MeshBatcher::build(const std::vector<MeshInstance>& meshes, MeshCache& cache, MeshBatch& out) {
+void MeshBatcher::build(const std::vector<MeshInstance>& meshes, MeshCache& cache, glm::vec3 eye,
+                        MeshBatch& out) {
     out.instances.clear();
     out.groups.clear();
     out.errors.clear();
@@ -27,21 +30,36 @@ void MeshBatcher::build(const std::vector<MeshInstance>& meshes, MeshCache& cach
         if (entry.prepared.empty()) continue;
         const bool mirrored = glm::determinant(glm::mat3(instance.localToWorld)) < 0.0f;
         auto [it, inserted] = useIndex_.try_emplace(Key{&entry, mirrored}, useCount);
+        const glm::vec3 offset = glm::vec3(instance.localToWorld[3]) - eye;
+        const float distance = glm::dot(offset, offset);
         if (inserted) {
             if (useCount == uses_.size()) uses_.emplace_back();
-            uses_[useCount] = Use{&entry, mirrored, std::move(uses_[useCount].instances)};
-            uses_[useCount].instances.clear();
+            Use& use = uses_[useCount];
+            use.entry = &entry;
+            use.mirrored = mirrored;
+            use.nearest = distance;
+            use.instances.clear();
             ++useCount;
         }
-        uses_[it->second].instances.push_back(i);
+        Use& use = uses_[it->second];
+        use.nearest = std::min(use.nearest, distance);
+        use.instances.emplace_back(distance, i);
     }
 
+    order_.resize(useCount);
+    for (std::size_t u = 0; u < useCount; ++u) order_[u] = u;
+    std::stable_sort(order_.begin(), order_.end(),
+                     [this](std::size_t a, std::size_t b) { return uses_[a].nearest < uses_[b].nearest; });
     out.instances.reserve(meshes.size());
-    for (std::size_t u = 0; u < useCount; ++u) {
-        const Use& use = uses_[u];
+    for (std::size_t u : order_) {
+        Use& use = uses_[u];
+        std::stable_sort(use.instances.begin(), use.instances.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
         out.groups.push_back(
             InstancedGroup{use.entry, use.mirrored, out.instances.size(), use.instances.size()});
-        for (std::size_t i : use.instances) out.instances.push_back({meshes[i].localToWorld, meshes[i].tint});
+        for (const auto& [distance, i] : use.instances) {
+            out.instances.push_back({meshes[i].localToWorld, meshes[i].tint});
+        }
     }
 }
 

@@ -40,15 +40,17 @@ struct MeshBatch {
 
 class MeshBatcher {
   public:
-    // Rebuilds `out` (its storage is reused from frame to frame). Groups come in the order their mesh
-    // first appears in `meshes`.
-    void build(const std::vector<MeshInstance>& meshes, MeshCache& cache, MeshBatch& out);
+    // Rebuilds `out` (its storage is reused from frame to frame). Groups come nearest first, by the
+    // nearest origin of their instances as seen from `eye`, and so do the instances in a group: what is
+    // drawn first hides what comes behind it before it is shaded.
+    void build(const std::vector<MeshInstance>& meshes, MeshCache& cache, glm::vec3 eye, MeshBatch& out);
 
   private:
     struct Use {
         MeshCache::Entry* entry = nullptr;
         bool mirrored = false;
-        std::vector<std::size_t> instances;
+        float nearest = 0.0f;  // squared distance of the nearest instance's origin
+        std::vector<std::pair<float, std::size_t>> instances;  // squared distance, index in the frame
     };
     struct Key {
         MeshCache::Entry* entry;
@@ -62,6 +64,7 @@ class MeshBatcher {
     };
     std::unordered_map<Key, std::size_t, KeyHash> useIndex_;
     std::vector<Use> uses_;
+    std::vector<std::size_t> order_;
 };
 
 }  // namespace rb

@@ -148,7 +148,7 @@ TEST(MeshBatcherTest, EveryMeshIsOneCallWithTheMatricesAndTintsOfItsInstances) {
     }
     meshes.push_back({nullptr, glm::mat4(1.0f), glm::vec4(1.0f)});  // nothing to draw: skipped
 
-    batcher.build(meshes, cache, batch);
+    batcher.build(meshes, cache, glm::vec3(0.0f), batch);
     ASSERT_EQ(batch.groups.size(), 102u);
     EXPECT_EQ(batch.instances.size(), 120u);
     EXPECT_EQ(batch.triangleCount(), 10u * 12u + 10u * prop->triangleCount() + 100u * 12u);
@@ -168,7 +168,7 @@ TEST(MeshBatcherTest, EveryMeshIsOneCallWithTheMatricesAndTintsOfItsInstances) {
 
     // The next frame reuses the prepared meshes: the same entries, the same groups.
     const MeshCache::Entry* enemyEntry = &cache.get(enemy);
-    batcher.build(meshes, cache, batch);
+    batcher.build(meshes, cache, glm::vec3(0.0f), batch);
     EXPECT_EQ(batch.groups.size(), 102u);
     EXPECT_EQ(groupOf(batch, cache, enemy)->entry, enemyEntry);
 }
@@ -183,11 +183,37 @@ TEST(MeshBatcherTest, MirroredInstancesFormTheirOwnGroup) {
     batcher.build({{box, mirror, glm::vec4(1.0f)},
                    {box, glm::mat4(1.0f), glm::vec4(1.0f)},
                    {box, mirror, glm::vec4(1.0f)}},
-                  cache, batch);
+                  cache, glm::vec3(0.0f), batch);
     ASSERT_EQ(batch.groups.size(), 2u);
     ASSERT_NE(groupOf(batch, cache, box, true), nullptr);
     EXPECT_EQ(groupOf(batch, cache, box, true)->instanceCount, 2u);
     EXPECT_EQ(groupOf(batch, cache, box, false)->instanceCount, 1u);
+}
+
+// Drawn nearest first, so that near meshes hide far ones before those are shaded: groups by their
+// nearest instance, and the instances of a group by their distance too.
+TEST(MeshBatcherTest, GroupsAndInstancesComeNearestFirst) {
+    MeshCache cache;
+    MeshBatcher batcher;
+    MeshBatch batch;
+    const auto shared = unitBox(), near = unitBox(), far = unitBox();
+    const glm::vec3 eye(0, 1, -5);
+    auto at = [](glm::vec3 p) { return glm::translate(glm::mat4(1.0f), p); };
+    batcher.build({{far, at({0, 1, 40}), glm::vec4(1.0f)},
+                   {shared, at({0, 1, 30}), glm::vec4(1.0f)},
+                   {near, at({0, 1, 5}), glm::vec4(1.0f)},
+                   {shared, at({0, 1, 10}), glm::vec4(1.0f)},
+                   {shared, at({0, 1, 20}), glm::vec4(1.0f)}},
+                  cache, eye, batch);
+    ASSERT_EQ(batch.groups.size(), 3u);
+    EXPECT_EQ(batch.groups[0].entry, &cache.get(near));
+    EXPECT_EQ(batch.groups[1].entry, &cache.get(shared));
+    EXPECT_EQ(batch.groups[2].entry, &cache.get(far));
+    const InstancedGroup& g = batch.groups[1];
+    ASSERT_EQ(g.instanceCount, 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(batch.instances[g.firstInstance + k].model[3].z, 10.0f * static_cast<float>(k + 1));
+    }
 }
 
 TEST(MeshBatcherTest, BadMeshesAreReportedOnceAndSkipped) {
@@ -200,11 +226,11 @@ TEST(MeshBatcherTest, BadMeshesAreReportedOnceAndSkipped) {
     const std::vector<MeshInstance> meshes{
         {bad, glm::mat4(1.0f), glm::vec4(1.0f)},
         {triangle({0, 0, 0}, {0, 1, 0}, {1, 0, 0}), glm::mat4(1.0f), glm::vec4(0.5f, 1.0f, 0.0f, 1.0f)}};
-    batcher.build(meshes, cache, batch);
+    batcher.build(meshes, cache, glm::vec3(0.0f), batch);
     ASSERT_EQ(batch.errors.size(), 1u);
     ASSERT_EQ(batch.groups.size(), 1u);
     EXPECT_EQ(batch.instances[0].tint, glm::vec4(0.5f, 1.0f, 0.0f, 1.0f));
-    batcher.build(meshes, cache, batch);
+    batcher.build(meshes, cache, glm::vec3(0.0f), batch);
     EXPECT_TRUE(batch.errors.empty());
 }
 

@@ -92,7 +92,7 @@ void GlMeshPass::upload(const GlFunctions& gl, MeshCache::Entry& entry) {
 void GlMeshPass::draw(const GlFunctions& gl, const RenderFrame& frame, const CameraMatrices& camera,
                       MeshCache& cache, FrameStats& stats, std::vector<std::string>& errors) {
     namespace a = shaders::attribute;
-    batcher_.build(frame.meshes, cache, batch_);
+    batcher_.build(frame.meshes, cache, frame.camera.position, batch_);
     errors.insert(errors.end(), batch_.errors.begin(), batch_.errors.end());
     if (batch_.groups.empty()) return;
 
