@@ -111,8 +111,7 @@ void PhysicsSystem::deliver(Collider& to, Collider& other) {
     // Behaviours may switch things off while receiving: walk a copy, skip the ones no longer live.
     std::vector<Behaviour*> receivers;
     for (const auto& comp : to.gameObject().components()) {
-        if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->isActiveAndEnabled())
-            receivers.push_back(b);
+        if (Behaviour* b = comp->asBehaviour(); b && b->isActiveAndEnabled()) receivers.push_back(b);
     }
     for (Behaviour* b : receivers) {
         if (b->isActiveAndEnabled()) b->onTriggerEnter(other);

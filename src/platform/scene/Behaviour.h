@@ -29,7 +29,7 @@ class Behaviour : public Component {
     virtual std::string typeName() const;
 
   protected:
-    Behaviour() = default;
+    Behaviour() { behaviour_ = this; }
 
     virtual void awake() {}
     virtual void onEnable() {}

@@ -4,6 +4,7 @@
 
 namespace rb {
 
+class Behaviour;
 class Engine;
 class GameObject;
 class Transform;
@@ -15,9 +16,13 @@ class Component : public Object {
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     Engine& engine() const;
+    // This component as a behaviour, or null. The walks that run every frame ask this instead of a
+    // dynamic_cast (which compares type names, and showed as a third of a busy level's frame).
+    Behaviour* asBehaviour() const { return behaviour_; }
 
   protected:
     Component() = default;
+    Behaviour* behaviour_ = nullptr;  // set by Behaviour's constructor
 
   private:
     friend class GameObject;

@@ -62,7 +62,7 @@ void SceneTree::runDestroyCalls(GameObject& root) {
 void SceneTree::collectLive(GameObject& root, std::vector<Behaviour*>& out) {
     if (!root.inScene_ || !root.activeSelf_) return;
     for (auto& c : root.components_) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        Behaviour* b = c->asBehaviour();
         if (b && b->live_) out.push_back(b);
     }
     for (auto& c : root.children_) collectLive(*c, out);
