@@ -126,15 +126,16 @@ PreparedHull prepareConvexHull(std::span<const glm::vec3> points, glm::vec3 scal
     const int count = static_cast<int>(points.size());
     const int stride = 3 * static_cast<int>(sizeof(float));
 
-    btConvexHullComputer exact;
-    exact.compute(coords.data(), stride, count, 0, 0);
-    const btVector3 centroid = hullCentroid(exact);
-
     // The margin is added around the hull, so the core is shrunk by it and the outer surface stays where
-    // the points are. A flat or tiny hull cannot shrink; it keeps a thin margin as its thickness.
+    // the points are. The centre of mass is the core's centroid (the even shell of margin around a convex
+    // core moves it by a small fraction of the margin), which saves a second hull construction. A flat or
+    // tiny hull cannot shrink; it keeps the exact hull with a thin margin as its thickness.
     btConvexHullComputer core;
     const btScalar shrunk = core.compute(coords.data(), stride, count, ShapeBuilder::kMargin, 0.25f);
+    btConvexHullComputer exact;
+    if (shrunk <= 0) exact.compute(coords.data(), stride, count, 0, 0);
     const btConvexHullComputer& used = shrunk > 0 ? core : exact;
+    const btVector3 centroid = hullCentroid(used);
     const btScalar thinMargin = 0.005f;
 
     PreparedHull hull;
