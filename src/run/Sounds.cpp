@@ -7,6 +7,7 @@
 #include "run/CameraMovement.h"
 #include "run/SwordFollow.h"
 #include "screens/GameSettings.h"
+#include "skins/SkinProgress.h"
 
 namespace rb {
 
@@ -25,7 +26,8 @@ void Sounds::registerType(TypeRegistry& registry) {
         .field("_volume", &Sounds::_volume)
         .field("sounds", &Sounds::sounds, Need::Required)
         .check([](const Sounds& s) -> std::optional<std::string> {
-            if (s.sounds.size() < kClipCount) return "sounds: needs at least 4 clips (hit, fire, level end, skin)";
+            if (s.sounds.size() < kClipCount)
+                return "sounds: needs at least 4 clips (hit, fire, level end, skin)";
             return std::nullopt;
         })
         .reset([] { singleton = nullptr; })
@@ -48,12 +50,14 @@ void Sounds::onEnable() {
     SwordFollow::onTouchEnemy.add<&Sounds::PlaySwordAttack>(this);
     Enemy::onShoot.add<&Sounds::PlayEnemyAttack>(this);
     CameraMovement::onReachedFinish.add<&Sounds::PlayEndLevel>(this);
+    SkinProgress::onOpenSkin.add<&Sounds::PlaySkinkUnlock>(this);
 }
 
 void Sounds::onDisable() {
     SwordFollow::onTouchEnemy.remove<&Sounds::PlaySwordAttack>(this);
     Enemy::onShoot.remove<&Sounds::PlayEnemyAttack>(this);
     CameraMovement::onReachedFinish.remove<&Sounds::PlayEndLevel>(this);
+    SkinProgress::onOpenSkin.remove<&Sounds::PlaySkinkUnlock>(this);
 }
 
 void Sounds::PlaySwordAttack() {

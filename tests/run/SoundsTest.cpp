@@ -2,6 +2,7 @@
 
 #include "app/GameTypes.h"
 #include "platform/audio/SilentAudioSystem.h"
+#include "run/CameraMovement.h"
 #include "run/Sounds.h"
 #include "screens/GameSettingsUI.h"
 #include "support/EngineFixture.h"
@@ -70,6 +71,23 @@ TEST_F(SoundsTest, ASecondSoundsRemovesItselfAndBothSurviveSceneLoads) {
     ASSERT_EQ(engine->loadSceneNow(1), std::nullopt);
     EXPECT_EQ(Sounds::singleton.get(), sounds);
     EXPECT_NE(engine->find("Sounds"), nullptr);
+}
+
+// Through the real events of a level end: the end sound, and the unlock sound when the skin bar fills.
+TEST(SoundsInTheGame, ALevelEndThatFillsTheSkinBarPlaysBothClips) {
+    auto engine = makeEngine(gameTypes(), RAILBLADE_ASSET_DIR);
+    engine->store().setInt("openedSkin", 1);  // the bar works toward skin 1 and is nearly full
+    engine->store().setFloat("skinProgress", 99.5f);
+    ASSERT_EQ(engine->loadSceneNow(0), std::nullopt);
+    stepFrames(*engine, 3, 0.02f);
+    ASSERT_EQ(engine->activeSceneName(), "Level1");
+    auto* rider = engine->findFirst<CameraMovement>();
+    ASSERT_NE(rider, nullptr);
+    rider->EndMove();
+    std::vector<std::string> clips;
+    for (const auto& play : static_cast<const SilentAudioSystem&>(engine->audio()).plays())
+        clips.push_back(play.clip);
+    EXPECT_EQ(clips, (std::vector<std::string>{"level_end", "skin_unlock"}));
 }
 
 }  // namespace
