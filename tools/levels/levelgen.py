@@ -503,11 +503,18 @@ def main(argv):
             print("levelgen: out of date (run tools/levels/levelgen.py): " + ", ".join(stale), file=sys.stderr)
             return 1
         return 0
+    written = 0
     for path, text in files.items():
-        with open(os.path.join(ROOT, path), "w", encoding="utf-8") as f:
+        full = os.path.join(ROOT, path)
+        if os.path.exists(full) and open(full, encoding="utf-8").read() == text:
+            continue
+        # through a temporary file, so that a game reading the scenes meanwhile never sees half of one
+        with open(full + ".tmp", "w", encoding="utf-8") as f:
             f.write(text)
+        os.replace(full + ".tmp", full)
+        written += 1
     pngfile.write(os.path.join(ROOT, "docs", "images", "difficulty.png"), w, h, img)
-    print(f"levelgen: wrote {len(files)} files")
+    print(f"levelgen: {written} of {len(files)} files changed")
     if "--pictures" in argv:
         render_pictures(os.path.abspath(argv[argv.index("--pictures") + 1]), worlds)
     return 0
