@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/GameTypes.h"
+#include "core/LevelProgress.h"
 #include "enemies/Enemy.h"
 #include "platform/math/MathUtil.h"
 #include "platform/render/SkySettings.h"
@@ -46,7 +48,9 @@ TEST(LevelScenes, EveryLevelLoadsWithRouteRiderScreensAndEnemies) {
 // pivot, leaves it where it was instead of snapping it.
 TEST(LevelScenes, FirstTouchLeavesTheRestingBladeWhereItIs) {
     auto engine = makeEngine(gameTypes(), RAILBLADE_ASSET_DIR);
+    LevelProgress::isFirstGame = false;  // past the home page: the tap lands on the start area
     ASSERT_EQ(engine->loadSceneNow(1), std::nullopt);
+    engine->setEventCapture(true);
     const SwordPivotRotate* aim = engine->findFirst<SwordPivotRotate>();
     ASSERT_NE(aim, nullptr);
     const glm::vec3 rest = aim->pivot().localEulerAngles();
@@ -54,6 +58,9 @@ TEST(LevelScenes, FirstTouchLeavesTheRestingBladeWhereItIs) {
     EXPECT_EQ(glm::clamp(angles, aim->minAngles(), aim->maxAngles()), angles);
     engine->pointer().pointerEvent(540, 960, true);  // the start tap, held
     stepFrames(*engine, 2);
+    const auto events = engine->takeEvents();
+    ASSERT_TRUE(std::any_of(events.begin(), events.end(),
+                            [](const auto& e) { return e.name == "StartTutor.onClick"; }));
     const glm::vec3 after = aim->pivot().localEulerAngles();
     EXPECT_NEAR(math::signedDegrees(after.x), angles.x, 0.01f);
     EXPECT_NEAR(math::signedDegrees(after.y), angles.y, 0.01f);
