@@ -2,6 +2,7 @@
 
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneView.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/scene/Engine.h"
 

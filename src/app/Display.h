@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/render/RenderFrame.h"
-#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/sdl/GlContext.h"
 
 namespace rb {
@@ -46,7 +46,7 @@ class Display {
     void render(Engine& engine);
 
     std::unique_ptr<GlContext> context_;
-    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<Renderer> renderer_;
     Engine* attached_ = nullptr;
     RenderFrame frame_;
 };

@@ -1,6 +1,6 @@
 #include "app/WindowRunner.h"
 
-#include <SDL.h>
+#include <SDL.h>  // the frame clock
 
 #include <chrono>
 #include <iostream>
@@ -10,7 +10,7 @@
 #include "app/Display.h"
 #include "app/Options.h"
 #include "app/Session.h"
-#include "platform/input/Pointer.h"
+#include "platform/input/sdl/SdlInput.h"
 
 namespace rb {
 
@@ -20,37 +20,6 @@ std::string screenshotName() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return "railblade-" + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) +
            ".png";
-}
-
-// Window events into the primary pointer (SDL's y grows downward; ours grows upward).
-void feedPointer(const SDL_Event& ev, Engine& engine, SDL_Window* window) {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    const glm::ivec2 px = engine.screenSize();
-    const float sx = w > 0 ? static_cast<float>(px.x) / static_cast<float>(w) : 1.0f;
-    const float sy = h > 0 ? static_cast<float>(px.y) / static_cast<float>(h) : 1.0f;
-    Pointer& p = engine.pointer();
-    switch (ev.type) {
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) return;
-            p.pointerEvent(static_cast<float>(ev.button.x) * sx, static_cast<float>(h - ev.button.y) * sy,
-                           ev.type == SDL_MOUSEBUTTONDOWN);
-            return;
-        case SDL_MOUSEMOTION:
-            if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
-            p.pointerEvent(static_cast<float>(ev.motion.x) * sx, static_cast<float>(h - ev.motion.y) * sy,
-                           (ev.motion.state & SDL_BUTTON_LMASK) != 0);
-            return;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION:
-            p.pointerEvent(ev.tfinger.x * static_cast<float>(px.x),
-                           (1.0f - ev.tfinger.y) * static_cast<float>(px.y), ev.type != SDL_FINGERUP);
-            return;
-        default:
-            return;
-    }
 }
 
 }  // namespace
@@ -87,21 +56,17 @@ int runWindow(const Options& options) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
     while (running) {
-        bool screenshotWanted = false;
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-            if (ev.type == SDL_QUIT) running = false;
-            if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE) running = false;
-            if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F12) screenshotWanted = true;
-            if (!bot) feedPointer(ev, session.engine(), display->context().window());
-        }
+        const WindowRequests asked = pumpWindowEvents(display->context().window(), session.engine().pointer(),
+                                                      session.engine().screenSize(),
+                                                      bot ? PointerFeed::Ignored : PointerFeed::FromWindow);
+        if (asked.quit) running = false;
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>(static_cast<double>(now - last) / freq);
         last = now;
         if (bot) bot->beforeFrame();
         display->beginFrame(session.engine());
         session.frame(dt);  // draws the frame in its render phase
-        if (screenshotWanted) {
+        if (asked.screenshot) {
             const std::string file = screenshotName();
             if (display->saveLastFrame(file, error)) {
                 session.engine().log().write("screenshot saved: " + file);

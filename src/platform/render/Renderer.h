@@ -34,6 +34,9 @@ class Renderer {
 
     // The pixels of the last drawn frame (call before presenting).
     virtual RgbaImage readPixels() const = 0;
+
+    // Blocks until the GPU has finished the frame (benchmarks).
+    virtual void finish() = 0;
 };
 
 }  // namespace rb

@@ -72,6 +72,7 @@ class RecordingRenderer : public Renderer {
     }
     FrameStats lastFrameStats() const override { return {}; }
     RgbaImage readPixels() const override { return {}; }
+    void finish() override {}
 };
 
 // One frame of 0.02 s (exactly one physics tick) over: a probe whose volume overlaps another, a UI area

@@ -43,8 +43,7 @@ class GlRenderer final : public Renderer {
     std::vector<std::string> takeProblems();
     // The GL error state, cleared: "" when no GL call failed since the last call.
     std::string takeGlError();
-    // Blocks until the GPU has finished the frame (benchmarks).
-    void finish();
+    void finish() override;
 
   private:
     void report(const std::string& problem);
