@@ -148,8 +148,11 @@ class HostGameTest : public HostCommandsTest {
         ask(R"({"cmd":"step"})");
         ask(R"({"cmd":"host.calls"})");
     }
-    // Clicks the offer's video button; true when the request reached the host.
-    bool askForTheTrialVideo() {
+    // Sets the host's policy (its fields as JSON) and clicks the offer's video button; true when the
+    // request reached the host.
+    bool askForTheTrialVideo(const std::string& policy) {
+        ask(R"({"cmd":"events"})");
+        ask(R"({"cmd":"host.policy",)" + policy + "}");
         EXPECT_EQ(ask(R"({"cmd":"find","path":"Canvas/Menu/SkinTry"})")["active"], true);
         EXPECT_EQ(ask(R"({"cmd":"click","path":"Canvas/Menu/SkinTry/Use"})")["ok"], true);
         const Json calls = ask(R"({"cmd":"host.calls"})")["calls"];
@@ -167,9 +170,7 @@ class HostGameTest : public HostCommandsTest {
 };
 
 TEST_F(HostGameTest, ACompletedVideoGrantsTheTrialOnALaterFrame) {
-    ask(R"({"cmd":"events"})");
-    ask(R"({"cmd":"host.policy","video":"complete","frames":3})");
-    ASSERT_TRUE(askForTheTrialVideo());
+    ASSERT_TRUE(askForTheTrialVideo(R"("video":"complete","frames":3)"));
     ask(R"({"cmd":"step","frames":2})");
     EXPECT_EQ(trials(), 0);
     EXPECT_EQ(ask(R"({"cmd":"find","path":"Canvas/Menu/SkinTry"})")["active"], true);
@@ -179,18 +180,14 @@ TEST_F(HostGameTest, ACompletedVideoGrantsTheTrialOnALaterFrame) {
 }
 
 TEST_F(HostGameTest, AClosedVideoGrantsNothing) {
-    ask(R"({"cmd":"events"})");
-    ask(R"({"cmd":"host.policy","video":"close"})");
-    ASSERT_TRUE(askForTheTrialVideo());
+    ASSERT_TRUE(askForTheTrialVideo(R"("video":"close")"));
     ask(R"({"cmd":"step","frames":90})");
     EXPECT_EQ(trials(), 0);
     EXPECT_EQ(ask(R"({"cmd":"find","path":"Canvas/Menu/SkinTry"})")["active"], true);
 }
 
 TEST_F(HostGameTest, AShownVideoClosedWithItsButtonGrantsNothing) {
-    ask(R"({"cmd":"events"})");
-    ask(R"({"cmd":"host.policy","video":"show"})");
-    ASSERT_TRUE(askForTheTrialVideo());
+    ASSERT_TRUE(askForTheTrialVideo(R"("video":"show")"));
     ask(R"({"cmd":"step","frames":10})");
     // The overlay lies over the offer: the offer cannot be hit, the close button can.
     EXPECT_EQ(ask(R"({"cmd":"click","path":"Canvas/Menu/SkinTry/Use"})")["ok"], false);
