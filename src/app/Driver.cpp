@@ -5,6 +5,7 @@
 #include "app/StoreCommands.h"
 #include "app/TraceCommands.h"
 #include "app/TypeCommands.h"
+#include "platform/scene/JsonDepth.h"
 
 namespace rb {
 
@@ -43,19 +44,49 @@ std::optional<std::string> Driver::stringField(const Json& request, const char* 
     return std::nullopt;
 }
 
+std::optional<std::string> Driver::integerIn(const Json& value, const char* what, long long lo, long long hi,
+                                             long long& out) {
+    const std::string range = " from " + std::to_string(lo) + " to " + std::to_string(hi);
+    if (!value.is_number_integer()) return std::string("\"") + what + "\" must be an integer" + range;
+    const bool inRange = value.is_number_unsigned()
+                             ? value.get<unsigned long long>() <= static_cast<unsigned long long>(hi) &&
+                                   static_cast<long long>(value.get<unsigned long long>()) >= lo
+                             : value.get<long long>() >= lo && value.get<long long>() <= hi;
+    if (!inRange)
+        return std::string("\"") + what + "\" " + value.dump() + " is out of range: expected" + range;
+    out = value.get<long long>();
+    return std::nullopt;
+}
+
+namespace {
+
+// Every answer is valid JSON whatever came in: bytes that are not UTF-8 (quoted back in an error) are
+// replaced, never a reason to throw.
+std::string answerText(const Driver::Json& answer) {
+    return answer.dump(-1, ' ', false, Driver::Json::error_handler_t::replace);
+}
+
+}  // namespace
+
 std::string Driver::handle(const std::string& line) {
+    if (jsonNesting(line, kMaxNesting) > kMaxNesting) {
+        return answerText(error("a command nested deeper than " + std::to_string(kMaxNesting) + " levels"));
+    }
     Json req;
     try {
         req = Json::parse(line);
     } catch (const Json::parse_error& e) {
-        return error(std::string("malformed JSON: ") + e.what()).dump();
+        return answerText(error(std::string("malformed JSON: ") + e.what()));
+    } catch (const Json::exception& e) {
+        // out_of_range.406: a number beyond the range of a double (1e309).
+        return answerText(error(std::string("a number is out of range: ") + e.what()));
     }
     if (!req.is_object() || !req.contains("cmd") || !req["cmd"].is_string()) {
-        return error("a command is an object with a string \"cmd\"").dump();
+        return answerText(error("a command is an object with a string \"cmd\""));
     }
     const std::string cmd = req["cmd"].get<std::string>();
     auto it = commands_.find(cmd);
-    if (it == commands_.end()) return error("unknown command \"" + cmd + "\"").dump();
+    if (it == commands_.end()) return answerText(error("unknown command \"" + cmd + "\""));
     Json answer;
     try {
         answer = it->second(req);
@@ -64,7 +95,7 @@ std::string Driver::handle(const std::string& line) {
     }
     if (!answer.is_object()) answer = Json::object();
     if (!answer.contains("ok")) answer["ok"] = true;
-    return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return answerText(answer);
 }
 
 }  // namespace rb

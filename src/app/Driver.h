@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -43,6 +44,13 @@ class Driver {
     static Json error(const std::string& message) { return Json{{"ok", false}, {"error", message}}; }
     // Reads the string field `name` of a request; the error text when it is missing or not a string.
     static std::optional<std::string> stringField(const Json& request, const char* name, std::string& out);
+    // An integer from lo to hi, compared as the widest types (a huge value must not wrap into the range);
+    // the error text, naming `what`, otherwise.
+    static std::optional<std::string> integerIn(const Json& value, const char* what, long long lo,
+                                                long long hi, long long& out);
+
+    // Commands nested deeper than this are refused before they are parsed (JSON arrays and objects).
+    static constexpr std::size_t kMaxNesting = 64;
 
   private:
     Session& session_;

@@ -1,5 +1,6 @@
 #include "app/SceneCommands.h"
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -14,20 +15,21 @@ namespace {
 using Json = Driver::Json;
 
 Json step(Driver& driver, Engine& e, const Json& req) {
-    long frames = 1;
+    long long frames = 1;
     if (req.contains("frames")) {
-        if (!req["frames"].is_number_integer() || req["frames"].get<long>() < 0) {
-            return Driver::error("\"frames\" must be a non-negative integer");
-        }
-        frames = req["frames"].get<long>();
+        if (auto f = Driver::integerIn(req["frames"], "frames", 0, kMaxStepFrames, frames))
+            return Driver::error(*f);
     }
     std::optional<float> dt;
     if (req.contains("dt")) {
-        if (!req["dt"].is_number() || !(req["dt"].get<double>() >= 0.0))
-            return Driver::error("\"dt\" must be a number >= 0");
-        dt = req["dt"].get<float>();
+        const Json& d = req["dt"];
+        // A frame's game time takes at most 1/3 s of it (the engine's cap); longer values are allowed.
+        if (!d.is_number() || !(d.get<double>() >= 0.0 && d.get<double>() <= kMaxStepDt))
+            return Driver::error("\"dt\" must be a number from 0 to " +
+                                 std::to_string(static_cast<int>(kMaxStepDt)) + " (seconds)");
+        dt = static_cast<float>(d.get<double>());
     }
-    for (long i = 0; i < frames; ++i) driver.runFrame(dt);
+    for (long long i = 0; i < frames; ++i) driver.runFrame(dt);
     return Json{{"frame", e.time().frameCount}, {"time", e.time().time}, {"scene", e.activeSceneIndex()}};
 }
 
@@ -38,8 +40,10 @@ Json scene(Engine& e) {
 Json load(Engine& e, const Json& req) {
     std::optional<std::string> fault;
     if (req.contains("index")) {
-        if (!req["index"].is_number_integer()) return Driver::error("\"index\" must be an integer");
-        fault = e.loadSceneNow(req["index"].get<int>());
+        long long index = 0;
+        if (auto f = Driver::integerIn(req["index"], "index", 0, std::numeric_limits<int>::max(), index))
+            return Driver::error(*f);
+        fault = e.loadSceneNow(static_cast<int>(index));
     } else if (req.contains("name") && req["name"].is_string()) {
         fault = e.loadSceneNow(req["name"].get<std::string>());
     } else {

@@ -1,5 +1,7 @@
 #include "app/StoreCommands.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -44,13 +46,16 @@ Json set(ValueStore& store, const Json& req) {
     if (!req.contains("value")) return Driver::error("store.set needs \"value\"");
     const Json& v = req["value"];
     if (type == "int") {
-        if (!v.is_number_integer()) return Driver::error("an int value must be an integer");
-        const long long n = v.get<long long>();
-        if (n < INT32_MIN || n > INT32_MAX) return Driver::error("an int value must fit in 32 bits");
+        long long n = 0;
+        if (auto f = Driver::integerIn(v, "value", INT32_MIN, INT32_MAX, n))
+            return Driver::error(*f + " (an int of 32 bits)");
         store.setInt(key, static_cast<int>(n));
     } else if (type == "float") {
-        if (!v.is_number()) return Driver::error("a float value must be a number");
-        store.setFloat(key, v.get<float>());
+        // A float holds at most 3.4e38; beyond that it would be saved as infinity and read back as null.
+        const double d = v.is_number() ? v.get<double>() : 0.0;
+        if (!v.is_number() || !std::isfinite(d) || std::fabs(d) > static_cast<double>(FLT_MAX))
+            return Driver::error("a float value must be a number from -3.4e38 to 3.4e38");
+        store.setFloat(key, static_cast<float>(d));
     } else if (type == "text") {
         if (!v.is_string()) return Driver::error("a text value must be a string");
         store.setString(key, v.get<std::string>());

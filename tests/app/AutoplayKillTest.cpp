@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -33,21 +34,21 @@ void writeScript(const fs::path& file, std::uint32_t seed) {
     std::mt19937 rng(seed);
     std::ofstream out(file);
     for (int i = 0; i < 4000; ++i) {
-        out << R"({"cmd":"step","frames":)" << 1 + rng() % 90 << "}\n";
+        out << R"({"cmd":"step","frames":)" << 1 + rng() % 30 << "}\n";
         out << R"({"cmd":"call","target":"LevelProgress.singleton","method":"GoToNextLevel"})"
             << "\n";
     }
 }
 
-// Starts the game on `store` reading `script`; returns its process id.
-pid_t startGame(const fs::path& store, const fs::path& script, std::uint32_t seed) {
+// Starts the game on `store` reading `script`, its answers going to `answers`; returns its process id.
+pid_t startGame(const fs::path& store, const fs::path& script, std::uint32_t seed, int answers) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
     const int in = open(script.c_str(), O_RDONLY);
     const int null = open("/dev/null", O_WRONLY);
     if (in < 0 || null < 0) _exit(90);
     dup2(in, 0);
-    dup2(null, 1);
+    dup2(answers, 1);
     dup2(null, 2);
     const std::string seedText = std::to_string(seed);
     execl(RAILBLADE_BINARY, RAILBLADE_BINARY, "--driver", "--autoplay", "--store", store.c_str(), "--seed",
@@ -74,11 +75,26 @@ void killRepeatedly(int kills) {
             for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store.string() + suffix);
         }
         writeScript(script, static_cast<std::uint32_t>(rng()));
-        const pid_t pid = startGame(store, script, static_cast<std::uint32_t>(rng()));
+        int fds[2] = {-1, -1};
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = startGame(store, script, static_cast<std::uint32_t>(rng()), fds[1]);
+        close(fds[1]);
         ASSERT_GT(pid, 0);
-        const int ms = static_cast<int>(firstLaunch ? rng() % 150 : 20 + rng() % 900);
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        // The moment: a first launch by time (it happens before the first answer); later rounds after a
+        // number of answers, so that how far the game got does not hang on the machine's load, then a
+        // fraction of a frame more.
+        const int us = static_cast<int>(firstLaunch ? rng() % 150000 : rng() % 5000);
+        const int answers = firstLaunch ? 0 : static_cast<int>(rng() % 80);
+        const std::string where = std::to_string(answers) + " answers and " + std::to_string(us) + " us";
+        for (int seen = 0; seen < answers;) {
+            char buffer[4096];
+            const ssize_t got = read(fds[0], buffer, sizeof buffer);
+            if (got <= 0) break;
+            seen += static_cast<int>(std::count(buffer, buffer + got, '\n'));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(us));
         kill(pid, SIGKILL);
+        close(fds[0]);
         int status = 0;
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended by itself (exit " << WEXITSTATUS(status) << ")";
@@ -88,7 +104,7 @@ void killRepeatedly(int kills) {
         ASSERT_TRUE(saved->isPersistent());
         EXPECT_TRUE(log.all().empty()) << log.all().front();
         for (const std::string& fault : saveFaults(*saved))
-            ADD_FAILURE() << fault << " (after " << ms << " ms)";
+            ADD_FAILURE() << fault << " (after " << where << ")";
         if (saved->getInt("Level", 1) > 1) ++advancedRounds;
     }
     // The rounds did play and advance: the checks above are not vacuous.

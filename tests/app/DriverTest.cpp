@@ -55,6 +55,45 @@ TEST_F(DriverTest, BadCommandsGetAnErrorAndTheGameGoesOn) {
     EXPECT_EQ(ask(R"({"cmd":"step","frames":2})")["scene"], 1);
 }
 
+// Lines an attacker or a broken script might send: each gets one valid JSON error answer, nothing runs
+// away, and the game goes on.
+TEST_F(DriverTest, HostileLinesGetAValidErrorAnswer) {
+    auto nested = [](const std::string& open, const std::string& close, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += open;
+        for (int i = 0; i < n; ++i) s += close;
+        return s;
+    };
+    const std::pair<std::string, const char*> lines[] = {
+        {"\xff", "malformed JSON"},
+        {"{\"cmd\":\"fly\xff\"}", "malformed JSON"},
+        {"1e309", "a number is out of range"},
+        {R"({"cmd":"step","frames":1e309})", "a number is out of range"},
+        {R"({"cmd":"call","target":"LevelProgress.singleton","method":"GoToNextLevel","args":)" +
+             nested("[", "]", 10000) + "}",
+         "nested deeper than 64 levels"},
+        {nested("{\"a\":", "}", 5000), "nested deeper than 64 levels"},
+        {R"({"cmd":"load","index":4294967297})", "\"index\" 4294967297 is out of range"},
+        {R"({"cmd":"load","index":-1})", "out of range"},
+        {R"({"cmd":"step","frames":9223372036854775807})", "\"frames\" 9223372036854775807 is out of range"},
+        {R"({"cmd":"step","frames":18446744073709551615})", "out of range"},
+        {R"({"cmd":"step","dt":1e300})", "\"dt\" must be a number from 0 to 60"},
+        {R"({"cmd":"store.set","key":"Money","type":"float","value":1e300})", "from -3.4e38 to 3.4e38"},
+        {R"({"cmd":"store.set","key":"Level","type":"int","value":18446744073709551615})", "out of range"},
+        {R"({"cmd":"store.set","key":"Level","type":"int","value":4294967297})", "out of range"},
+    };
+    for (const auto& [line, fragment] : lines) {
+        const std::string answer = driver->handle(line);
+        SCOPED_TRACE(line.substr(0, 80));
+        ASSERT_TRUE(Json::accept(answer)) << answer;
+        const Json a = Json::parse(answer);
+        EXPECT_EQ(a["ok"], false) << answer;
+        EXPECT_NE(a["error"].get<std::string>().find(fragment), std::string::npos) << answer;
+    }
+    EXPECT_FALSE(ask(R"({"cmd":"store.get","key":"Money"})")["value"].is_null());
+    EXPECT_EQ(ask(R"({"cmd":"step","frames":2})")["scene"], 1);
+}
+
 TEST_F(DriverTest, StepSceneLoadAndFind) {
     Json a = ask(R"({"cmd":"step","frames":3,"dt":0.1})");
     EXPECT_EQ(a["frame"], 3);

@@ -1,5 +1,7 @@
 #include "platform/scene/SceneLibrary.h"
 
+#include "platform/scene/AssetName.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -97,6 +99,12 @@ std::optional<std::string> SceneLibrary::nameAt(int index) {
 }
 
 SceneLibrary::Built SceneLibrary::buildScene(const std::string& name) {
+    if (auto fault = assetNameFault("scene", name)) {
+        Built b;
+        b.name = name;
+        b.error = *fault;
+        return b;
+    }
     const auto path = assetDir_ / "scenes" / (name + ".json");
     std::string text;
     if (auto e = readFile(path, text)) {
@@ -164,8 +172,7 @@ SceneLibrary::Built SceneLibrary::buildSceneFromText(const std::string& fileLabe
 SceneLibrary::Prefab SceneLibrary::prefab(const std::string& name) {
     if (auto it = prefabs_.find(name); it != prefabs_.end()) return {it->second.get(), {}};
     const auto path = assetDir_ / "prefabs" / (name + ".json");
-    if (name.empty() || name.find("..") != std::string::npos)
-        return {nullptr, "invalid prefab name \"" + name + "\""};
+    if (auto fault = assetNameFault("prefab", name)) return {nullptr, *fault};
     if (loadingPrefabs_.count(name)) return {nullptr, "prefab \"" + name + "\" contains itself"};
     std::string text;
     if (auto e = readFile(path, text)) return {nullptr, path.string() + ": " + *e};

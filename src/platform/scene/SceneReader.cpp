@@ -6,6 +6,7 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/FieldCodec.h"
+#include "platform/scene/JsonDepth.h"
 #include "platform/scene/SceneLibrary.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -36,10 +37,19 @@ std::string joinPath(const std::string& parent, const std::string& name) {
 }  // namespace
 
 std::optional<json> parseSceneJson(std::string_view text, std::string& error) {
+    if (jsonNesting(text, SceneReader::kMaxJsonNesting) > SceneReader::kMaxJsonNesting) {
+        error = "arrays and objects nested deeper than " + std::to_string(SceneReader::kMaxJsonNesting) +
+                " levels";
+        return std::nullopt;
+    }
     try {
         return json::parse(text.begin(), text.end());
     } catch (const json::parse_error& e) {
         error = "malformed JSON at " + positionOf(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + e.what();
+        return std::nullopt;
+    } catch (const json::exception& e) {
+        // out_of_range.406: a number beyond the range of a double ("fogStart": 25e999).
+        error = std::string("a number is out of range: ") + e.what();
         return std::nullopt;
     }
 }
@@ -150,8 +160,15 @@ bool SceneReader::readOverrides(const json& overrides, GameObject& root, const s
     return true;
 }
 
-// Builds one object (and its subtree) under `parent`, or as a root when parent is null.
 std::unique_ptr<GameObject> SceneReader::readObject(const json& j, const std::string& parentPath) {
+    path_ = parentPath;
+    depth_ = 0;
+    return readObjectHere(j);
+}
+
+// Builds one object (and its subtree) under the object at path_.
+std::unique_ptr<GameObject> SceneReader::readObjectHere(const json& j) {
+    const std::string& parentPath = path_;
     if (!j.is_object()) {
         fail(parentPath, "", "", "wrong value type: expected an object");
         return nullptr;
@@ -175,9 +192,26 @@ std::unique_ptr<GameObject> SceneReader::readObject(const json& j, const std::st
         go = std::make_unique<GameObject>(library_.engine(), name);
     }
     go->setName(name);
-    const std::string path = joinPath(parentPath, name);
     if (name.empty()) {
         fail(joinPath(parentPath, "?"), "", "name", "every object needs a name");
+        return nullptr;
+    }
+    // This object's path is path_ until it returns: one buffer for the whole walk, so that the paths held
+    // at any moment grow with the depth, not with its square.
+    struct Descend {
+        SceneReader& r;
+        std::size_t mark;
+        ~Descend() {
+            r.path_.resize(mark);
+            --r.depth_;
+        }
+    } descend{*this, path_.size()};
+    if (!path_.empty()) path_ += '/';
+    path_ += name;
+    const std::string& path = path_;
+    if (++depth_ > kMaxObjectDepth) {
+        fail(path, "", "children",
+             "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
         return nullptr;
     }
     static const std::set<std::string> kKeys = {"name",       "tag",      "active", "transform",
@@ -210,7 +244,7 @@ std::unique_ptr<GameObject> SceneReader::readObject(const json& j, const std::st
             return nullptr;
         }
         for (const auto& cj : j["children"]) {
-            auto child = readObject(cj, path);
+            auto child = readObjectHere(cj);
             if (!child) return nullptr;
             child->parent_ = go.get();
             go->children_.push_back(std::move(child));

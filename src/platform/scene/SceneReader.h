@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ std::optional<nlohmann::json> parseSceneJson(std::string_view text, std::string&
 // The first fault stops the build and is kept as one line: "file: object path: component: field: message".
 class SceneReader {
   public:
+    // Objects may nest this deep (children of children...); the JSON of a file, this deep.
+    static constexpr int kMaxObjectDepth = 64;
+    static constexpr std::size_t kMaxJsonNesting = 256;
+
     // Prefab files may leave required fields to the scenes that place them; scenes are checked whole.
     enum class FileKind { Scene, Prefab };
 
@@ -47,12 +52,15 @@ class SceneReader {
                     Placing placing);
     bool readComponents(const nlohmann::json& list, GameObject& go, const std::string& path);
     bool readOverrides(const nlohmann::json& overrides, GameObject& root, const std::string& path);
+    std::unique_ptr<GameObject> readObjectHere(const nlohmann::json& j);
 
     SceneLibrary& library_;
     std::string file_;
     LoadContext& ctx_;
     FileKind kind_;
     std::string error_;
+    std::string path_;  // the path of the object being read
+    int depth_ = 0;
 };
 
 }  // namespace rb
