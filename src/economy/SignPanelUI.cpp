@@ -12,15 +12,6 @@ namespace rb {
 namespace {
 constexpr int kCycleDays = 7;
 
-std::function<std::optional<std::string>(SignPanelUI&, const nlohmann::json&)> withFlag(
-    void (SignPanelUI::*op)(bool)) {
-    return [op](SignPanelUI& self, const nlohmann::json& args) -> std::optional<std::string> {
-        if (!args.is_array() || args.size() != 1 || !args[0].is_boolean())
-            return "expected one argument, true or false";
-        (self.*op)(args[0].get<bool>());
-        return std::nullopt;
-    };
-}
 }  // namespace
 
 void SignPanelUI::registerType(TypeRegistry& registry) {
@@ -29,7 +20,7 @@ void SignPanelUI::registerType(TypeRegistry& registry) {
         .field("_signPanel", &SignPanelUI::_signPanel, Need::Required)
         .method("ShowSignPanel", &SignPanelUI::ShowSignPanel)
         .method("CloseSignPanel", &SignPanelUI::CloseSignPanel)
-        .method("OnSignClick", withFlag(&SignPanelUI::OnSignClick));
+        .method("OnSignClick", &SignPanelUI::OnSignClick);
 }
 
 void SignPanelUI::onEnable() {

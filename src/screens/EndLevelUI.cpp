@@ -16,19 +16,6 @@ namespace rb {
 StaticEvent<EndLevelUI> EndLevelUI::OnUpdateNewSkin("EndLevelUI.OnUpdateNewSkin");
 bool EndLevelUI::isShowKeepSkinPanel = false;
 
-namespace {
-// A button operation that takes one true/false argument: "args": [true].
-std::function<std::optional<std::string>(EndLevelUI&, const nlohmann::json&)> withFlag(
-    void (EndLevelUI::*op)(bool)) {
-    return [op](EndLevelUI& self, const nlohmann::json& args) -> std::optional<std::string> {
-        if (!args.is_array() || args.size() != 1 || !args[0].is_boolean())
-            return "expected one argument, true or false";
-        (self.*op)(args[0].get<bool>());
-        return std::nullopt;
-    };
-}
-}  // namespace
-
 void EndLevelUI::registerType(TypeRegistry& registry) {
     registry.add<EndLevelUI>("EndLevelUI")
         .field("_panel", &EndLevelUI::_panel, Need::Required)
@@ -43,8 +30,8 @@ void EndLevelUI::registerType(TypeRegistry& registry) {
         .reset([] { isShowKeepSkinPanel = false; })
         .stat("isShowKeepSkinPanel", [] { return nlohmann::json(isShowKeepSkinPanel); })
         .method("ClaimSkin", &EndLevelUI::ClaimSkin)
-        .method("KeepSkin", withFlag(&EndLevelUI::KeepSkin))
-        .method("GoToNextLevel", withFlag(&EndLevelUI::GoToNextLevel));
+        .method("KeepSkin", &EndLevelUI::KeepSkin)
+        .method("GoToNextLevel", &EndLevelUI::GoToNextLevel);
 }
 
 void EndLevelUI::onEnable() {

@@ -71,13 +71,13 @@ RgbaImage keyOut(const RgbaImage& overBlack, const RgbaImage& overWhite) {
         for (int x = 0; x < out.width; ++x) {
             const std::size_t o = out.offset(x, y);
             float difference = 0.0f;
-            for (int c = 0; c < 3; ++c) {
+            for (std::size_t c = 0; c < 3; ++c) {
                 difference += (static_cast<float>(overWhite.pixels[o + c]) -
                                static_cast<float>(overBlack.pixels[o + c])) /
                               255.0f;
             }
             const float alpha = std::clamp(1.0f - difference / 3.0f, 0.0f, 1.0f);
-            for (int c = 0; c < 3; ++c) {
+            for (std::size_t c = 0; c < 3; ++c) {
                 const float colour =
                     alpha > 0.0f ? static_cast<float>(overBlack.pixels[o + c]) / alpha : 0.0f;
                 out.pixels[o + c] = static_cast<std::uint8_t>(std::clamp(colour, 0.0f, 255.0f) + 0.5f);
@@ -107,7 +107,8 @@ RgbaImage contactSheet(const std::vector<RgbaImage>& pictures, int size) {
                 const std::size_t po = p.offset(x % size, y % size);
                 const float a = static_cast<float>(p.pixels[po + 3]) / 255.0f;
                 for (int k = 0; k < 3; ++k)
-                    c[k] = c[k] * (1.0f - a) + static_cast<float>(p.pixels[po + k]) * a;
+                    c[k] = c[k] * (1.0f - a) +
+                           static_cast<float>(p.pixels[po + static_cast<std::size_t>(k)]) * a;
             }
             for (int k = 0; k < 3; ++k)
                 sheet.pixels[o + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(c[k]);

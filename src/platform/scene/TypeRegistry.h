@@ -128,6 +128,16 @@ class TypeBuilder {
             return std::nullopt;
         });
     }
+    // An operation of one true/false argument, bound as "args": [true].
+    TypeBuilder& method(std::string name, void (T::*op)(bool)) {
+        return method(std::move(name),
+                      [op](T& self, const nlohmann::json& args) -> std::optional<std::string> {
+                          if (!args.is_array() || args.size() != 1 || !args[0].is_boolean())
+                              return "expected one argument, true or false";
+                          (self.*op)(args[0].get<bool>());
+                          return std::nullopt;
+                      });
+    }
 
     // A method that host messages reach: "send `name` with a string to the object".
     TypeBuilder& hostMethod(std::string name, void (T::*op)(const std::string&)) {
