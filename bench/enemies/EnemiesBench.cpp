@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "app/GameTypes.h"
 #include "platform/scene/Engine.h"
@@ -35,8 +36,9 @@ bool piecesIn(const Engine& e) {
 }
 
 // One swordsman (3,240-triangle body and its blade) cut through the chest per iteration. The iteration
-// time is the main thread's share: Cut plus the frame that applies the pieces. Counters: the Cut call
-// alone, a frame while the cut is still on the worker, and the wall time from Cut to pieces.
+// time is the main thread's share: Cut plus the frame that applies the pieces (the next one), with the
+// rest of the cut's frame (its rendering, 1/60 s at most) spent between them as in play. Counters: the
+// Cut call alone, and the wall time from Cut to pieces.
 void BM_EnemyCutMainThread(benchmark::State& state) {
     auto engine = makeEngine();
     const std::string scene = R"({"name": "b", "objects": [
@@ -60,6 +62,7 @@ void BM_EnemyCutMainThread(benchmark::State& state) {
         slicer->Cut(planeTransform);
         double mainThread = since(t0);
         cutSeconds += mainThread;
+        std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
         while (true) {
             const auto f0 = Clock::now();
             engine->step(1.0f / 60);

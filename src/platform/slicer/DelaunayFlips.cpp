@@ -77,9 +77,10 @@ void DelaunayFlips::run(std::span<const glm::dvec2> points, std::vector<std::uin
         const glm::dvec2 pa = points[a], pb = points[b], pc = points[c], pd = points[d];
         const double before = std::min(smallestSine2(pa, pb, pc), smallestSine2(pb, pa, pd));
         const double after = std::min(smallestSine2(pa, pd, pc), smallestSine2(pd, pb, pc));
-        // Both new triangles upright (the quad is convex), and better by a margin that stops four points
-        // on one circle (a grid) from flipping back and forth.
-        if (!(after > 0.0) || !(after > before * (1.0 + 1e-9) + 1e-300)) continue;
+        // Both new triangles upright (the quad is convex), and clearly better: a margin that stops four
+        // points on one circle (a grid) from flipping back and forth, and a round cap's nearly cocircular
+        // outline from flipping for nothing.
+        if (!(after > 0.0) || !(after > before * 1.1 + 1e-300)) continue;
         --budget;
         const std::uint32_t t1 = s1 - s1 % 3, t2 = s2 - s2 % 3;
         // Outer edges: a->d and d->b were t2's, b->c and c->a t1's.

@@ -186,7 +186,7 @@ void MeshSlicer::sortTriangles() {
     state_.chunkAbove.assign(chunks, 0);
     state_.chunkBelow.assign(chunks, 0);
     chunkCrossing_.resize(chunks);
-    auto sortChunk = [&](std::size_t c) {
+    auto sortChunk = [&, idx, above, triangles, chunks](std::size_t c) {
         const std::size_t begin = c * state_.chunkSize, end = std::min(triangles, begin + state_.chunkSize);
         std::vector<std::uint32_t>& crossing = chunks == 1 ? state_.crossing : chunkCrossing_[c];
         crossing.clear();
@@ -268,6 +268,22 @@ void MeshSlicer::splitCrossing() {
     }
 }
 
+void MeshSlicer::dropThinPieces(const SlicePlane& asked, float eps, SliceResult& result) {
+    // A part of a side can lie within eps of the plane that was asked for although its component reaches
+    // farther on that side elsewhere: the tip of a corner the plane passes through, split off as a piece of
+    // its own. Such a piece has no real thickness (nor volume worth a body); its neighbour across the cut
+    // keeps the cap and stays closed. One part per side (uniform) never is one: the component rule keeps
+    // a whole side from being thin.
+    const glm::vec3 n = state_.plane.normal;
+    std::erase_if(result.pieces, [&](const SlicePiece& piece) {
+        const float sign = piece.side == SliceSide::Above ? 1.0f : -1.0f;
+        for (const glm::vec3& p : piece.mesh.positions) {
+            if (sign * glm::dot(n, p - asked.point) >= eps) return false;
+        }
+        return true;
+    });
+}
+
 SliceResult MeshSlicer::cut(const SliceTarget& target, const SlicePlane& plane, const SliceOptions& options) {
     SliceResult result;
     cut(target, plane, options, result);
@@ -337,6 +353,7 @@ void MeshSlicer::cut(const SliceTarget& target, const SlicePlane& plane, const S
     result.fallbackCaps = caps.fallbackCaps;
     parts_.resolve(state_);
     assembler_.assemble(state_, parts_, options, result);
+    if (!parts_.uniform()) dropThinPieces(plane, eps, result);
     for (SlicePiece& piece : result.pieces) {
         piece.hull.clear();
         if (options.hullPoints > 0)

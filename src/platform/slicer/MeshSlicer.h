@@ -39,6 +39,7 @@ class MeshSlicer {
     float chooseShift(float eps, bool onPlane);
     void keepThinSidesWhole(float eps, float shift);
     void sortTriangles();
+    void dropThinPieces(const SlicePlane& asked, float eps, SliceResult& result);
     void splitCrossing();
     std::uint32_t edgeCut(std::uint32_t a, std::uint32_t b);
 

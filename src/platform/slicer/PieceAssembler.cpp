@@ -192,7 +192,7 @@ void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver&
     // Each chunk writes its whole triangles from where the chunks before it end, and sums its own share.
     const std::size_t chunks = state.chunkBelow.size();
     chunkSums_.assign(2 * chunks, glm::dvec4{0.0});
-    auto writeChunk = [&](std::size_t chunk) {
+    auto writeChunk = [&, positions, idx, local, origin, both, direct, triangles](std::size_t chunk) {
         std::size_t start[2] = {0, 0};
         for (std::size_t c = 0; c < chunk; ++c) {
             start[0] += state.chunkBelow[c];

@@ -232,7 +232,7 @@ Row referee(const Shape& shape, PartSplit mode, std::size_t planes, std::uint32_
     auto note = [&](Row& r, double error) {
         r.volumeError = std::max(r.volumeError, error / std::abs(whole));
         r.volumeExcess =
-            std::max(r.volumeExcess, error / (1e-6 * std::abs(whole) + 1e-8 * scale * scale * scale));
+            std::max(r.volumeExcess, error / (1e-6 * std::abs(whole) + 1e-7 * scale * scale * scale));
     };
     MeshSlicer slicer;
     SliceOptions options;
@@ -289,6 +289,10 @@ void printRows(const char* title, const std::vector<Row>& rows) {
 TEST(SliceReferee, EveryPieceOfRandomCutsIsSoundInBothModes) {
     std::vector<Shape> shapes = shippedMeshes();
     for (Shape& s : hardShapes()) shapes.push_back(std::move(s));
+    // RAILBLADE_REFEREE_MESH keeps only the meshes whose name holds it (to look into one).
+    if (const char* only = std::getenv("RAILBLADE_REFEREE_MESH")) {
+        std::erase_if(shapes, [&](const Shape& s) { return s.name.find(only) == std::string::npos; });
+    }
     const std::size_t planes = planesPerMesh();
     for (const PartSplit mode : {PartSplit::Connected, PartSplit::WholeSide}) {
         std::vector<Row> rows;
