@@ -21,6 +21,21 @@ std::optional<std::string> Enemy::checkLayout(const Enemy& enemy) {
     return std::nullopt;
 }
 
+Routine Enemy::Walk(float duration, const float* speed, WalkDirection direction, WalkEnd end) {
+    if (Animator* animator = _animator.get()) animator->setTrigger("Walk");
+    float elapsed = 0.0f;
+    while (elapsed <= duration) {
+        Transform& t = transform();
+        const glm::vec3 step = t.forward() * *speed * engine().deltaTime();
+        t.setPosition(direction == WalkDirection::Forward ? t.position() + step : t.position() - step);
+        co_await WaitForEndOfFrame{};
+        elapsed += engine().deltaTime();
+    }
+    if (end == WalkEnd::Attack) {
+        if (Animator* animator = _animator.get()) animator->setTrigger("Attack");
+    }
+}
+
 void Enemy::onEnable() {
     _slicer = gameObject().getComponent<Sliceable>();
     if (EnemyRange* range = _range.get()) {

@@ -43,6 +43,13 @@ class Enemy : public Behaviour {
     virtual void OnPlayerEnterRangeZone() = 0;
     virtual void OnPlayerEnterSlowZone();
 
+    // The melee enemies' walk: the "Walk" trigger, then along the object's forward axis (or against it)
+    // for `duration` seconds of game time at the speed `*speed` holds in each frame (it may change while
+    // walking), moving once per frame at its end; with WalkEnd::Attack the "Attack" trigger follows.
+    enum class WalkDirection { Forward, Backward };
+    enum class WalkEnd { Stand, Attack };
+    Routine Walk(float duration, const float* speed, WalkDirection direction, WalkEnd end);
+
     // Destroys the zones, then raises onDeath.
     void CallOnDeathEvent();
     void CallOnShootEvent();

@@ -42,7 +42,7 @@ void EnemyShield::DealDamage(const Transform& swordTransform) {
 void EnemyShield::OnPlayerEnterSlowZone() {
     Enemy::OnPlayerEnterSlowZone();
     _currentWalkSpeed = _slowWalkSpeed;
-    startRoutine(WalkForward());
+    startRoutine(Walk(kWalkDuration, &_currentWalkSpeed, WalkDirection::Forward, WalkEnd::Stand));
 }
 
 void EnemyShield::OnPlayerEnterRangeZone() {
@@ -50,17 +50,6 @@ void EnemyShield::OnPlayerEnterRangeZone() {
     if (animator) animator->setFloat("Speed", kNormalAnimationSpeed);
     _currentWalkSpeed = _baseWalkSpeed;
     if (animator) animator->setTrigger("Attack");
-}
-
-Routine EnemyShield::WalkForward() {
-    if (Animator* animator = _animator.get()) animator->setTrigger("Walk");
-    float elapsed = 0.0f;
-    while (elapsed <= kWalkDuration) {
-        Transform& t = transform();
-        t.setPosition(t.position() + t.forward() * _currentWalkSpeed * engine().deltaTime());
-        co_await WaitForEndOfFrame{};
-        elapsed += engine().deltaTime();
-    }
 }
 
 }  // namespace rb

@@ -27,7 +27,6 @@ class EnemyShield : public Enemy {
     static constexpr float kWalkDuration = 1.1f;
     static constexpr float kNormalAnimationSpeed = 1.0f;
 
-    Routine WalkForward();
     void ShowCount();
 
     int _shieldXPCount = 3;

@@ -18,20 +18,9 @@ void EnemySword::DealDamage(const Transform& swordTransform) {
 
 void EnemySword::OnPlayerEnterRangeZone() {
     if (_isNeedWalk) {
-        startRoutine(WalkAndAttack());
+        startRoutine(Walk(kWalkDuration, &_walkSpeed, WalkDirection::Backward, WalkEnd::Stand));
     } else if (Animator* animator = _animator.get()) {
         animator->setTrigger("Attack");
-    }
-}
-
-Routine EnemySword::WalkAndAttack() {
-    if (Animator* animator = _animator.get()) animator->setTrigger("Walk");
-    float elapsed = 0.0f;
-    while (elapsed <= kWalkDuration) {
-        Transform& t = transform();
-        t.setPosition(t.position() - t.forward() * _walkSpeed * engine().deltaTime());
-        co_await WaitForEndOfFrame{};
-        elapsed += engine().deltaTime();
     }
 }
 

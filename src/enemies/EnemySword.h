@@ -19,8 +19,6 @@ class EnemySword : public Enemy {
   private:
     static constexpr float kWalkDuration = 1.033f;
 
-    Routine WalkAndAttack();
-
     bool _isNeedWalk = false;
     float _walkSpeed = 1.0f;
 };

@@ -33,22 +33,10 @@ void EnemySwordTen::DealDamage(const Transform& swordTransform) {
 void EnemySwordTen::OnPlayerEnterRangeZone() {
     StartTutor::onClick.remove<&EnemySwordTen::OnPlayerEnterRangeZone>(this);
     if (_isNeedWalk) {
-        startRoutine(WalkAndAttack());
+        startRoutine(Walk(_walkDuration, &_walkSpeed, WalkDirection::Forward, WalkEnd::Attack));
     } else if (Animator* animator = _animator.get()) {
         animator->setTrigger("Attack");
     }
-}
-
-Routine EnemySwordTen::WalkAndAttack() {
-    if (Animator* animator = _animator.get()) animator->setTrigger("Walk");
-    float elapsed = 0.0f;
-    while (elapsed <= _walkDuration) {
-        Transform& t = transform();
-        t.setPosition(t.position() + t.forward() * _walkSpeed * engine().deltaTime());
-        co_await WaitForEndOfFrame{};
-        elapsed += engine().deltaTime();
-    }
-    if (Animator* animator = _animator.get()) animator->setTrigger("Attack");
 }
 
 }  // namespace rb

@@ -20,8 +20,6 @@ class EnemySwordTen : public Enemy {
     void onDisable() override;
 
   private:
-    Routine WalkAndAttack();
-
     bool _isNeedWalk = false;
     float _walkSpeed = 1.0f;
     float _walkDuration = 1.0f;
