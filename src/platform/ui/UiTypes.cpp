@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiPulse.h"
 
 namespace rb {
 
@@ -14,6 +15,7 @@ void registerUiTypes(TypeRegistry& registry) {
     Image::registerType(registry);
     Text::registerType(registry);
     Button::registerType(registry);
+    UiPulse::registerType(registry);
 }
 
 }  // namespace rb

@@ -4,7 +4,7 @@ namespace rb {
 
 class TypeRegistry;
 
-// Registers the UI component types: Canvas, RectTransform, Image, Text, Button.
+// Registers the UI component types: Canvas, RectTransform, Image, Text, Button, UiPulse.
 void registerUiTypes(TypeRegistry& registry);
 
 }  // namespace rb
