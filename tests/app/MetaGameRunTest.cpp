@@ -93,6 +93,15 @@ TEST_F(MetaGameRun, TenWonLevelsByClicksWithTheSavedKeysMatchingTheScreens) {
                 << "skin " << k;
         }
     };
+    // The sword wears the saved choice (a kept trial skin becomes it); exactly one model is shown.
+    auto checkSword = [&] {
+        const Json chosen = stored("ChoicedSkinID");
+        const int id = chosen["exists"] == true ? chosen["value"].get<int>() : 0;
+        for (int k = 0; k < kSkins; ++k)
+            EXPECT_EQ(activeSelf("Rider/Cam/Sword/Skins/Skin" + std::to_string(k)), k == id) << "skin " << k;
+    };
+    bool keepChecked = false;
+    int keeps = 0;
     auto newScene = [&] {
         if (chestSeen) {
             // What the chests showed is what was paid; leaving threw the keys away.
@@ -101,9 +110,11 @@ TEST_F(MetaGameRun, TenWonLevelsByClicksWithTheSavedKeysMatchingTheScreens) {
             EXPECT_EQ(money(), chestStartMoney + paid);
             EXPECT_EQ(keyCount(), 0);
         }
-        endChecked = chestSeen = false;
+        endChecked = chestSeen = keepChecked = false;
         chestCoins.clear();
+        ask({{"cmd", "step"}, {"frames", 1}});  // the new scene's first frame: the sword puts its skin on
         checkOwnership();
+        checkSword();
     };
     int lastGameCount = -1, lastSlot = -1;
     while (won < 10 && frames < 150000) {
@@ -137,6 +148,16 @@ TEST_F(MetaGameRun, TenWonLevelsByClicksWithTheSavedKeysMatchingTheScreens) {
                 EXPECT_EQ(text(R + "EndLevel/Card/Progress/Percent"), "100%");
             }
         }
+        if (shown(R + "EndLevel/Card/Keep") && !keepChecked) {
+            // The keep offer shows this run's (or a lost run's) trial skin, which is not owned yet.
+            keepChecked = true;
+            ++keeps;
+            const int trial = ask({{"cmd", "static"}, {"name", "SwordSkins.keepId"}})["value"].get<int>();
+            EXPECT_EQ(stored("OpenSkin " + std::to_string(trial))["exists"], false);
+            for (int k = 1; k < kSkins; ++k)
+                EXPECT_EQ(activeSelf(R + "EndLevel/Card/Keep/Icons/Skin" + std::to_string(k)), k == trial)
+                    << k;
+        }
         if (shown(R + "ChestRoom/Card")) {
             if (!chestSeen) {
                 chestSeen = true;
@@ -157,6 +178,7 @@ TEST_F(MetaGameRun, TenWonLevelsByClicksWithTheSavedKeysMatchingTheScreens) {
     EXPECT_EQ(won, 10) << "after " << frames << " frames";
     EXPECT_GE(chestRooms, 1) << "the keys of levels 1, 4 and 8 open the chest room";
     EXPECT_EQ(boxesSeen, 1);
+    EXPECT_GE(keeps, 1) << "the skin tokens of levels 3 and 9 lead to a keep offer";
     // The sign-in paid its first day on the launch's second level scene.
     EXPECT_EQ(stored("SignNum")["value"], 1);
     EXPECT_EQ(stored("LastDay")["value"].get<std::string>().substr(0, 10), "2026-05-01");
