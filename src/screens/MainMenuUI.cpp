@@ -57,7 +57,9 @@ void MainMenuUI::RandomShowTrySkin() {
 }
 
 void MainMenuUI::showIcon(int index, bool shown) {
-    if (index >= 0 && static_cast<std::size_t>(index) < _skinIcons.size()) _skinIcons[index]->setActive(shown);
+    if (index < 0) return;
+    const auto at = static_cast<std::size_t>(index);
+    if (at < _skinIcons.size()) _skinIcons[at]->setActive(shown);
 }
 
 void MainMenuUI::OnStartGame() {
@@ -67,7 +69,8 @@ void MainMenuUI::OnStartGame() {
 void MainMenuUI::OnShowTrySkin(int id) {
     if (id < 1 || static_cast<std::size_t>(id) > _skinIcons.size()) {
         // A token naming a skin without a picture here cannot be offered; the run goes on.
-        engine().log().write("trial skin " + std::to_string(id) + " has no picture in the menu, offer skipped");
+        engine().log().write("trial skin " + std::to_string(id) +
+                             " has no picture in the menu, offer skipped");
         return;
     }
     engine().setTimeScale(0.0f);

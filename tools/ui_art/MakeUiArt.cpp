@@ -181,12 +181,13 @@ std::vector<Recipe> recipes() {
                      p.fill(box({128, 54}, {96, 38}, 8), kWhite);
                  }});
     // Icons, white, one stroke weight.
-    r.push_back({"gear", 128, 128, {}, vec3(1), [](Picture& p) {
-                     Shape g = circle({64, 64}, 36);
-                     for (int i = 0; i < 8; ++i)
-                         g = unite(g, rotate(box({64, 104}, {10, 14}, 4), {64, 64}, 45.0f * i));
-                     p.fill(subtract(g, circle({64, 64}, 15)), kWhite);
-                 }});
+    r.push_back(
+        {"gear", 128, 128, {}, vec3(1), [](Picture& p) {
+             Shape g = circle({64, 64}, 36);
+             for (int i = 0; i < 8; ++i)
+                 g = unite(g, rotate(box({64, 104}, {10, 14}, 4), {64, 64}, 45.0f * static_cast<float>(i)));
+             p.fill(subtract(g, circle({64, 64}, 15)), kWhite);
+         }});
     r.push_back({"home", 128, 128, {}, vec3(1), [](Picture& p) {
                      Shape roof = polygon({{12, 62}, {64, 110}, {116, 62}, {102, 62}, {64, 96}, {26, 62}});
                      Shape body = subtract(box({64, 42}, {34, 30}, 6), box({64, 30}, {11, 20}, 4));
@@ -287,40 +288,41 @@ std::vector<Recipe> recipes() {
                             {"world_4", 0x3A2E7A, 0x5B3FA8, 0xFFF3B0}};
     for (int i = 0; i < 4; ++i) {
         const World w = worlds[i];
-        r.push_back(
-            {w.name,
-             128,
-             128,
-             {},
-             vec3(1),
-             [w, i](Picture& p) {
-                 const Shape disc = circle({64, 64}, 58);
-                 p.fill(grow(disc, 4), vec4(1.0f));
-                 p.fill(disc, hex(w.sky));
-                 if (i == 3) {
-                     p.fill(subtract(circle({82, 82}, 16), circle({92, 90}, 14)), hex(w.accent));
-                     p.fill(circle({40, 92}, 3), hex(w.accent));
-                     p.fill(circle({58, 104}, 2.5f), hex(w.accent));
-                     p.fill(circle({30, 70}, 2.5f), hex(w.accent));
-                 } else if (i == 2) {
-                     Shape flake = segment({76, 98}, {76, 70}, 2.5f);
-                     for (int k = 1; k < 6; ++k)
-                         flake = unite(flake, rotate(segment({76, 84}, {76, 98}, 2.5f), {76, 84}, 60.0f * k));
-                     p.fill(unite(flake, segment({76, 84}, {76, 70}, 2.5f)), hex(w.accent));
-                 } else {
-                     p.fill(circle({84, 86}, 14), hex(w.accent));
-                 }
-                 Shape land = i == 2 ? polygon({{6, 30}, {44, 78}, {64, 56}, {84, 74}, {122, 30}, {64, 0}})
-                                     : unite(circle({34, 10}, 48), circle({100, 0}, 52));
-                 p.fill(intersect(land, disc), hex(w.ground));
-                 if (i == 1)
-                     p.fill(intersect(unite(segment({92, 40}, {92, 66}, 5),
-                                            unite(segment({92, 50}, {82, 58}, 3.5f),
-                                                  segment({92, 54}, {100, 62}, 3.5f))),
-                                      disc),
-                            hex(0x3C8A3E));
-             },
-             "worlds/" + std::string(w.name) + ".png"});  // rendered from the world (tools/levels)
+        r.push_back({w.name,
+                     128,
+                     128,
+                     {},
+                     vec3(1),
+                     [w, i](Picture& p) {
+                         const Shape disc = circle({64, 64}, 58);
+                         p.fill(grow(disc, 4), vec4(1.0f));
+                         p.fill(disc, hex(w.sky));
+                         if (i == 3) {
+                             p.fill(subtract(circle({82, 82}, 16), circle({92, 90}, 14)), hex(w.accent));
+                             p.fill(circle({40, 92}, 3), hex(w.accent));
+                             p.fill(circle({58, 104}, 2.5f), hex(w.accent));
+                             p.fill(circle({30, 70}, 2.5f), hex(w.accent));
+                         } else if (i == 2) {
+                             Shape flake = segment({76, 98}, {76, 70}, 2.5f);
+                             for (int k = 1; k < 6; ++k)
+                                 flake = unite(flake, rotate(segment({76, 84}, {76, 98}, 2.5f), {76, 84},
+                                                             60.0f * static_cast<float>(k)));
+                             p.fill(unite(flake, segment({76, 84}, {76, 70}, 2.5f)), hex(w.accent));
+                         } else {
+                             p.fill(circle({84, 86}, 14), hex(w.accent));
+                         }
+                         Shape land =
+                             i == 2 ? polygon({{6, 30}, {44, 78}, {64, 56}, {84, 74}, {122, 30}, {64, 0}})
+                                    : unite(circle({34, 10}, 48), circle({100, 0}, 52));
+                         p.fill(intersect(land, disc), hex(w.ground));
+                         if (i == 1)
+                             p.fill(intersect(unite(segment({92, 40}, {92, 66}, 5),
+                                                    unite(segment({92, 50}, {82, 58}, 3.5f),
+                                                          segment({92, 54}, {100, 62}, 3.5f))),
+                                              disc),
+                                    hex(0x3C8A3E));
+                     },
+                     "worlds/" + std::string(w.name) + ".png"});  // rendered from the world (tools/levels)
     }
     // Skin pictures, skins 0 to 11 (the shop, the trial card, the reward panels): the pictures rendered
     // from the sword models (tools/make_skin_pictures) where they exist, drawn swords in the skin's
@@ -345,7 +347,12 @@ std::vector<Recipe> recipes() {
     const vec4 outline = hex(0x1B2140, 0.9f);
     const Shape chestBody = box({64, 40}, {54, 26}, 8);
     const Shape chestLid = box({64, 76}, {58, 18}, 14);
-    r.push_back({"chest", 128, 128, {}, vec3(0.6f, 0.36f, 0.18f), [=](Picture& p) {
+    r.push_back({"chest",
+                 128,
+                 128,
+                 {},
+                 vec3(0.6f, 0.36f, 0.18f),
+                 [=](Picture& p) {
                      p.fill(grow(unite(chestBody, chestLid), 4), outline);
                      p.fill(chestBody, hex(0x9A5B2E));
                      p.fill(box({64, 30}, {54, 2}, 1), hex(0x7A4422));
@@ -356,8 +363,14 @@ std::vector<Recipe> recipes() {
                      p.fill(box({98, 50}, {6, 40}, 2), hex(0xFFC83D));
                      p.fill(box({64, 56}, {14, 16}, 5), hex(0xFFD34D));
                      p.fill(unite(circle({64, 60}, 4.5f), box({64, 53}, {2, 5}, 1)), hex(0x5A3210));
-                 }, {}});
-    r.push_back({"chest_open", 128, 128, {}, vec3(0.6f, 0.36f, 0.18f), [=](Picture& p) {
+                 },
+                 {}});
+    r.push_back({"chest_open",
+                 128,
+                 128,
+                 {},
+                 vec3(0.6f, 0.36f, 0.18f),
+                 [=](Picture& p) {
                      const Shape lid = polygon({{14, 70}, {114, 70}, {104, 110}, {24, 110}});
                      p.fill(grow(unite(chestBody, lid), 4), outline);
                      p.fill(lid, hex(0x6B3A1C));
@@ -368,8 +381,14 @@ std::vector<Recipe> recipes() {
                      p.fill(box({64, 62}, {58, 4}, 2), hex(0xFFC83D));
                      p.fill(box({30, 44}, {6, 22}, 2), hex(0xFFC83D));
                      p.fill(box({98, 44}, {6, 22}, 2), hex(0xFFC83D));
-                 }, {}});
-    r.push_back({"gift", 128, 128, {}, vec3(1.0f, 0.56f, 0.12f), [=](Picture& p) {
+                 },
+                 {}});
+    r.push_back({"gift",
+                 128,
+                 128,
+                 {},
+                 vec3(1.0f, 0.56f, 0.12f),
+                 [=](Picture& p) {
                      const Shape body = box({64, 44}, {46, 34}, 8);
                      const Shape lid = box({64, 84}, {54, 12}, 6);
                      const Shape bow = unite(rotate(box({48, 104}, {16, 9}, 8), {64, 98}, 25),
@@ -380,7 +399,8 @@ std::vector<Recipe> recipes() {
                      p.fill(box({64, 56}, {10, 46}, 2), hex(0xFFC83D));
                      p.fill(bow, hex(0xFFC83D));
                      p.fill(circle({64, 98}, 8), hex(0xF5A623));
-                 }, {}});
+                 },
+                 {}});
     return r;
 }
 
