@@ -26,7 +26,8 @@ int runHeadless(const Options& options, std::istream& in, std::ostream& out) {
         return 1;
     }
     std::optional<AutoplayBot> bot;
-    if (options.autoplay) bot.emplace(session.engine());
+    // A replay's pointer is the recording's: the bot, if it played, is in there.
+    if (options.autoplay && !session.replaying()) bot.emplace(session.engine());
     if (options.driver) {
         Driver driver(session);
         addUiCommands(driver, session);
@@ -49,8 +50,9 @@ int runHeadless(const Options& options, std::istream& in, std::ostream& out) {
             return 1;
         }
     }
-    const long frames = options.frames.value_or(kDefaultFrames);
-    for (long i = 0; i < frames; ++i) {
+    const long frames = options.frames.value_or(
+        session.replaying() ? static_cast<long>(session.replayFrames()) : kDefaultFrames);
+    for (long i = 0; i < frames && !session.replayOver(); ++i) {
         if (bot) bot->beforeFrame();
         // Only the last frame is drawn: the picture is the one that frame's render phase made.
         if (display && i == frames - 1) {

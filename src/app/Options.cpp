@@ -30,6 +30,12 @@ std::string usageText() {
            "  --frames N             headless: stop after N frames\n"
            "  --fps N                headless: frames per second of simulated real time (default 60)\n"
            "  --screenshot FILE      headless: write the frame after --frames frames as PNG\n"
+           "  --record FILE          write the play (seed, clock, saved values, frame times, pointer) to "
+           "FILE\n"
+           "  --replay FILE          play a recording back: the same game events and saved values\n"
+           "                         (on an in-memory store unless --store names a new file)\n"
+           "  --trace FILE           write every game event raised, and at the end the saved values, to "
+           "FILE\n"
            "  --help                 this text\n"
            "\n"
            "controls (window):\n"
@@ -70,6 +76,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             const auto* v = value("a PNG file path");
             if (!v) return std::nullopt;
             o.screenshot = *v;
+        } else if (a == "--record" || a == "--replay" || a == "--trace") {
+            const auto* v = value("a file path");
+            if (!v) return std::nullopt;
+            (a == "--record" ? o.record : a == "--replay" ? o.replay : o.trace) = *v;
         } else if (a == "--seed") {
             const auto* v = value("a number");
             std::uint64_t s = 0;
@@ -111,6 +121,22 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         }
     }
     if (o.driver) o.headless = true;
+    if ((!o.record.empty() || !o.replay.empty()) && o.driver) {
+        error = "--record and --replay work with the window or --headless, not with --driver";
+        return std::nullopt;
+    }
+    if (!o.trace.empty() && o.driver) {
+        error = "--trace works without --driver (the driver hands out the events itself: \"events\")";
+        return std::nullopt;
+    }
+    if (!o.record.empty() && !o.replay.empty()) {
+        error = "--record and --replay: one at a time";
+        return std::nullopt;
+    }
+    if (!o.replay.empty() && (o.seed || o.clock)) {
+        error = "--replay takes the seed and the clock from the recording";
+        return std::nullopt;
+    }
     if (!o.screenshot.empty() && !o.headless) {
         error = "--screenshot works with --headless (in the window, press F12)";
         return std::nullopt;

@@ -23,6 +23,9 @@ struct Options {
     std::optional<long> frames;  // headless: frames to run (default: until quit)
     int fps = 60;
     std::filesystem::path screenshot;  // headless: write the frame after `frames` frames as PNG
+    std::filesystem::path record;      // write the play to this file (PlayRecording)
+    std::filesystem::path replay;      // play this recording back instead of live input
+    std::filesystem::path trace;       // write every game event and, at the end, the saved values
 };
 
 // Parses argv. On a fault, returns nullopt and sets `error` to a one-line message.

@@ -4,6 +4,7 @@
 #include "platform/audio/sdl/SdlAudioSystem.h"
 #include "platform/host/HostBridge.h"
 #include "platform/host/sim/SimHost.h"
+#include "platform/store/StoreBatch.h"
 #include "platform/store/StorePath.h"
 #include "platform/store/sqlite/SqliteStore.h"
 
@@ -14,7 +15,16 @@ Session::Session(const Options& options) : options_(options) {
     eo.assetDir = options.assets.empty() ? std::filesystem::path(RAILBLADE_ASSET_DIR) : options.assets;
     eo.seed = options.seed;
     eo.clockStart = options.clock;
-    if (options.store.empty()) {
+    if (!options.replay.empty()) {
+        replayer_ = PlayReplayer::load(options.replay, setupFault_);
+        if (replayer_) {
+            eo.seed = replayer_->header().seed;
+            eo.clockStart = replayer_->header().clock;
+        }
+    }
+    if (!options.replay.empty() && options.store.empty()) {
+        // A replay never touches the player's own store: memory, unless a new file is named.
+    } else if (options.store.empty()) {
         eo.openStore = [](Log& log) -> std::unique_ptr<ValueStore> {
             return SqliteStore::open(defaultStorePath(), log);
         };
@@ -36,6 +46,41 @@ Session::Session(const Options& options) : options_(options) {
     SimPolicy policy;
     if (!options.headless) policy.video = SimPolicy::Video::Show;
     engine_->host().setActivity(std::make_unique<SimHost>(*engine_, std::move(policy)));
+    if (replayer_ && storeRefusal_.empty()) {
+        ValueStore& store = engine_->store();
+        if (!store.keys().empty()) {
+            setupFault_ = "--replay: the store must be new (" + options.store.string() + " holds values)";
+        } else {
+            StoreBatch start;
+            for (const auto& [key, value] : replayer_->header().store) {
+                if (const int* i = std::get_if<int>(&value)) {
+                    start.setInt(key, *i);
+                } else if (const float* f = std::get_if<float>(&value)) {
+                    start.setFloat(key, *f);
+                } else {
+                    start.setString(key, std::get<std::string>(value));
+                }
+            }
+            store.commit(start);
+        }
+    }
+    if (!options.trace.empty()) {
+        trace_.open(options.trace, std::ios::binary | std::ios::trunc);
+        if (!trace_) setupFault_ = "--trace: cannot write " + options.trace.string();
+        engine_->setEventCapture(true);
+    }
+}
+
+Session::~Session() {
+    if (!trace_.is_open()) return;
+    nlohmann::json store = nlohmann::json::array();
+    for (const auto& [key, value] : storeContents(engine_->store())) store.push_back({key, exactJson(value)});
+    trace_ << nlohmann::json{{"store", store}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+           << "\n";
+}
+
+std::size_t Session::replayFrames() const {
+    return replayer_ ? replayer_->frameCount() : 0;
 }
 
 std::optional<std::string> Session::storeFault() const {
@@ -45,11 +90,42 @@ std::optional<std::string> Session::storeFault() const {
 
 std::optional<std::string> Session::start() {
     if (auto fault = storeFault()) return fault;
+    if (!setupFault_.empty()) return setupFault_;
+    if (!options_.record.empty()) {
+        PlayHeader header;
+        header.seed = engine_->random().seed();
+        header.clock = engine_->clock().now();
+        header.store = storeContents(engine_->store());
+        recorder_ = PlayRecorder::create(options_.record, header, setupFault_);
+        if (!recorder_) return "--record: " + setupFault_;
+    }
     return engine_->loadSceneNow(0);
 }
 
 void Session::frame(std::optional<float> dt) {
-    engine_->step(dt ? *dt : 1.0f / static_cast<float>(options_.fps));
+    float seconds = dt ? *dt : 1.0f / static_cast<float>(options_.fps);
+    if (replayer_) {
+        const std::optional<PlayFrame> next = replayer_->next();
+        if (!next) {
+            replayOver_ = true;
+            return;
+        }
+        PlayReplayer::apply(*next, engine_->pointer());
+        seconds = next->dt;
+    }
+    if (recorder_) recorder_->frame(seconds, engine_->pointer());
+    engine_->step(seconds);
+    if (trace_.is_open()) {
+        const long frame = static_cast<long>(engine_->time().frameCount);
+        for (const auto& ev : engine_->takeEvents()) {
+            nlohmann::json payload;  // null, a number or a name, as the driver shows it
+            if (const int* n = std::get_if<int>(&ev.payload)) payload = *n;
+            if (const std::string* name = std::get_if<std::string>(&ev.payload)) payload = *name;
+            trace_ << nlohmann::json{{"frame", frame}, {"event", ev.name}, {"payload", payload}}.dump(
+                          -1, ' ', false, nlohmann::json::error_handler_t::replace)
+                   << "\n";
+        }
+    }
 }
 
 }  // namespace rb

@@ -49,7 +49,9 @@ int runWindow(const Options& options) {
         return 1;
     }
     std::optional<AutoplayBot> bot;
-    if (options.autoplay) bot.emplace(session.engine());
+    if (options.autoplay && !session.replaying()) bot.emplace(session.engine());
+    // Replaying, the pointer is the recording's and the window's own is ignored.
+    const PointerFeed feed = bot || session.replaying() ? PointerFeed::Ignored : PointerFeed::FromWindow;
 
     display->attach(session.engine());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -57,9 +59,8 @@ int runWindow(const Options& options) {
     bool running = true;
     while (running) {
         const WindowRequests asked = pumpWindowEvents(display->context().window(), session.engine().pointer(),
-                                                      session.engine().screenSize(),
-                                                      bot ? PointerFeed::Ignored : PointerFeed::FromWindow);
-        if (asked.quit) running = false;
+                                                      session.engine().screenSize(), feed);
+        if (asked.quit || session.replayOver()) running = false;
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>(static_cast<double>(now - last) / freq);
         last = now;

@@ -37,6 +37,12 @@ class Pointer {
     // This frame's presses and releases, in the order they happened.
     const std::vector<Transition>& transitions() const { return frame_; }
 
+    // What arrived since the last sample and where the pointer is now: all a recording needs to replay
+    // the next sample exactly (see PlayRecording).
+    const std::vector<Transition>& pending() const { return pending_; }
+    bool rawDown() const { return rawDown_; }
+    glm::vec2 rawPosition() const { return rawPosition_; }
+
   private:
     // Live state, changed by events.
     bool rawDown_ = false;
