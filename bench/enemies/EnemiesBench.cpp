@@ -89,7 +89,8 @@ void BM_EnemyCutMainThread(benchmark::State& state) {
         pendingFrames ? 1e6 * pendingSeconds / static_cast<double>(pendingFrames) : 0;
     state.counters["cut_to_pieces_ms"] = 1e3 * latencySeconds / n;
 }
-BENCHMARK(BM_EnemyCutMainThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A fixed count: each iteration also waits out the rest of a frame, which the manual time leaves out.
+BENCHMARK(BM_EnemyCutMainThread)->UseManualTime()->Iterations(120)->Unit(benchmark::kMicrosecond);
 
 // A frame of a level with its enemies standing by (no rendering): the baseline the figures above add to.
 void BM_LevelFrameWithEnemies(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // Plane cuts of icospheres from 1,280 to 1,310,720 triangles: our slicer (with a prepared target and warm
-// buffers, as the worker runs it; the same with the output storage reused too; and cold from a bare mesh),
-// CGAL's closed clip of both sides, and a memcpy of the mesh's bytes as the floor. Each repetition times one
+// buffers, as the worker runs it; the same with the output storage reused too; the same with three helper
+// threads for the passes over large meshes; and cold from a bare mesh), CGAL's closed clip of both sides,
+// and a memcpy of as many bytes as the cut writes as the floor. Each repetition times one
 // cut; the summary gives median and p95 per cut. `bench_slicer --verify` compares the side volumes with
 // CGAL's instead of timing.
 #include <benchmark/benchmark.h>
@@ -85,11 +86,12 @@ void oursReused(benchmark::State& state) {
     setCounters(state, sphere(level));
 }
 
-// The same without helper threads: what the chunked passes gain on this machine in this run.
-void oursSerial(benchmark::State& state) {
+// With three helper threads for the passes over large meshes: what the chunks gain (or lose, on a machine
+// whose cores are busy) in this run.
+void oursHelpers(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const rb::SliceTarget& t = target(level);
-    rb::MeshSlicer slicer(0);
+    rb::MeshSlicer slicer(3);
     const rb::SliceOptions options;
     rb::SliceResult result;
     slicer.cut(t, kPlane, options, result);
@@ -109,22 +111,20 @@ void oursCold(benchmark::State& state) {
     setCounters(state, m);
 }
 
+// The floor: a memcpy of as many bytes as the cut writes (its pieces' arrays), into reused memory.
 void memcpyMesh(benchmark::State& state) {
-    const MeshData& m = sphere(static_cast<int>(state.range(0)));
-    std::vector<char> out(meshBytes(m));
+    const int level = static_cast<int>(state.range(0));
+    const rb::SliceResult result = rb::MeshSlicer{}.cut(target(level), kPlane, {});
+    std::size_t bytes = 0;
+    for (const rb::SlicePiece& piece : result.pieces) bytes += meshBytes(piece.mesh);
+    std::vector<char> from(bytes, 1), out(bytes);
     for (auto _ : state) {
-        char* at = out.data();
-        auto copy = [&](const void* src, std::size_t bytes) {
-            std::memcpy(at, src, bytes);
-            at += bytes;
-        };
-        copy(m.positions.data(), m.positions.size() * sizeof(glm::vec3));
-        copy(m.normals.data(), m.normals.size() * sizeof(glm::vec3));
-        copy(m.indices.data(), m.indices.size() * sizeof(std::uint32_t));
+        std::memcpy(out.data(), from.data(), bytes);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    setCounters(state, m);
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    setCounters(state, sphere(level));
 }
 
 void cgalClip(benchmark::State& state) {
@@ -154,7 +154,7 @@ int repetitions(const std::string& family, int level) {
 
 void registerAll() {
     const std::vector<std::pair<std::string, void (*)(benchmark::State&)>> families = {
-        {"ours_prepared", oursPrepared}, {"ours_reused", oursReused}, {"ours_serial", oursSerial},
+        {"ours_prepared", oursPrepared}, {"ours_reused", oursReused}, {"ours_helpers", oursHelpers},
         {"ours_cold", oursCold},         {"memcpy", memcpyMesh},      {"cgal", cgalClip}};
     for (const auto& [name, fn] : families) {
         for (int level = kMinLevel; level <= kMaxLevel; ++level) {
@@ -199,8 +199,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 };
 
 void printSummary(const SummaryReporter& r) {
-    std::printf("\n%10s %10s %10s %10s %10s %10s %10s %10s %9s %9s\n", "triangles", "median ms", "p95 ms",
-                "Mtris/s", "reused ms", "cold ms", "cgal ms", "memcpy ms", "cgal/us", "us/memcpy");
+    std::printf("\n%10s %10s %10s %10s %10s %10s %10s %10s %10s %9s %9s\n", "triangles", "median ms",
+                "p95 ms", "Mtris/s", "reused ms", "helpers ms", "cold ms", "cgal ms", "memcpy ms", "cgal/us",
+                "us/memcpy");
     for (int level = kMinLevel; level <= kMaxLevel; ++level) {
         auto get = [&](const char* family) {
             const auto f = r.figures.find(family);
@@ -208,11 +209,13 @@ void printSummary(const SummaryReporter& r) {
             return f->second.at(level);
         };
         const auto ours = get("ours_prepared"), reused = get("ours_reused"), cold = get("ours_cold");
+        const auto helpers = get("ours_helpers");
         const auto cgal = get("cgal"), copy = get("memcpy");
         const double tris = static_cast<double>(sphere(level).triangleCount());
-        std::printf("%10.0f %10.4f %10.4f %10.1f %10.4f %10.4f %10.2f %10.4f %8.0fx %8.2fx\n", tris,
-                    ours.median, ours.p95, tris / ours.median / 1e3, reused.median, cold.median, cgal.median,
-                    copy.median, cgal.median / ours.median, ours.median / copy.median);
+        std::printf("%10.0f %10.4f %10.4f %10.1f %10.4f %10.4f %10.4f %10.2f %10.4f %8.0fx %8.2fx\n", tris,
+                    ours.median, ours.p95, tris / ours.median / 1e3, reused.median, helpers.median,
+                    cold.median, cgal.median, copy.median, cgal.median / ours.median,
+                    ours.median / copy.median);
     }
 }
 

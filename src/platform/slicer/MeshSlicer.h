@@ -20,7 +20,9 @@ namespace rb {
 // working buffers between cuts; use one per thread.
 class MeshSlicer {
   public:
-    // `helpers`: threads besides the caller's that run the whole-mesh passes of large meshes (0: none).
+    // `helpers`: threads besides the caller's that run the whole-mesh passes of large meshes in chunks. None
+    // by default: measured on a machine whose cores were all busy, helpers made a 1.3M-triangle cut slower
+    // (bench_slicer shows both); the game's meshes are far below the size that would use them.
     explicit MeshSlicer(int helpers = kHelpers)
         : pool_(helpers), chunks_(static_cast<std::size_t>(helpers) + 1) {}
 
@@ -33,7 +35,7 @@ class MeshSlicer {
   private:
     // Meshes from this many triangles up run their whole-mesh passes in chunks on the pass pool.
     static constexpr std::size_t kParallelTriangles = 1u << 17;
-    static constexpr int kHelpers = 3;
+    static constexpr int kHelpers = 0;
 
     void classify(const SlicePlane& plane, float eps, SliceResult& result);
     float chooseShift(float eps, bool onPlane);

@@ -198,16 +198,24 @@ TEST(SliceEpsilon, PlanesOnFacesOfSmallMeshesMoveByTheirScaleAndCutNoSlab) {
     }
 }
 
-// A mesh large enough that its whole-mesh passes run in chunks on the slicer's helper threads.
+// A mesh large enough that its whole-mesh passes run in chunks on the slicer's helper threads: sound pieces,
+// the same as without helpers.
 TEST(SliceLarge, ChunkedPassesGiveSoundPieces) {
     const MeshData sphere = mesh::icosphere(7, 1.0f);
     const SliceTarget target = SliceTarget::borrow(sphere);
-    MeshSlicer slicer;
+    MeshSlicer slicer(3), alone(0);
     for (const SlicePlane& plane :
          {SlicePlane{{0.01f, 0.02f, 0.0f}, glm::normalize(glm::vec3{0.3f, 1.0f, 0.2f})},
           SlicePlane{{0.0f, 0.9f, 0.0f}, {0.0f, 1.0f, 0.0f}}}) {
         const SliceResult result = slicer.cut(target, plane, {});
         test::expectSoundPieces(sphere, plane, result, result.planeEpsilon, "icosphere 7");
+        const SliceResult expected = alone.cut(target, plane, {});
+        ASSERT_EQ(result.pieces.size(), expected.pieces.size());
+        for (std::size_t p = 0; p < expected.pieces.size(); ++p) {
+            EXPECT_EQ(result.pieces[p].mesh.indices, expected.pieces[p].mesh.indices);
+            EXPECT_NEAR(result.pieces[p].volume, expected.pieces[p].volume,
+                        1e-9 * std::abs(expected.pieces[p].volume));
+        }
     }
 }
 
