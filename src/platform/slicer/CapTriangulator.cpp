@@ -185,7 +185,9 @@ bool CapTriangulator::clipEars(std::uint32_t start, std::size_t count, std::vect
             nodes_[e.next].prev = e.prev;
             noteIfReflex(e.prev);
             noteIfReflex(e.next);
-            node = e.next;
+            // Going on one past the next corner takes every other ear around the outline, not a fan from
+            // one corner: far fewer slivers for the flips to undo.
+            node = nodes_[e.next].next;
             --count;
             stalled = 0;
             mode = 0;

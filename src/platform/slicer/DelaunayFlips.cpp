@@ -44,22 +44,22 @@ void DelaunayFlips::run(std::span<const glm::dvec2> points, std::vector<std::uin
     const auto slots = static_cast<std::uint32_t>(triangles.size() - first);
     if (slots < 6) return;
     std::uint32_t* tri = triangles.data() + first;
-    // Corner slot s starts the edge (tri[s], tri[next(s)]). Pair each with the slot running back along it;
-    // an edge seen twice the same way (a repeated point) is left alone.
+    // Corner slot s starts the edge (tri[s], tri[next(s)]). Pair each with the slot running back along it:
+    // sorted by the undirected edge, a run of exactly two running opposite ways is an inner edge; anything
+    // else (the outline, or an edge a repeated point makes twice) is left alone.
     edges_.clear();
-    for (std::uint32_t s = 0; s < slots; ++s) edges_.push_back({key(tri[s], tri[next(s)]), s});
+    for (std::uint32_t s = 0; s < slots; ++s) {
+        const std::uint32_t a = tri[s], b = tri[next(s)];
+        edges_.push_back({key(std::min(a, b), std::max(a, b)), 2 * s + (a < b ? 1u : 0u)});
+    }
     std::sort(edges_.begin(), edges_.end());
     across_.assign(slots, kNone);
-    auto unique = [&](std::uint64_t k) -> std::uint32_t {
-        const auto it = std::lower_bound(edges_.begin(), edges_.end(), std::pair{k, std::uint32_t{0}});
-        if (it == edges_.end() || it->first != k) return kNone;
-        if (it + 1 != edges_.end() && (it + 1)->first == k) return kNone;
-        return it->second;
-    };
-    for (std::uint32_t s = 0; s < slots; ++s) {
-        if (across_[s] != kNone || unique(key(tri[s], tri[next(s)])) != s) continue;
-        const std::uint32_t back = unique(key(tri[next(s)], tri[s]));
-        if (back != kNone) link(s, back);
+    for (std::size_t i = 0; i < edges_.size();) {
+        std::size_t j = i + 1;
+        while (j < edges_.size() && edges_[j].first == edges_[i].first) ++j;
+        if (j - i == 2 && (edges_[i].second & 1u) != (edges_[i + 1].second & 1u))
+            link(edges_[i].second / 2, edges_[i + 1].second / 2);
+        i = j;
     }
     stack_.clear();
     for (std::uint32_t s = 0; s < slots; ++s) {

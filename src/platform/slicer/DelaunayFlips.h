@@ -22,7 +22,7 @@ class DelaunayFlips {
   private:
     void link(std::uint32_t slot, std::uint32_t other);
 
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> edges_;  // directed edge, corner slot
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> edges_;  // undirected edge, 2 * slot + direction
     std::vector<std::uint32_t> across_;  // per corner slot: the slot of the same edge the other way round
     std::vector<std::uint32_t> stack_;
 };
