@@ -47,7 +47,7 @@ class UiCommandsTest : public ::testing::Test {
 };
 
 TEST_F(UiCommandsTest, ClickHitsTheObjectAtItsCentreAtOnce) {
-    const long frame = session->engine().time().frameCount;
+    const std::uint64_t frame = session->engine().time().frameCount;
     const Json a = click("Canvas/Menu/Start");
     EXPECT_EQ(a["ok"], true) << a;
     EXPECT_EQ(a["hit"], "Canvas/Menu/Start/Label");  // the label on top passes it up to the button

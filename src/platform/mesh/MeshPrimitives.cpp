@@ -109,7 +109,7 @@ MeshData uShape() {
         glm::vec2{-1.5f, -1.5f}, {1.5f, -1.5f},  {1.5f, 1.5f},  {0.5f, 1.5f},
         glm::vec2{0.5f, -0.5f},  {-0.5f, -0.5f}, {-0.5f, 1.5f}, {-1.5f, 1.5f}};
     // The U face as three convex quads on outline corners only (no T-junctions).
-    const std::array<std::array<int, 4>, 3> quads = {{{0, 1, 4, 5}, {1, 2, 3, 4}, {0, 5, 6, 7}}};
+    const std::array<std::array<std::size_t, 4>, 3> quads = {{{0, 1, 4, 5}, {1, 2, 3, 4}, {0, 5, 6, 7}}};
     MeshData mesh;
     for (const float z : {-0.5f, 0.5f}) {
         const glm::vec3 normal{0.0f, 0.0f, z > 0.0f ? 1.0f : -1.0f};

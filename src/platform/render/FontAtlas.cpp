@@ -72,7 +72,8 @@ bool FontAtlas::isOpen() const {
 FontMetrics FontAtlas::metrics(int pixelSize) const {
     assert(font_ && "FontAtlas used before open()");
     const float scale = stbtt_ScaleForMappingEmToPixels(&font_->info, static_cast<float>(pixelSize));
-    return {font_->ascent * scale, -font_->descent * scale, font_->lineGap * scale};
+    return {static_cast<float>(font_->ascent) * scale, -static_cast<float>(font_->descent) * scale,
+            static_cast<float>(font_->lineGap) * scale};
 }
 
 float FontAtlas::kerning(char32_t left, char32_t right, int pixelSize) const {
@@ -112,7 +113,7 @@ const AtlasGlyph* FontAtlas::glyph(char32_t codepoint, int pixelSize) {
             full_ = true;
             return nullptr;
         }
-        stbtt_MakeGlyphBitmap(&font_->info, &pixels_[static_cast<std::size_t>(g.y) * width_ + g.x], g.width,
+        stbtt_MakeGlyphBitmap(&font_->info, &pixels_[pixelIndex(g.x, g.y)], g.width,
                               g.height, width_, scale, scale, index);
         ++version_;
     }
@@ -162,10 +163,10 @@ bool FontAtlas::grow() {
     } else {
         return false;
     }
-    std::vector<std::uint8_t> grown(static_cast<std::size_t>(newWidth) * newHeight, 0);
+    std::vector<std::uint8_t> grown(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight), 0);
     for (int row = 0; row < height_; ++row) {
-        std::copy_n(&pixels_[static_cast<std::size_t>(row) * width_], width_,
-                    &grown[static_cast<std::size_t>(row) * newWidth]);
+        std::copy_n(&pixels_[pixelIndex(0, row)], width_,
+                    &grown[static_cast<std::size_t>(row) * static_cast<std::size_t>(newWidth)]);
     }
     pixels_.swap(grown);
     width_ = newWidth;
@@ -178,9 +179,9 @@ void FontAtlas::reset() {
     glyphs_.clear();
     width_ = kInitialSize;
     height_ = kInitialSize;
-    pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
     for (int row = 0; row < kWhiteBlock; ++row) {
-        std::fill_n(&pixels_[static_cast<std::size_t>(row) * width_], kWhiteBlock, std::uint8_t{255});
+        std::fill_n(&pixels_[pixelIndex(0, row)], kWhiteBlock, std::uint8_t{255});
     }
     shelves_.clear();
     shelves_.push_back({0, kWhiteBlock + kPadding, kWhiteBlock + kPadding});  // the white block's row

@@ -72,6 +72,10 @@ class FontAtlas {
     std::size_t glyphCount() const { return glyphs_.size(); }
 
   private:
+    // The byte of pixel (x, y) in the single-channel atlas.
+    std::size_t pixelIndex(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+    }
     struct Font;
     bool place(int w, int h, int& x, int& y);
     bool grow();

@@ -96,18 +96,18 @@ MeshBuilder& MeshBuilder::icosphere(const glm::mat4& transform, float radius, in
     const float p = (1.0f + std::sqrt(5.0f)) * 0.5f;
     std::vector<glm::vec3> v{{-1, p, 0},  {1, p, 0},  {-1, -p, 0}, {1, -p, 0}, {0, -1, p},  {0, 1, p},
                              {0, -1, -p}, {0, 1, -p}, {p, 0, -1},  {p, 0, 1},  {-p, 0, -1}, {-p, 0, 1}};
-    std::vector<std::array<int, 3>> tris{{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+    std::vector<std::array<std::size_t, 3>> tris{{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
                                          {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
                                          {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
                                          {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
     for (glm::vec3& q : v) q = glm::normalize(q);
     for (int s = 0; s < subdivisions; ++s) {
-        std::vector<std::array<int, 3>> finer;
+        std::vector<std::array<std::size_t, 3>> finer;
         for (const auto& t : tris) {
-            int mid[3] = {0, 0, 0};
-            for (int e = 0; e < 3; ++e) {
+            std::array<std::size_t, 3> mid{};
+            for (std::size_t e = 0; e < 3; ++e) {
                 v.push_back(glm::normalize(v[t[e]] + v[t[(e + 1) % 3]]));
-                mid[e] = static_cast<int>(v.size() - 1);
+                mid[e] = v.size() - 1;
             }
             finer.push_back({t[0], mid[0], mid[2]});
             finer.push_back({t[1], mid[1], mid[0]});

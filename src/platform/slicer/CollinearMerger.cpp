@@ -141,7 +141,7 @@ std::size_t CollinearMerger::merge(CutState& state, float tolerance) {
     deadSegment_.assign(state.segments.size() / 2, 0);
 
     std::size_t merges = 0;
-    for (std::uint32_t g = 0; g < count; ++g) merges += tryMerge(state, g, tolerance) ? 1 : 0;
+    for (std::uint32_t g = 0; g < count; ++g) merges += tryMerge(state, g, tolerance) ? 1u : 0u;
     if (merges == 0) return 0;
 
     for (EdgeCut& e : state.edgeCuts) e.geometric = resolve(e.geometric);

@@ -109,7 +109,7 @@ void PartResolver::placeCavities(const CutState& state) {
             continue;
         }
         std::uint32_t corner = idx[3 * hit];
-        for (int k = 0; k < 3; ++k) {
+        for (std::uint32_t k = 0; k < 3; ++k) {
             if (state.above[idx[3 * hit + k]] == state.above[v]) corner = idx[3 * hit + k];
         }
         const auto s = static_cast<std::uint32_t>(side);
@@ -177,7 +177,7 @@ void PartResolver::resolve(const CutState& state) {
     for (std::size_t c = 0; c < componentCount; ++c) {
         const std::uint32_t first = comps.firstVertex[c];
         if (!crossed_[c]) {
-            if (first != kNoId && !heldCavity(state, c))
+            if (first != kNoId && !heldCavity(state, static_cast<std::uint32_t>(c)))
                 wholePart_[c] = newPart(static_cast<SliceSide>(state.above[first]));
         } else if (!complex_[c]) {
             for (const SliceSide side : {SliceSide::Below, SliceSide::Above}) {

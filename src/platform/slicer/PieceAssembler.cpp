@@ -33,14 +33,14 @@ void PieceAssembler::countUniform(const CutState& state, const PartResolver& par
         for (std::uint32_t i = 0; i < count; ++i) up += above[i];
     } else {
         for (std::uint32_t i = 0; i < count; ++i) {
-            up += state.unused[i] == 0 ? above[i] : 0;
+            up += state.unused[i] == 0 ? std::uint32_t{above[i]} : 0u;
             used -= state.unused[i];
         }
     }
     std::size_t split[2] = {0, 0};
     for (const SplitTriangle& t : state.splitTriangles) ++split[static_cast<int>(t.side)];
     const std::size_t caps = state.capTriangles.size() / 3;
-    for (const std::uint8_t s : {0, 1}) {
+    for (const std::uint8_t s : {std::uint8_t{0}, std::uint8_t{1}}) {
         const std::uint32_t p = parts.sidePart(s);
         if (p == kNoId) continue;
         fills_[p].vertexCount += s == 1 ? up : used - up;

@@ -34,7 +34,7 @@ void checkEdges(std::span<const std::uint32_t> indices, const std::uint32_t* can
         const std::array<std::uint32_t, 3> c = {corner(indices[t]), corner(indices[t + 1]),
                                                 corner(indices[t + 2])};
         if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) continue;  // degenerate: no edges of its own
-        for (int k = 0; k < 3; ++k) {
+        for (std::size_t k = 0; k < 3; ++k) {
             const std::uint32_t a = c[k], b = c[(k + 1) % 3];
             const std::uint64_t lo = std::min(a, b), hi = std::max(a, b);
             uses.push_back(EdgeUse{(lo << 32) | hi, static_cast<std::uint8_t>(a < b ? 1 : 0)});
@@ -109,7 +109,10 @@ std::vector<std::uint32_t> withoutSharedFaces(std::span<const std::uint32_t> ind
     if (!dropped) return kept;
     kept.reserve(indices.size());
     for (std::size_t t = 0; t < drop.size(); ++t) {
-        if (!drop[t]) kept.insert(kept.end(), indices.begin() + 3 * t, indices.begin() + 3 * t + 3);
+        if (!drop[t]) {
+            const auto first = indices.begin() + static_cast<std::ptrdiff_t>(3 * t);
+            kept.insert(kept.end(), first, first + 3);
+        }
     }
     return kept;
 }

@@ -30,7 +30,7 @@ bool closedAndConsistent(const MeshData& m) {
     };
     std::map<std::pair<Key, Key>, int> edges;
     for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        for (int e = 0; e < 3; ++e) {
+        for (std::size_t e = 0; e < 3; ++e) {
             const Key from = key(m.positions[m.indices[i + e]]);
             const Key to = key(m.positions[m.indices[i + (e + 1) % 3]]);
             if (from != to) ++edges[{from, to}];

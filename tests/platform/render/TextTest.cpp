@@ -73,7 +73,7 @@ TEST_F(TextTest, ChineseAndLatinGlyphsAreRealAndDistinct) {
     auto bitmap = [&](const AtlasGlyph& g) {
         std::vector<std::uint8_t> out;
         for (int y = 0; y < g.height; ++y) {
-            const auto* row = &atlas_->pixels()[static_cast<std::size_t>(g.y + y) * atlas_->width() + g.x];
+            const auto* row = &atlas_->pixels()[static_cast<std::size_t>((g.y + y) * atlas_->width() + g.x)];
             out.insert(out.end(), row, row + g.width);
         }
         return out;
@@ -89,7 +89,7 @@ TEST_F(TextTest, AtlasGrowsKeepingGlyphsThenReportsFullUntilReset) {
     const AtlasGlyph first = *atlas_->glyph(U'关', 120);
     const std::uint64_t before = atlas_->version();
     const std::size_t firstPixel =
-        static_cast<std::size_t>(first.y + first.height / 2) * atlas_->width() + first.x;
+        static_cast<std::size_t>((first.y + first.height / 2) * atlas_->width() + first.x);
     std::vector<std::uint8_t> firstRow(
         atlas_->pixels().begin() + static_cast<long>(firstPixel),
         atlas_->pixels().begin() + static_cast<long>(firstPixel) + first.width);
@@ -102,7 +102,7 @@ TEST_F(TextTest, AtlasGrowsKeepingGlyphsThenReportsFullUntilReset) {
     EXPECT_GT(atlas_->version(), before);
     EXPECT_GT(atlas_->glyphCount(), 200u);
     const std::size_t grownPixel =
-        static_cast<std::size_t>(first.y + first.height / 2) * atlas_->width() + first.x;
+        static_cast<std::size_t>((first.y + first.height / 2) * atlas_->width() + first.x);
     EXPECT_TRUE(std::equal(firstRow.begin(), firstRow.end(),
                            atlas_->pixels().begin() + static_cast<long>(grownPixel)))
         << "growing moved or damaged an earlier glyph";

@@ -116,7 +116,7 @@ TEST(UiBatcherTest, KeepsDrawOrderAndDrawsShadowsUnderTheirText) {
     EXPECT_EQ(shadow.position, text.position + glm::vec2(2.0f, -2.0f));
     EXPECT_EQ(shadow.uv, text.uv);
     // Image corners sample the white block; every uv lies inside the atlas.
-    EXPECT_LT(vertices.front().uv.x * atlas.width(), 4.0f);
+    EXPECT_LT(vertices.front().uv.x * static_cast<float>(atlas.width()), 4.0f);
     for (const UiVertex& v : vertices) {
         EXPECT_TRUE(v.uv.x >= 0.0f && v.uv.x <= 1.0f && v.uv.y >= 0.0f && v.uv.y <= 1.0f);
     }

@@ -91,7 +91,7 @@ double expectClosed(const std::vector<glm::dvec2>& points, const std::vector<std
             EXPECT_GE(a, -1e-12) << "triangle " << t / 3 << " is turned over";
         }
         area += a;
-        for (int k = 0; k < 3; ++k) ++edges[{tris[t + k], tris[t + (k + 1) % 3]}];
+        for (std::size_t k = 0; k < 3; ++k) ++edges[{tris[t + k], tris[t + (k + 1) % 3]}];
     }
     // Loop edges once each, in loop direction; remove them and the rest must pair up.
     for (std::size_t l = 0; l + 1 < starts.size(); ++l) {

@@ -83,12 +83,12 @@ TEST(SliceSurface, CutPointsInLineWithTheirNeighboursLeaveTheCap) {
     for (const SlicePiece& piece : result.pieces) {
         const MeshData& m = piece.mesh;
         std::size_t capVertices = 0, capTriangles = 0;
-        for (const glm::vec4& c : m.colors) capVertices += c == options.capColor ? 1 : 0;
+        for (const glm::vec4& c : m.colors) capVertices += c == options.capColor ? 1u : 0u;
         for (std::size_t t = 0; t < m.indices.size(); t += 3) {
             const glm::vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
                             c = m.positions[m.indices[t + 2]];
             EXPECT_GT(glm::length(glm::cross(b - a, c - a)), 1e-3f) << "a triangle of no area";
-            capTriangles += m.colors[m.indices[t]] == options.capColor ? 1 : 0;
+            capTriangles += m.colors[m.indices[t]] == options.capColor ? 1u : 0u;
         }
         EXPECT_EQ(capVertices, 4u);
         EXPECT_EQ(capTriangles, 2u);
@@ -104,7 +104,7 @@ TEST(SliceSurface, MeshWithoutAttributesGetsWhiteSidesAndNoNormals) {
     for (const SlicePiece& piece : result.pieces) {
         EXPECT_TRUE(piece.mesh.normals.empty());
         std::size_t white = 0;
-        for (const glm::vec4& c : piece.mesh.colors) white += c == glm::vec4{1.0f} ? 1 : 0;
+        for (const glm::vec4& c : piece.mesh.colors) white += c == glm::vec4{1.0f} ? 1u : 0u;
         EXPECT_EQ(white, piece.mesh.colors.size());  // the default cap colour is white too
         EXPECT_TRUE(mesh::checkEdges(piece.mesh).closed());
     }

@@ -101,8 +101,9 @@ RgbaImage GlRenderer::readPixels() const {
     gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl_.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     const std::size_t row = static_cast<std::size_t>(width_) * 4u;
-    for (int y = 0; y < height_; ++y) {
-        std::copy_n(&bottomUp[static_cast<std::size_t>(height_ - 1 - y) * row], row, &image.pixels[y * row]);
+    const std::size_t rows = static_cast<std::size_t>(height_);
+    for (std::size_t y = 0; y < rows; ++y) {
+        std::copy_n(&bottomUp[(rows - 1 - y) * row], row, &image.pixels[y * row]);
     }
     // The frame is opaque whatever the surface keeps in its alpha channel.
     for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
