@@ -246,8 +246,6 @@ int verify() {
     return failures == 0 ? 0 : 1;
 }
 
-}  // namespace
-
 // Cuts one size over and over into reused storage, for a profiler: `--profile LEVEL CUTS`.
 int profile(int level, int cuts) {
     const rb::SliceTarget& t = target(level);
@@ -261,6 +259,8 @@ int profile(int level, int cuts) {
     std::printf("%zu pieces\n", pieces);
     return 0;
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {

@@ -172,6 +172,11 @@ void paired(benchmark::State& state, StoreOp storeOp, RawOp rawOp) {
 }
 
 // A new value each time: SQLite skips the sync of an update that changes no byte.
+// The key a loop's i-th step uses (the keys are reused round and round).
+const std::string& keyAt(const std::vector<std::string>& keys, int i) {
+    return keys[static_cast<std::size_t>(i % kKeys)];
+}
+
 std::string dateText(int n) {
     return "2026-12-23 01:58:" + std::to_string(10000 + n);
 }
@@ -179,22 +184,22 @@ std::string dateText(int n) {
 void WriteInt(benchmark::State& state) {
     Pair p;
     paired(
-        state, [&](int i) { p.store->setInt(p.keys[i % kKeys], i); },
-        [&](int i) { p.raw.setInt(p.keys[i % kKeys], i); });
+        state, [&](int i) { p.store->setInt(keyAt(p.keys, i), i); },
+        [&](int i) { p.raw.setInt(keyAt(p.keys, i), i); });
 }
 
 void WriteText(benchmark::State& state) {
     Pair p;
     paired(
-        state, [&](int i) { p.store->setString(p.keys[i % kKeys], dateText(i)); },
-        [&](int i) { p.raw.setText(p.keys[i % kKeys], dateText(i)); });
+        state, [&](int i) { p.store->setString(keyAt(p.keys, i), dateText(i)); },
+        [&](int i) { p.raw.setText(keyAt(p.keys, i), dateText(i)); });
 }
 
 void ReadInt(benchmark::State& state) {
     Pair p;
     paired(
-        state, [&](int i) { benchmark::DoNotOptimize(p.store->getInt(p.keys[i % kKeys])); },
-        [&](int i) { benchmark::DoNotOptimize(p.raw.getInt(p.keys[i % kKeys])); });
+        state, [&](int i) { benchmark::DoNotOptimize(p.store->getInt(keyAt(p.keys, i))); },
+        [&](int i) { benchmark::DoNotOptimize(p.raw.getInt(keyAt(p.keys, i))); });
 }
 
 void ReadText(benchmark::State& state) {
@@ -202,8 +207,8 @@ void ReadText(benchmark::State& state) {
     std::vector<std::string> textKeys;
     for (const std::string& k : p.keys) textKeys.push_back("text " + k);
     paired(
-        state, [&](int i) { benchmark::DoNotOptimize(p.store->getString(textKeys[i % kKeys])); },
-        [&](int i) { benchmark::DoNotOptimize(p.raw.getText(textKeys[i % kKeys])); });
+        state, [&](int i) { benchmark::DoNotOptimize(p.store->getString(keyAt(textKeys, i))); },
+        [&](int i) { benchmark::DoNotOptimize(p.raw.getText(keyAt(textKeys, i))); });
 }
 
 // Iterations are blocks of kBlock calls of each kind.

@@ -36,14 +36,14 @@ struct Menus {
             for (int p = 0; p < 10; ++p) {
                 GameObject& panel = engine->createObject("Panel" + std::to_string(p), &canvas);
                 auto& prt = panel.addComponent<RectTransform>();
-                prt.setAnchorMin({0.0f, p / 10.0f});
-                prt.setAnchorMax({1.0f, (p + 1) / 10.0f});
+                prt.setAnchorMin({0.0f, static_cast<float>(p) / 10.0f});
+                prt.setAnchorMax({1.0f, static_cast<float>(p + 1) / 10.0f});
                 prt.setSizeDelta({-20.0f, -10.0f});
                 for (int b = 0; b < 10; ++b) {
                     GameObject& button = engine->createObject("Button" + std::to_string(b), &panel);
                     auto& brt = button.addComponent<RectTransform>();
-                    brt.setAnchorMin({b / 10.0f, 0.0f});
-                    brt.setAnchorMax({(b + 1) / 10.0f, 1.0f});
+                    brt.setAnchorMin({static_cast<float>(b) / 10.0f, 0.0f});
+                    brt.setAnchorMax({static_cast<float>(b + 1) / 10.0f, 1.0f});
                     brt.setSizeDelta({-8.0f, -8.0f});
                     button.addComponent<Image>().setFillAmount(0.5f);
                     GameObject& label = engine->createObject("Label", &button);
