@@ -81,7 +81,8 @@ void BM_Level1HundredPieces(benchmark::State& state) {
             cut(sphere, SlicePlane{{0, 0, 0}, glm::normalize(glm::vec3(std::cos(a), 1, std::sin(a)))});
         for (const SlicePiece& p : r.pieces) {
             GameObject& go = e.createObject("Piece");
-            go.transform().setPosition(ahead + glm::vec3(static_cast<float>(i % 10) - 4.5f, 0.4f, static_cast<float>(i / 10)));
+            go.transform().setPosition(
+                ahead + glm::vec3(static_cast<float>(i % 10) - 4.5f, 0.4f, static_cast<float>(i / 10)));
             go.addComponent<MeshRenderer>(std::make_shared<const MeshData>(p.mesh),
                                           glm::vec4(0.9f, 0.3f, 0.3f, 1));
         }

@@ -2,8 +2,8 @@
 
 #include "platform/render/PngWriter.h"
 #include "platform/render/SceneView.h"
-#include "platform/render/gl/GlRenderer.h"
 #include "platform/render/SpriteLibrary.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/scene/Engine.h"
 
 namespace rb {

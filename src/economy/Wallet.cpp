@@ -25,7 +25,8 @@ void Wallet::registerType(TypeRegistry& registry) {
     registry.add<Wallet>("Wallet")
         .reset([] { singleton = nullptr; })
         .singleton("singleton", [] { return singleton.get(); })
-        .stat("count", [] { return singleton ? nlohmann::json(singleton->count()) : nlohmann::json(nullptr); })
+        .stat("count",
+              [] { return singleton ? nlohmann::json(singleton->count()) : nlohmann::json(nullptr); })
         .method("Add",
                 [](Wallet& w, const nlohmann::json& args) -> std::optional<std::string> {
                     float v = 0.0f;

@@ -27,7 +27,8 @@ void LevelProgressUI::start() {
     _currentLevel->setText("关卡 " + std::to_string(LevelProgress::level()));
     const Place at = placeOf(LevelProgress::currentLevelProgress);
     for (std::size_t i = 0; i < _currentEnvironmentIcons.size(); ++i) {
-        if (_currentEnvironmentIcons[i]) _currentEnvironmentIcons[i]->setActive(static_cast<int>(i) == at.block);
+        if (_currentEnvironmentIcons[i])
+            _currentEnvironmentIcons[i]->setActive(static_cast<int>(i) == at.block);
     }
     for (std::size_t i = 0; i < _nextEnvironmentIcons.size(); ++i) {
         if (_nextEnvironmentIcons[i]) _nextEnvironmentIcons[i]->setActive(static_cast<int>(i) == at.block);
@@ -36,7 +37,9 @@ void LevelProgressUI::start() {
         Image* point = _levelProgressPoints[i].get();
         if (point == nullptr) continue;
         const int k = static_cast<int>(i);
-        point->setColor(k < at.point ? _previousLevelColor : k == at.point ? _currentLevelColor : _nextLevelColor);
+        point->setColor(k < at.point    ? _previousLevelColor
+                        : k == at.point ? _currentLevelColor
+                                        : _nextLevelColor);
     }
 }
 

@@ -21,7 +21,8 @@ std::optional<std::string> FieldCodec<SettingButtonUI>::read(const nlohmann::jso
     return std::nullopt;
 }
 
-void FieldCodec<SettingButtonUI>::copy(const SettingButtonUI& from, SettingButtonUI& to, const CloneMap& map) {
+void FieldCodec<SettingButtonUI>::copy(const SettingButtonUI& from, SettingButtonUI& to,
+                                       const CloneMap& map) {
     FieldCodec<Ref<GameObject>>::copy(from._onIcon, to._onIcon, map);
     FieldCodec<Ref<GameObject>>::copy(from._offIcon, to._offIcon, map);
 }

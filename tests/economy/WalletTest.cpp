@@ -57,9 +57,9 @@ TEST_F(WalletTest, RefusedAmountsChangeNothingRaiseNothingAndWriteNothing) {
         float value;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const Case& c : {Case{"Add(0)", true, 0.0f}, Case{"Add(-5)", true, -5.0f}, Case{"Add(NaN)", true, nan},
-                          Case{"Get(-1)", false, -1.0f}, Case{"Get(100.5)", false, 100.5f},
-                          Case{"Get(NaN)", false, nan}}) {
+    for (const Case& c :
+         {Case{"Add(0)", true, 0.0f}, Case{"Add(-5)", true, -5.0f}, Case{"Add(NaN)", true, nan},
+          Case{"Get(-1)", false, -1.0f}, Case{"Get(100.5)", false, 100.5f}, Case{"Get(NaN)", false, nan}}) {
         // A stray value in the store shows whether the wallet wrote it.
         engine->store().setFloat("Money", 999.0f);
         if (c.add) {

@@ -113,8 +113,8 @@ const AtlasGlyph* FontAtlas::glyph(char32_t codepoint, int pixelSize) {
             full_ = true;
             return nullptr;
         }
-        stbtt_MakeGlyphBitmap(&font_->info, &pixels_[pixelIndex(g.x, g.y)], g.width,
-                              g.height, width_, scale, scale, index);
+        stbtt_MakeGlyphBitmap(&font_->info, &pixels_[pixelIndex(g.x, g.y)], g.width, g.height, width_, scale,
+                              scale, index);
         ++version_;
     }
     return &glyphs_.emplace(key, g).first->second;
@@ -163,7 +163,8 @@ bool FontAtlas::grow() {
     } else {
         return false;
     }
-    std::vector<std::uint8_t> grown(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight), 0);
+    std::vector<std::uint8_t> grown(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight),
+                                    0);
     for (int row = 0; row < height_; ++row) {
         std::copy_n(&pixels_[pixelIndex(0, row)], width_,
                     &grown[static_cast<std::size_t>(row) * static_cast<std::size_t>(newWidth)]);

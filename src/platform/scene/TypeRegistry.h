@@ -86,8 +86,9 @@ class TypeBuilder {
     }
     // A member of a base class, e.g. field("color", &Graphic::color_) for an Image.
     template <class B, class F>
-    requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
-    TypeBuilder& field(std::string name, F B::*member, Need need = Need::Optional) {
+    requires(std::is_base_of_v<B, T> &&
+             !std::is_same_v<B, T>) TypeBuilder& field(std::string name, F B::*member,
+                                                       Need need = Need::Optional) {
         return field(std::move(name), static_cast<F T::*>(member), need);
     }
     // A field kept inside a member struct, e.g. field("size", &Collider::shape_, &ShapeDesc::size).

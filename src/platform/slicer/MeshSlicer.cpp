@@ -192,7 +192,8 @@ void MeshSlicer::sortTriangles() {
         crossing.clear();
         std::size_t fullAbove = 0;
         for (std::size_t t = begin; t < end; ++t) {
-            const unsigned code = unsigned{above[idx[3 * t]]} + unsigned{above[idx[3 * t + 1]]} + unsigned{above[idx[3 * t + 2]]};
+            const unsigned code = unsigned{above[idx[3 * t]]} + unsigned{above[idx[3 * t + 1]]} +
+                                  unsigned{above[idx[3 * t + 2]]};
             fullAbove += code == 3 ? 1 : 0;
             // Few triangles cross: the branch is well predicted.
             if (code == 1 || code == 2) crossing.push_back(static_cast<std::uint32_t>(t));

@@ -240,12 +240,15 @@ TEST_P(GlRendererTest, MeshesAreUploadedOnceDrawnOneCallEachAndForgotten) {
     std::size_t triangles = 0;
     for (int i = 0; i < 20; ++i) {
         const auto& model = enemies[static_cast<std::size_t>(i) % enemies.size()];
-        frame.meshes.push_back(
-            {model, glm::translate(glm::mat4(1.0f), {static_cast<float>(i % 5 - 2) * 2.0f, -1.5f, 8.0f + static_cast<float>(i)}), glm::vec4(1.0f)});
+        frame.meshes.push_back({model,
+                                glm::translate(glm::mat4(1.0f), {static_cast<float>(i % 5 - 2) * 2.0f, -1.5f,
+                                                                 8.0f + static_cast<float>(i)}),
+                                glm::vec4(1.0f)});
         triangles += model->triangleCount();
     }
     for (int i = 0; i < 50; ++i)
-        frame.particles.push_back({{static_cast<float>(i) * 0.1f, 1.0f, 5.0f}, 0.1f, glm::vec4(1.0f, 0.95f, 0.55f, 1.0f)});
+        frame.particles.push_back(
+            {{static_cast<float>(i) * 0.1f, 1.0f, 5.0f}, 0.1f, glm::vec4(1.0f, 0.95f, 0.55f, 1.0f)});
     frame.ui.push_back(UiText{{0, 400, 270, 60}, "关卡 12", 48.0f, glm::vec4(1.0f), {}});
     frame.ui.push_back(UiImage{{20, 380, 230, 12},
                                glm::vec4(0.35f, 0.92f, 0.45f, 1.0f),
@@ -272,7 +275,8 @@ TEST_P(GlRendererTest, MeshesAreUploadedOnceDrawnOneCallEachAndForgotten) {
                   glm::vec4(1.0f, 0.9f, 0.18f, 1.0f));
         frame.meshes.push_back(
             {piece.build(),
-             glm::translate(glm::mat4(1.0f), {static_cast<float>(i % 10 - 5) * 0.5f, static_cast<float>(i / 10) * 0.4f - 1.0f, 6.0f}),
+             glm::translate(glm::mat4(1.0f), {static_cast<float>(i % 10 - 5) * 0.5f,
+                                              static_cast<float>(i / 10) * 0.4f - 1.0f, 6.0f}),
              glm::vec4(1.0f)});
         triangles += frame.meshes.back().mesh->triangleCount();
     }

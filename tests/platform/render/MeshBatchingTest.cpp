@@ -138,13 +138,15 @@ TEST(MeshBatcherTest, EveryMeshIsOneCallWithTheMatricesAndTintsOfItsInstances) {
     const auto prop = MeshBuilder().prism(glm::mat4(1.0f), 6, 1.0f, 1.0f, 2.0f, glm::vec4(1.0f)).build();
     std::vector<MeshInstance> meshes;
     for (int i = 0; i < 20; ++i) {
-        meshes.push_back({i % 2 ? enemy : prop, glm::translate(glm::mat4(1.0f), {static_cast<float>(i) * 2.0f, 0, 10}),
+        meshes.push_back({i % 2 ? enemy : prop,
+                          glm::translate(glm::mat4(1.0f), {static_cast<float>(i) * 2.0f, 0, 10}),
                           glm::vec4(1.0f, 1.0f, 1.0f - 0.01f * static_cast<float>(i), 1.0f)});
     }
     std::vector<std::shared_ptr<const MeshData>> pieces;
     for (int i = 0; i < 100; ++i) {
         pieces.push_back(unitBox());
-        meshes.push_back({pieces.back(), glm::translate(glm::mat4(1.0f), {0, static_cast<float>(i), 5}), glm::vec4(1.0f)});
+        meshes.push_back(
+            {pieces.back(), glm::translate(glm::mat4(1.0f), {0, static_cast<float>(i), 5}), glm::vec4(1.0f)});
     }
     meshes.push_back({nullptr, glm::mat4(1.0f), glm::vec4(1.0f)});  // nothing to draw: skipped
 

@@ -107,8 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"PositionOutOfRange",
                  {"PositionOutOfRange.json: A: Transform: position: [1]: value -1e+300 is out of range"}},
         BadScene{"BeyondDouble", {"BeyondDouble.json: a number is out of range", "25e999"}},
-        BadScene{"PrefabPath", {"PrefabPath.json: A: prefab: prefab name \"/etc/hostname\" is not an asset name"}},
-        BadScene{"PrefabUp", {"PrefabUp.json: A: prefab: prefab name \"../scenes/Good\" is not an asset name"}}),
+        BadScene{"PrefabPath",
+                 {"PrefabPath.json: A: prefab: prefab name \"/etc/hostname\" is not an asset name"}},
+        BadScene{"PrefabUp",
+                 {"PrefabUp.json: A: prefab: prefab name \"../scenes/Good\" is not an asset name"}}),
     [](const auto& p) { return std::string(p.param.scene); });
 
 // Nesting that would overflow the stack of the reader or of the scene's walks is refused up front.
@@ -119,7 +121,8 @@ TEST_F(SceneFileTest, DeepNestingIsRefusedWithAClearError) {
     children += "]}";
     SceneLibrary::Built built = engine->scenes().buildSceneFromText("deep.json", children);
     EXPECT_TRUE(built.roots.empty());
-    EXPECT_NE(built.error.find("deep.json: arrays and objects nested deeper than 256 levels"), std::string::npos)
+    EXPECT_NE(built.error.find("deep.json: arrays and objects nested deeper than 256 levels"),
+              std::string::npos)
         << built.error;
 
     // Just past the object limit, within the JSON limit: the error names the object where it stopped.
@@ -135,9 +138,10 @@ TEST_F(SceneFileTest, DeepNestingIsRefusedWithAClearError) {
               std::string::npos)
         << built.error;
 
-    const std::string arrays = R"({"name": "Deep", "objects": [{"name": "A", "components": [{"type": "Holder", )"
-                               R"("target": "A", "speed": )" +
-                               std::string(100000, '[') + std::string(100000, ']') + "}]}]}";
+    const std::string arrays =
+        R"({"name": "Deep", "objects": [{"name": "A", "components": [{"type": "Holder", )"
+        R"("target": "A", "speed": )" +
+        std::string(100000, '[') + std::string(100000, ']') + "}]}]}";
     built = engine->scenes().buildSceneFromText("deep.json", arrays);
     EXPECT_NE(built.error.find("nested deeper than"), std::string::npos) << built.error.substr(0, 200);
 }

@@ -41,7 +41,8 @@ void writeBigStore(const fs::path& file) {
     Log log{Log::Echo::Silent};
     std::unique_ptr<SqliteStore> store = SqliteStore::open(file, log);
     for (int i = 0; i < 200; ++i)
-        store->setString("GeneratedLevel " + std::to_string(i), std::string(900, static_cast<char>('a' + i % 26)));
+        store->setString("GeneratedLevel " + std::to_string(i),
+                         std::string(900, static_cast<char>('a' + i % 26)));
 }
 
 // Every file beside `file` whose name starts with its name plus ".corrupt-".

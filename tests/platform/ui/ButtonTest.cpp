@@ -130,8 +130,9 @@ TEST(ButtonLook, PressedWhileHeldDisabledWhenNotInteractableAndAClickNeedsTheRel
     EXPECT_LT(drawnColor(*engine).x, normal.x);
     std::vector<UiCommand> held;
     UiCollector::collect(*engine, held);
-    EXPECT_LT(std::get<UiImage>(held.at(2)).rect.w, 200.0f * static_cast<float>(engine->screenSize().x) / 1080.0f);  // shrunk
-    EXPECT_LT(std::get<UiImage>(held.at(2)).color.y, 1.0f);  // children share the look
+    EXPECT_LT(std::get<UiImage>(held.at(2)).rect.w,
+              200.0f * static_cast<float>(engine->screenSize().x) / 1080.0f);  // shrunk
+    EXPECT_LT(std::get<UiImage>(held.at(2)).color.y, 1.0f);                    // children share the look
 
     // Dragged off and released elsewhere: no click, the look comes back.
     engine->pointer().pointerEvent(900, 1500, false);

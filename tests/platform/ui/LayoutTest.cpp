@@ -85,7 +85,10 @@ TEST_P(CanvasScale, StretchedChildCoversTheScreenAndFixedOnesScale) {
     auto& rt = fixed.addComponent<RectTransform>();
     rt.setSizeDelta({200, 100});
     const float w = 200 * c.scale, h = 100 * c.scale;
-    expectRect(*rt.screenRect(), UiRect{static_cast<float>(c.screen.x) / 2.0f - w / 2, static_cast<float>(c.screen.y) / 2.0f - h / 2, w, h}, c.name);
+    expectRect(*rt.screenRect(),
+               UiRect{static_cast<float>(c.screen.x) / 2.0f - w / 2,
+                      static_cast<float>(c.screen.y) / 2.0f - h / 2, w, h},
+               c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
