@@ -22,6 +22,7 @@
 #include "platform/store/TempDir.h"
 #include "platform/store/sqlite/SqliteStore.h"
 #include "support/SaveInvariants.h"
+#include "support/TestFiles.h"
 
 namespace rb::test {
 namespace {
@@ -116,8 +117,7 @@ TEST(AutoplayKill, SavedGameIsSoundAfterEveryKill) {
 }
 
 TEST(AutoplayKill, SavedGameIsSoundAfterAThousandKills) {
-    const char* longTests = std::getenv("RAILBLADE_LONG_TESTS");
-    if (longTests == nullptr || std::string(longTests) != "1") {
+    if (!longTestsEnabled()) {
         GTEST_SKIP() << "1,000 kills take about ten minutes; run with RAILBLADE_LONG_TESTS=1";
     }
     killRepeatedly(1000);

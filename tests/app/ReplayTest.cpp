@@ -9,16 +9,12 @@
 #include <string>
 
 #include "platform/store/TempDir.h"
+#include "support/TestFiles.h"
 
 namespace rb::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 int run(const std::string& args) {
     return std::system((std::string(RAILBLADE_BINARY) + " --headless " + args + " 2>/dev/null").c_str());

@@ -21,6 +21,7 @@
 #include "app/UiCommands.h"
 #include "platform/store/TempDir.h"
 #include "support/SaveInvariants.h"
+#include "support/TestFiles.h"
 
 namespace rb::test {
 namespace {
@@ -45,8 +46,7 @@ bool reportsAFault(const std::string& line) {
 
 int soakLevels() {
     if (const char* n = std::getenv("RAILBLADE_SOAK_LEVELS")) return std::atoi(n);
-    const char* longTests = std::getenv("RAILBLADE_LONG_TESTS");
-    return longTests != nullptr && std::string(longTests) == "1" ? 1000 : 5;
+    return longTestsEnabled() ? 1000 : 5;
 }
 
 TEST(Soak, LevelAfterLevelTheSaveStaysSoundAndMemoryFlat) {

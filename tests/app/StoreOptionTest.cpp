@@ -13,16 +13,12 @@
 #include <string>
 
 #include "platform/store/TempDir.h"
+#include "support/TestFiles.h"
 
 namespace rb::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Exit code and stderr of one headless run.
 std::pair<int, std::string> run(const fs::path& store, const fs::path& errFile) {

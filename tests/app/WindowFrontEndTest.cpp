@@ -13,14 +13,10 @@
 #include "platform/render/sdl/GlContext.h"
 #include "platform/store/StorePath.h"
 #include "platform/store/TempDir.h"
+#include "support/TestFiles.h"
 
 namespace rb::test {
 namespace {
-
-std::string readBytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // With no display SDL falls back to a driver nobody sees; the window refuses it at once with a clear
 // error instead of running invisibly for ever.

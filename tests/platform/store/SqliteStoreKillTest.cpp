@@ -24,6 +24,7 @@
 #include "platform/store/StoredValue.h"
 #include "platform/store/TempDir.h"
 #include "platform/store/sqlite/SqliteStore.h"
+#include "support/TestFiles.h"
 
 namespace rb {
 namespace {
@@ -253,8 +254,7 @@ TEST(SqliteStoreKill, NoReturnedWriteIsLost) {
 }
 
 TEST(SqliteStoreKill, NoReturnedWriteIsLostOverAThousandKills) {
-    const char* longTests = std::getenv("RAILBLADE_LONG_TESTS");
-    if (longTests == nullptr || std::string(longTests) != "1") {
+    if (!longTestsEnabled()) {
         GTEST_SKIP() << "1,000 kills take about a minute; run with RAILBLADE_LONG_TESTS=1";
     }
     killRepeatedly(1000);

@@ -13,21 +13,12 @@
 #include "platform/store/SqliteFile.h"
 #include "platform/store/TempDir.h"
 #include "platform/store/sqlite/SqliteStore.h"
+#include "support/TestFiles.h"
 
 namespace rb {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 std::string garbage(std::size_t size) {
     std::mt19937 rng(7);

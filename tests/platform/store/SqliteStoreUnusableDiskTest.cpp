@@ -11,16 +11,12 @@
 #include "platform/log/Log.h"
 #include "platform/store/TinyDisk.h"
 #include "platform/store/sqlite/SqliteStore.h"
+#include "support/TestFiles.h"
 
 namespace rb {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 bool anythingMovedAside(const fs::path& dir) {
     for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
