@@ -21,9 +21,16 @@ PreparedMesh PreparedMesh::from(const MeshData& mesh) {
                     " positions";
         return out;
     }
-    if (!mesh.colors.empty() && mesh.colors.size() != vertexCount) {
+    if (mesh.capVertices > vertexCount) {
+        out.error = std::to_string(mesh.capVertices) + " cut-face vertices for " +
+                    std::to_string(vertexCount) + " positions";
+        return out;
+    }
+    // Colours cover the vertices before the cut faces, which share one colour.
+    const std::size_t coloured = mesh.colouredVertices();
+    if (!mesh.colors.empty() && mesh.colors.size() != coloured) {
         out.error =
-            std::to_string(mesh.colors.size()) + " colours for " + std::to_string(vertexCount) + " positions";
+            std::to_string(mesh.colors.size()) + " colours for " + std::to_string(coloured) + " positions";
         return out;
     }
     for (std::size_t i = 0; i < mesh.indices.size(); ++i) {
@@ -35,13 +42,15 @@ PreparedMesh PreparedMesh::from(const MeshData& mesh) {
     }
 
     out.vertices.resize(vertexCount);
-    for (std::size_t i = 0; i < vertexCount; ++i) {
-        const glm::vec4 vertexColor = mesh.colors.empty() ? glm::vec4(1.0f) : mesh.colors[i];
+    auto pack = [&](std::size_t i, glm::vec4 vertexColor) {
         const glm::vec4 color = glm::clamp(vertexColor * mesh.materialColor, 0.0f, 1.0f);
         MeshVertex& v = out.vertices[i];
         v.position = mesh.positions[i];
         for (int c = 0; c < 4; ++c) v.color[c] = toByte(color[c]);
-    }
+    };
+    for (std::size_t i = 0; i < coloured; ++i)
+        pack(i, mesh.colors.empty() ? glm::vec4(1.0f) : mesh.colors[i]);
+    for (std::size_t i = coloured; i < vertexCount; ++i) pack(i, mesh.capColor);
     out.indices = mesh.indices;
     out.triangles = mesh.indices.size() / 3;
     return out;

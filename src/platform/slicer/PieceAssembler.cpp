@@ -74,20 +74,24 @@ void PieceAssembler::countLabelled(const CutState& state, const PartResolver& pa
     }
 }
 
-void PieceAssembler::prepare(const CutState& state, SliceResult& result) {
-    // Reuse whatever storage the result's pieces already hold.
+void PieceAssembler::prepare(const CutState& state, const SliceOptions& options, SliceResult& result) {
+    // Reuse whatever storage the result's pieces already hold: every element is written below, so a
+    // reused array that is long enough is only cut to length. Only what the mesh has is written: no
+    // colours or UVs for a mesh without them, and the cap takes one colour for its whole vertex range.
     result.pieces.resize(fills_.size());
-    const bool hasNormals = !state.mesh->normals.empty();
+    const MeshData& mesh = *state.mesh;
     for (std::size_t p = 0; p < fills_.size(); ++p) {
         Fill& f = fills_[p];
         MeshData& m = result.pieces[p].mesh;
         const std::size_t n = f.vertexCount;
         m.positions.resize(n);
-        m.normals.resize(hasNormals ? n : 0);
-        m.colors.assign(n, glm::vec4{1.0f});  // white unless the mesh has colours
-        m.uvs.assign(n, glm::vec2{0.0f});
+        m.normals.resize(mesh.normals.empty() ? 0 : n);
+        m.colors.resize(mesh.colors.empty() ? 0 : n - f.capVertices);
+        m.uvs.resize(mesh.uvs.empty() ? 0 : n);
         m.indices.resize(std::size_t{f.triangleCount} * 3);
-        m.materialColor = state.mesh->materialColor;
+        m.materialColor = mesh.materialColor;
+        m.capVertices = f.capVertices;
+        m.capColor = options.capColor;
         f.positions = m.positions.data();
         f.normals = m.normals.data();
         f.colors = m.colors.data();
@@ -346,8 +350,7 @@ void PieceAssembler::cutVertices(const CutState& state, const PartResolver& part
             f.positions[n] = p;
             // The lower piece's cap faces up the normal, the upper piece's down.
             if (hasNormals) f.normals[n] = side == SliceSide::Below ? normal : -normal;
-            f.colors[n] = options.capColor;
-            f.uvs[n] = uv;
+            if (hasUvs) f.uvs[n] = uv;
         }
     }
 }
@@ -399,9 +402,13 @@ void PieceAssembler::assemble(const CutState& state, const PartResolver& parts, 
     }
     for (std::uint32_t g = 0; g < state.cutPoints.size(); ++g) {
         if (state.capFace[g] == kNoId) continue;
-        for (const SliceSide side : kSides) ++fills_[parts.pointPart(g, side)].vertexCount;
+        for (const SliceSide side : kSides) {
+            Fill& f = fills_[parts.pointPart(g, side)];
+            ++f.vertexCount;
+            ++f.capVertices;
+        }
     }
-    prepare(state, result);
+    prepare(state, options, result);
     if (parts.uniform()) {
         uniformVertices(state, parts);
         uniformTriangles(state, parts);

@@ -25,7 +25,8 @@ class PieceAssembler {
     struct Fill {
         std::uint32_t vertexCount = 0;
         std::uint32_t triangleCount = 0;
-        std::uint32_t vertices = 0;  // written so far
+        std::uint32_t capVertices = 0;  // of vertexCount: the cap's, written last
+        std::uint32_t vertices = 0;     // written so far
         std::uint32_t indices = 0;
         glm::vec3* positions = nullptr;
         glm::vec3* normals = nullptr;
@@ -38,7 +39,7 @@ class PieceAssembler {
 
     void countUniform(const CutState& state, const PartResolver& parts);
     void countLabelled(const CutState& state, const PartResolver& parts);
-    void prepare(const CutState& state, SliceResult& result);
+    void prepare(const CutState& state, const SliceOptions& options, SliceResult& result);
     void uniformVertices(const CutState& state, const PartResolver& parts);
     void uniformTriangles(const CutState& state, const PartResolver& parts);
     void labelledVertices(const CutState& state, const PartResolver& parts);

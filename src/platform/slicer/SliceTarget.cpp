@@ -27,6 +27,7 @@ SliceTarget::SliceTarget(const MeshData& mesh, std::shared_ptr<const MeshData> o
                          Use use)
     : owner_(std::move(owner)), mesh_(&mesh) {
     validate();
+    if (error_.empty() && mesh_->capVertices > 0) uncap();
     if (!error_.empty()) return;
     if (welding == Welding::ByPosition) {
         mesh::WeldMap weld = mesh::weldByPosition(mesh_->positions);
@@ -103,8 +104,17 @@ void SliceTarget::validate() {
                      std::to_string(count) + " positions";
         }
     };
+    if (m.capVertices > count) {
+        error_ = "mesh has " + std::to_string(m.capVertices) + " cut-face vertices for " +
+                 std::to_string(count) + " positions";
+        return;
+    }
     checkSize(m.normals.size(), "normals");
-    checkSize(m.colors.size(), "colours");
+    if (!m.colors.empty() && m.colors.size() != m.colouredVertices()) {
+        error_ = "mesh has " + std::to_string(m.colors.size()) + " colours for " +
+                 std::to_string(m.colouredVertices()) + " coloured positions";
+        return;
+    }
     checkSize(m.uvs.size(), "UVs");
     if (!error_.empty()) return;
     for (std::size_t i = 0; i < count; ++i) {
@@ -123,6 +133,19 @@ void SliceTarget::validate() {
         }
     }
     findUnused();
+}
+
+void SliceTarget::uncap() {
+    // A piece cut again: its cut faces become ordinary surface, so their colour moves into the vertex
+    // colours (none are needed when they and the rest are white).
+    auto flat = std::make_shared<MeshData>(*mesh_);
+    flat->capVertices = 0;
+    if (!mesh_->colors.empty() || mesh_->capColor != glm::vec4{1.0f}) {
+        flat->colors.resize(mesh_->positions.size());
+        for (std::size_t i = 0; i < flat->colors.size(); ++i) flat->colors[i] = mesh_->vertexColor(i);
+    }
+    owner_ = std::move(flat);
+    mesh_ = owner_.get();
 }
 
 void SliceTarget::findUnused() {

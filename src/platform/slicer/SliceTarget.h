@@ -60,6 +60,7 @@ class SliceTarget {
   private:
     SliceTarget(const MeshData& mesh, std::shared_ptr<const MeshData> owner, Welding welding, Use use);
     void validate();
+    void uncap();
     void findUnused();
 
     std::shared_ptr<const MeshData> owner_;  // the mesh, or its copy without shared faces

@@ -26,7 +26,7 @@ enum class PartSplit {
 
 struct SliceOptions {
     glm::vec4 capColor{1.0f};  // vertex colour of the cut faces (multiplied by the material colour)
-    float capUvScale = 1.0f;   // cut-face UVs are the plane coordinates times this
+    float capUvScale = 1.0f;   // cut-face UVs (for meshes with UVs) are the plane coordinates times this
     // Relative to the mesh's size (SliceTarget::scale): vertices closer than that to the plane move the
     // plane by less than that, so that none lies on it, and a part whose vertices on one side all lie
     // that close to the plane keeps them on its other side (no slab of no real thickness).
@@ -37,7 +37,9 @@ struct SliceOptions {
 };
 
 struct SlicePiece {
-    MeshData mesh;  // positions, colours and UVs always; normals when the input had them
+    // Positions; normals, colours and UVs when the input had them. The cap's vertices come last
+    // (mesh.capVertices of them, all of the colour mesh.capColor).
+    MeshData mesh;
     SliceSide side = SliceSide::Below;
     double volume = 0.0;            // enclosed volume (for a closed input mesh)
     glm::vec3 centroid{0.0f};       // centre of that volume, in the mesh's local space

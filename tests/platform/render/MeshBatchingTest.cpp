@@ -51,6 +51,18 @@ TEST(PreparedMeshTest, KeepsSharedVerticesAndMultipliesVertexAndMaterialColours)
     ASSERT_EQ(red.vertices.size(), 3u);
     EXPECT_EQ(red.vertices[1].color[0], 255);
     EXPECT_EQ(red.vertices[1].color[1], 0);
+
+    // A cut piece: colours for the vertices before its cut faces, one colour for the cut faces' range.
+    MeshData piece = plain;
+    piece.materialColor = glm::vec4(1.0f);
+    piece.colors = {{1, 0, 0, 1}, {0, 0, 1, 1}};
+    piece.capVertices = 1;
+    piece.capColor = {0, 1, 0, 1};
+    const PreparedMesh cut = PreparedMesh::from(piece);
+    ASSERT_TRUE(cut.error.empty()) << cut.error;
+    EXPECT_EQ(cut.vertices[1].color[2], 255);
+    EXPECT_EQ(cut.vertices[2].color[0], 0);
+    EXPECT_EQ(cut.vertices[2].color[1], 255);
 }
 
 TEST(PreparedMeshTest, MalformedMeshesAreRefusedWithTheReason) {
@@ -69,8 +81,15 @@ TEST(PreparedMeshTest, MalformedMeshesAreRefusedWithTheReason) {
     MeshData fewColours = fewNormals;
     fewColours.normals.clear();
     fewColours.colors = {glm::vec4(1.0f)};
+    MeshData colouredCaps = fewColours;  // colours for every vertex although the last is a cut face
+    colouredCaps.colors.assign(3, glm::vec4(1.0f));
+    colouredCaps.capVertices = 1;
+    MeshData tooManyCaps = colouredCaps;
+    tooManyCaps.colors.clear();
+    tooManyCaps.capVertices = 4;
     for (const Case& c : {Case{shortIndices, "multiple of 3"}, Case{outOfRange, "out of range"},
-                          Case{fewNormals, "1 normals"}, Case{fewColours, "1 colours"}}) {
+                          Case{fewNormals, "1 normals"}, Case{fewColours, "1 colours"},
+                          Case{colouredCaps, "3 colours for 2"}, Case{tooManyCaps, "4 cut-face vertices"}}) {
         const PreparedMesh prepared = PreparedMesh::from(c.mesh);
         EXPECT_NE(prepared.error.find(c.mentions), std::string::npos) << prepared.error;
         EXPECT_TRUE(prepared.empty());

@@ -83,7 +83,7 @@ TEST(SliceOpenMesh, OpenTubeCapsWhereTheLoopClosesOnly) {
     EXPECT_EQ(along.openChains, 2u);
     std::size_t capped = 0;
     for (const SlicePiece& piece : along.pieces) {
-        for (const glm::vec4& c : piece.mesh.colors) capped += c == options.capColor ? 1u : 0u;
+        capped += piece.mesh.capVertices;
     }
     EXPECT_EQ(capped, 0u);
 }

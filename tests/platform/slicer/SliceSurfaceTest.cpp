@@ -18,8 +18,8 @@ bool onPlane(const SlicePlane& plane, glm::vec3 p, float eps) {
     return std::abs(glm::dot(glm::normalize(plane.normal), p - plane.point)) <= eps;
 }
 
-// A cube coloured red with UVs (0.25, 0.75) everywhere, cut level: the caps are the only vertices with
-// the cap colour, and they lie on the plane.
+// A cube coloured red with UVs (0.25, 0.75) everywhere, cut level: the caps are the vertex range at the
+// end that takes the cap colour (no per-vertex colour stored for it), and they lie on the plane.
 TEST(SliceSurface, CapsHavePlaneNormalPlanarUvsAndCapColourWhileSidesKeepTheirs) {
     MeshData cube;
     mesh::appendBox(cube, glm::vec3{-1.0f}, glm::vec3{1.0f}, 2, mesh::Facing::Outward);
@@ -36,13 +36,15 @@ TEST(SliceSurface, CapsHavePlaneNormalPlanarUvsAndCapColourWhileSidesKeepTheirs)
     for (const SlicePiece& piece : result.pieces) {
         const MeshData& m = piece.mesh;
         ASSERT_EQ(m.normals.size(), m.positions.size());
-        ASSERT_EQ(m.colors.size(), m.positions.size());
+        ASSERT_GT(m.capVertices, 0u);
+        ASSERT_EQ(m.colors.size(), m.positions.size() - m.capVertices);
         ASSERT_EQ(m.uvs.size(), m.positions.size());
+        EXPECT_EQ(m.capColor, options.capColor);
         EXPECT_EQ(m.materialColor, cube.materialColor);
         std::vector<glm::vec2> capUvs;
         std::vector<glm::vec3> capPoints;
         for (std::size_t i = 0; i < m.positions.size(); ++i) {
-            if (m.colors[i] == options.capColor) {
+            if (i >= m.colouredVertices()) {
                 EXPECT_TRUE(onPlane(plane, m.positions[i], result.planeEpsilon));
                 EXPECT_LT(glm::distance(m.normals[i], -piece.awayFromPlane), 1e-6f);
                 capUvs.push_back(m.uvs[i]);
@@ -61,10 +63,39 @@ TEST(SliceSurface, CapsHavePlaneNormalPlanarUvsAndCapColourWhileSidesKeepTheirs)
         // Every cap triangle faces away from the piece, along its cap normal.
         for (std::size_t t = 0; t < m.indices.size(); t += 3) {
             const std::uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
-            if (m.colors[a] != options.capColor) continue;
+            if (a < m.colouredVertices()) continue;
             const glm::vec3 n = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
             EXPECT_LE(glm::dot(n, piece.awayFromPlane), 0.0f);
         }
+    }
+}
+
+// A piece cut again: its first cut face is ordinary surface now and keeps its colour; the new cut face
+// is the new range at the end.
+TEST(SliceSurface, PieceCutAgainKeepsItsFirstCutFaceColour) {
+    const MeshData sphere = mesh::icosphere(2, 1.0f);
+    SliceOptions first;
+    first.capColor = glm::vec4{0.0f, 1.0f, 0.0f, 1.0f};
+    const SliceResult once = cut(sphere, {{0.0f, 0.1f, 0.0f}, {0.0f, 1.0f, 0.0f}}, first);
+    ASSERT_EQ(once.pieces.size(), 2u);
+    const MeshData& half = once.pieces[0].mesh;
+    SliceOptions second;
+    second.capColor = glm::vec4{0.0f, 0.0f, 1.0f, 1.0f};
+    const SliceResult twice = cut(half, {{0.1f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}, second);
+    ASSERT_EQ(twice.status, SliceStatus::Cut);
+    ASSERT_EQ(twice.pieces.size(), 2u);
+    for (const SlicePiece& piece : twice.pieces) {
+        const MeshData& m = piece.mesh;
+        ASSERT_EQ(m.colors.size(), m.colouredVertices());
+        std::size_t firstCap = 0, white = 0;
+        for (std::size_t i = 0; i < m.colouredVertices(); ++i) {
+            firstCap += m.vertexColor(i) == first.capColor ? 1u : 0u;
+            white += m.vertexColor(i) == glm::vec4{1.0f} ? 1u : 0u;
+        }
+        EXPECT_GT(firstCap, 0u);
+        EXPECT_EQ(firstCap + white, m.colouredVertices());
+        EXPECT_EQ(m.capColor, second.capColor);
+        EXPECT_TRUE(mesh::checkEdges(m).closed());
     }
 }
 
@@ -83,12 +114,12 @@ TEST(SliceSurface, CutPointsInLineWithTheirNeighboursLeaveTheCap) {
     for (const SlicePiece& piece : result.pieces) {
         const MeshData& m = piece.mesh;
         std::size_t capVertices = 0, capTriangles = 0;
-        for (const glm::vec4& c : m.colors) capVertices += c == options.capColor ? 1u : 0u;
+        capVertices = m.capVertices;
         for (std::size_t t = 0; t < m.indices.size(); t += 3) {
             const glm::vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
                             c = m.positions[m.indices[t + 2]];
             EXPECT_GT(glm::length(glm::cross(b - a, c - a)), 1e-3f) << "a triangle of no area";
-            capTriangles += m.colors[m.indices[t]] == options.capColor ? 1u : 0u;
+            capTriangles += m.indices[t] >= m.colouredVertices() ? 1u : 0u;
         }
         EXPECT_EQ(capVertices, 4u);
         EXPECT_EQ(capTriangles, 2u);
@@ -96,16 +127,18 @@ TEST(SliceSurface, CutPointsInLineWithTheirNeighboursLeaveTheCap) {
     }
 }
 
-TEST(SliceSurface, MeshWithoutAttributesGetsWhiteSidesAndNoNormals) {
+TEST(SliceSurface, MeshWithoutAttributesGetsNoColourUvOrNormalArrays) {
     MeshData bare = mesh::icosphere(2, 1.0f);
     bare.normals.clear();
     const SliceResult result = cut(bare, {{0.0f, 0.1f, 0.0f}, {0.0f, 1.0f, 0.0f}});
     ASSERT_EQ(result.pieces.size(), 2u);
     for (const SlicePiece& piece : result.pieces) {
         EXPECT_TRUE(piece.mesh.normals.empty());
-        std::size_t white = 0;
-        for (const glm::vec4& c : piece.mesh.colors) white += c == glm::vec4{1.0f} ? 1u : 0u;
-        EXPECT_EQ(white, piece.mesh.colors.size());  // the default cap colour is white too
+        EXPECT_TRUE(piece.mesh.colors.empty());
+        EXPECT_TRUE(piece.mesh.uvs.empty());
+        EXPECT_GT(piece.mesh.capVertices, 0u);
+        for (std::size_t i = 0; i < piece.mesh.positions.size(); ++i)
+            EXPECT_EQ(piece.mesh.vertexColor(i), glm::vec4{1.0f});  // the default cap colour is white too
         EXPECT_TRUE(mesh::checkEdges(piece.mesh).closed());
     }
 }
