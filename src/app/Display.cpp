@@ -57,6 +57,7 @@ void Display::detach() {
 
 void Display::beginFrame(Engine& engine) {
     context_->makeCurrent();
+    if (screenSize_ == ScreenSize::Kept) return;
     const glm::ivec2 size = context_->drawableSize();
     if (size != engine.screenSize()) engine.setScreenSize(size);
 }

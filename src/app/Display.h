@@ -27,8 +27,12 @@ class Display {
     // From now on every frame of `engine` is drawn here, until detach().
     void attach(Engine& engine);
     void detach();
-    // Before a frame: the context current, and the engine's screen size the drawable's.
+    // Before a frame: the context current, and the engine's screen size the drawable's (unless kept).
     void beginFrame(Engine& engine);
+    // Whether the engine's screen size follows the drawable's (the default) or stays as the engine has it
+    // (a replay: the UI keeps the layout the play had, whatever size the window got).
+    enum class ScreenSize { FollowDrawable, Kept };
+    void setScreenSize(ScreenSize mode) { screenSize_ = mode; }
     // After a frame: shows what the frame drew.
     void present();
     // Writes the picture the last frame drew as PNG (call before present()).
@@ -48,6 +52,7 @@ class Display {
     std::unique_ptr<GlContext> context_;
     std::unique_ptr<Renderer> renderer_;
     Engine* attached_ = nullptr;
+    ScreenSize screenSize_ = ScreenSize::FollowDrawable;
     RenderFrame frame_;
 };
 

@@ -1,5 +1,7 @@
 #include "app/Driver.h"
 
+#include <cmath>
+
 #include "app/SceneCommands.h"
 #include "app/Session.h"
 #include "app/StoreCommands.h"
@@ -18,14 +20,15 @@ Driver::Driver(Session& session) : session_(session) {
         quit_ = true;
         return Json::object();
     });
+    session_.setCommandPlayer([this](const Json& request) { replay(request); });
 }
 
 Driver::~Driver() {
-    session_.engine().setEventCapture(false);
+    session_.setCommandPlayer({});
 }
 
-void Driver::add(const std::string& name, Command command) {
-    commands_[name] = std::move(command);
+void Driver::add(const std::string& name, Recording recording, Check check, Command command) {
+    commands_[name] = Entry{recording, std::move(check), std::move(command)};
 }
 
 void Driver::runFrame(std::optional<float> dt) {
@@ -60,42 +63,92 @@ std::optional<std::string> Driver::integerIn(const Json& value, const char* what
 
 namespace {
 
-// Every answer is valid JSON whatever came in: bytes that are not UTF-8 (quoted back in an error) are
-// replaced, never a reason to throw.
-std::string answerText(const Driver::Json& answer) {
-    return answer.dump(-1, ' ', false, Driver::Json::error_handler_t::replace);
+// A bound as people write it: 60, not 60.0.
+std::string boundText(double v) {
+    if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    return nlohmann::json(v).dump();
 }
 
 }  // namespace
 
-std::string Driver::handle(const std::string& line) {
-    if (jsonNesting(line, kMaxNesting) > kMaxNesting) {
-        return answerText(error("a command nested deeper than " + std::to_string(kMaxNesting) + " levels"));
+std::optional<std::string> Driver::numberIn(const Json& value, const char* what, double lo, double hi,
+                                            const char* unit, double& out) {
+    const double d = value.is_number() ? value.get<double>() : std::nan("");
+    if (!(d >= lo && d <= hi)) {
+        return std::string("\"") + what + "\" must be a number from " + boundText(lo) + " to " +
+               boundText(hi) + " (" + unit + ")";
     }
+    out = d;
+    return std::nullopt;
+}
+
+std::string Driver::answerText(const Json& answer) {
+    // Bytes that are not UTF-8 (quoted back in an error) are replaced, never a reason to throw.
+    return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Driver::Read Driver::read(const std::string& line) const {
+    if (jsonNesting(line, kMaxNesting) > kMaxNesting)
+        return {{}, error("a command nested deeper than " + std::to_string(kMaxNesting) + " levels")};
     Json req;
     try {
         req = Json::parse(line);
     } catch (const Json::parse_error& e) {
-        return answerText(error(std::string("malformed JSON: ") + e.what()));
+        return {{}, error(std::string("malformed JSON: ") + e.what())};
     } catch (const Json::exception& e) {
         // out_of_range.406: a number beyond the range of a double (1e309).
-        return answerText(error(std::string("a number is out of range: ") + e.what()));
+        return {{}, error(std::string("a number is out of range: ") + e.what())};
     }
-    if (!req.is_object() || !req.contains("cmd") || !req["cmd"].is_string()) {
-        return answerText(error("a command is an object with a string \"cmd\""));
-    }
+    if (!req.is_object() || !req.contains("cmd") || !req["cmd"].is_string())
+        return {{}, error("a command is an object with a string \"cmd\"")};
     const std::string cmd = req["cmd"].get<std::string>();
     auto it = commands_.find(cmd);
-    if (it == commands_.end()) return answerText(error("unknown command \"" + cmd + "\""));
+    if (it == commands_.end()) return {{}, error("unknown command \"" + cmd + "\"")};
+    if (it->second.check) {
+        if (auto fault = it->second.check(req)) return {{}, error(*fault)};
+    }
+    return {std::move(req), std::nullopt};
+}
+
+Driver::Json Driver::run(const Entry& entry, const Json& request) {
     Json answer;
     try {
-        answer = it->second(req);
+        answer = entry.run(request);
     } catch (const std::exception& e) {
         answer = error(std::string("command failed: ") + e.what());
     }
     if (!answer.is_object()) answer = Json::object();
     if (!answer.contains("ok")) answer["ok"] = true;
-    return answerText(answer);
+    return answer;
+}
+
+std::string Driver::handle(const std::string& line) {
+    Read r = read(line);
+    if (r.refusal) return answerText(*r.refusal);
+    const Entry& entry = commands_.at(r.request["cmd"].get<std::string>());
+    // Written before it runs: a recorded command never steps frames, so it sits between the frames it
+    // came between.
+    if (entry.recording == Recording::Kept) session_.recordCommand(r.request);
+    return answerText(run(entry, r.request));
+}
+
+void Driver::replay(const Json& request) {
+    const std::string cmd = request.is_object() && request.contains("cmd") && request["cmd"].is_string()
+                                ? request["cmd"].get<std::string>()
+                                : std::string();
+    auto it = commands_.find(cmd);
+    std::optional<std::string> fault;
+    if (it == commands_.end() || it->second.recording != Recording::Kept) {
+        fault = "not a command a recording keeps";
+    } else if (it->second.check) {
+        fault = it->second.check(request);
+    }
+    if (fault) {
+        session_.engine().log().write("replay: the recorded command " + answerText(request) +
+                                      " is refused: " + *fault);
+        return;
+    }
+    run(it->second, request);
 }
 
 }  // namespace rb

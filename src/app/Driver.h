@@ -19,19 +19,41 @@ class Session;
 // Commands are a stable contract (docs/driver.md); new commands are added, existing ones never change.
 // The core commands come in groups, each in its own file (SceneCommands, StoreCommands, TraceCommands,
 // TypeCommands); the front end adds the others (UI, host, screenshot).
+//
+// A line goes through two steps: read() parses it, looks the command up and checks its arguments (types
+// and ranges) without touching the game; only a request that passed runs. The commands that change the
+// game (Recording::Kept) are written into the session's recording before they run, so that a replay runs
+// them again between the same two frames.
 class Driver {
   public:
     using Json = nlohmann::json;
     // Returns the answer; throw nothing. An answer without "ok" gets {"ok": true} added.
     using Command = std::function<Json(const Json& request)>;
+    // The error text for arguments the command cannot take; nullopt when it may run.
+    using Check = std::function<std::optional<std::string>(const Json& request)>;
+    // Whether a replay needs the command: Kept for what changes the game between frames (a click, a host
+    // message, a load, a saved value); NotNeeded for what only reads, or what the recording holds anyway
+    // (frames and their times, the pointer as each frame samples it).
+    enum class Recording { Kept, NotNeeded };
 
     explicit Driver(Session& session);
     ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
 
+    // A line read and checked: the request when its command may run, else the error answer.
+    struct Read {
+        Json request;
+        std::optional<Json> refusal;
+    };
+    Read read(const std::string& line) const;
     // Handles one line; returns the answer line (without newline).
     std::string handle(const std::string& line);
     bool quitRequested() const { return quit_; }
-    void add(const std::string& name, Command command);
+    void add(const std::string& name, Command command) {
+        add(name, Recording::NotNeeded, {}, std::move(command));
+    }
+    void add(const std::string& name, Recording recording, Check check, Command command);
     // Runs before every frame the driver steps (the autoplay bot hooks in here).
     void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
     // One frame as the driver steps it: the before-frame hook, then the frame.
@@ -41,6 +63,8 @@ class Driver {
     void addInspector(Inspector inspector) { inspectors_.push_back(std::move(inspector)); }
     void inspect(GameObject& object, Json& answer) const;
 
+    // The answer line for `answer` (valid JSON whatever bytes it quotes).
+    static std::string answerText(const Json& answer);
     static Json error(const std::string& message) { return Json{{"ok", false}, {"error", message}}; }
     // Reads the string field `name` of a request; the error text when it is missing or not a string.
     static std::optional<std::string> stringField(const Json& request, const char* name, std::string& out);
@@ -48,13 +72,25 @@ class Driver {
     // the error text, naming `what`, otherwise.
     static std::optional<std::string> integerIn(const Json& value, const char* what, long long lo,
                                                 long long hi, long long& out);
+    // A number from lo to hi (never NaN nor infinite); the error text, naming `what` and `unit`, otherwise.
+    static std::optional<std::string> numberIn(const Json& value, const char* what, double lo, double hi,
+                                               const char* unit, double& out);
 
     // Commands nested deeper than this are refused before they are parsed (JSON arrays and objects).
     static constexpr std::size_t kMaxNesting = 64;
 
   private:
+    struct Entry {
+        Recording recording = Recording::NotNeeded;
+        Check check;
+        Command run;
+    };
+    Json run(const Entry& entry, const Json& request);
+    // A command from the recording being played back, between the frames where it first ran.
+    void replay(const Json& request);
+
     Session& session_;
-    std::map<std::string, Command> commands_;
+    std::map<std::string, Entry> commands_;
     std::function<void()> beforeFrame_;
     std::vector<Inspector> inspectors_;
     bool quit_ = false;

@@ -7,11 +7,10 @@
 #include "app/AutoplayBot.h"
 #include "app/Display.h"
 #include "app/Driver.h"
-#include "app/HostCommands.h"
+#include "app/GameCommands.h"
 #include "app/Options.h"
 #include "app/ScreenshotCommand.h"
 #include "app/Session.h"
-#include "app/UiCommands.h"
 
 namespace rb {
 
@@ -30,8 +29,7 @@ int runHeadless(const Options& options, std::istream& in, std::ostream& out) {
     if (options.autoplay && !session.replaying()) bot.emplace(session.engine());
     if (options.driver) {
         Driver driver(session);
-        addUiCommands(driver, session);
-        addHostCommands(driver, session);
+        addGameCommands(driver, session);
         addScreenshotCommand(driver, session);
         if (bot) driver.setBeforeFrame([&bot] { bot->beforeFrame(); });
         std::string line;
@@ -40,6 +38,12 @@ int runHeadless(const Options& options, std::istream& in, std::ostream& out) {
             out << driver.handle(line) << "\n" << std::flush;
         }
         return 0;
+    }
+    // A replay runs the recorded driver commands between its frames: the driver is there to run them.
+    std::optional<Driver> player;
+    if (session.replaying()) {
+        player.emplace(session);
+        addGameCommands(*player, session);
     }
     std::unique_ptr<Display> display;
     if (!options.screenshot.empty()) {
@@ -50,23 +54,28 @@ int runHeadless(const Options& options, std::istream& in, std::ostream& out) {
             return 1;
         }
     }
+    // A whole replay runs one more frame call than it has frames: that one plays the commands after the
+    // last frame.
     const long frames = options.frames.value_or(
-        session.replaying() ? static_cast<long>(session.replayFrames()) : kDefaultFrames);
+        session.replaying() ? static_cast<long>(session.replayFrames()) + 1 : kDefaultFrames);
+    const long drawn = session.replaying() && !options.frames ? frames - 2 : frames - 1;
+    long ran = 0;
     for (long i = 0; i < frames && !session.replayOver(); ++i) {
         if (bot) bot->beforeFrame();
         // Only the last frame is drawn: the picture is the one that frame's render phase made.
-        if (display && i == frames - 1) {
+        if (display && i == drawn) {
             display->attach(session.engine());
             display->beginFrame(session.engine());
         }
         session.frame();
+        if (!session.replayOver()) ++ran;
     }
     const Engine& e = session.engine();
-    std::cerr << "railblade: ran " << frames << " frames (" << e.time().time << " s of game time), now in "
+    std::cerr << "railblade: ran " << ran << " frames (" << e.time().time << " s of game time), now in "
               << e.activeSceneName() << "\n";
     if (display) {
         std::string error;
-        const bool saved = frames > 0
+        const bool saved = ran > 0
                                ? display->saveLastFrame(options.screenshot.string(), error)
                                : display->screenshot(session.engine(), options.screenshot.string(), error);
         if (!saved) {

@@ -40,47 +40,53 @@ std::optional<std::string> readVideo(const Json& v, SimPolicy::Video& out) {
     return "\"video\" must be \"show\", \"complete\", \"never\" or \"close\"";
 }
 
-Json setPolicy(SimHost& sim, const Json& req) {
-    SimPolicy p = sim.policy();
+// The request's fields over `p`: the error text for an unknown field or a bad value.
+std::optional<std::string> readPolicy(const Json& req, SimPolicy& p) {
     for (const auto& [key, v] : req.items()) {
         if (key == "cmd") continue;
         if (key == "video") {
-            if (auto fault = readVideo(v, p.video)) return Driver::error(*fault);
+            if (auto fault = readVideo(v, p.video)) return fault;
         } else if (key == "frames") {
-            if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 1'000'000)
-                return Driver::error("\"frames\" must be an integer from 0 to 1000000");
-            p.completeAfterFrames = v.get<int>();
+            long long n = 0;
+            if (auto fault = Driver::integerIn(v, "frames", 0, 1'000'000, n)) return fault;
+            p.completeAfterFrames = static_cast<int>(n);
         } else if (key == "missing") {
-            if (!v.is_array()) return Driver::error("\"missing\" must be an array of method names");
+            if (!v.is_array()) return "\"missing\" must be an array of method names";
             p.missing.clear();
             for (const Json& m : v) {
-                if (!m.is_string()) return Driver::error("\"missing\" must be an array of method names");
+                if (!m.is_string()) return "\"missing\" must be an array of method names";
                 p.missing.insert(m.get<std::string>());
             }
         } else if (key == "answers") {
-            if (!v.is_object()) return Driver::error("\"answers\" must map request methods to strings");
+            if (!v.is_object()) return "\"answers\" must map request methods to strings";
             p.answers.clear();
             for (const auto& [method, answer] : v.items()) {
-                if (!answer.is_string())
-                    return Driver::error("the answer to " + method + " must be a string");
+                if (!answer.is_string()) return "the answer to " + method + " must be a string";
                 p.answers[method] = answer.get<std::string>();
             }
         } else {
-            return Driver::error("host.policy has no field \"" + key +
-                                 "\" (fields: video, frames, missing, answers)");
+            return "host.policy has no field \"" + key + "\" (fields: video, frames, missing, answers)";
         }
     }
+    return std::nullopt;
+}
+
+Json setPolicy(SimHost& sim, const Json& req) {
+    SimPolicy p = sim.policy();
+    readPolicy(req, p);  // checked before it ran
     sim.setPolicy(p);
     return Json{{"policy", policyJson(p)}};
 }
 
-Json message(Engine& e, const Json& req) {
+std::optional<std::string> checkMessage(const Json& req) {
     for (const char* k : {"object", "method"}) {
-        if (!req.contains(k) || !req[k].is_string())
-            return Driver::error(std::string("\"") + k + "\" must be a string");
+        if (!req.contains(k) || !req[k].is_string()) return std::string("\"") + k + "\" must be a string";
     }
-    if (req.contains("value") && !req["value"].is_string())
-        return Driver::error("\"value\" must be a string");
+    if (req.contains("value") && !req["value"].is_string()) return "\"value\" must be a string";
+    return std::nullopt;
+}
+
+Json message(Engine& e, const Json& req) {
     e.host().post({req["object"].get<std::string>(), req["method"].get<std::string>(),
                    req.value("value", std::string())});
     return Json::object();
@@ -100,11 +106,19 @@ void addHostCommands(Driver& driver, Session& session) {
             calls.push_back(Json{{"method", c.method}, {"args", c.args}, {"result", enumName(c.status)}});
         return Json{{"calls", calls}, {"showing", showingJson(s->showing())}};
     });
-    driver.add("host.message", [&e](const Json& req) { return message(e, req); });
-    driver.add("host.policy", [sim, noSim](const Json& req) -> Json {
-        SimHost* s = sim();
-        return s ? setPolicy(*s, req) : noSim();
-    });
+    using Recording = Driver::Recording;
+    driver.add("host.message", Recording::Kept, checkMessage,
+               [&e](const Json& req) { return message(e, req); });
+    driver.add(
+        "host.policy", Recording::Kept,
+        [](const Json& req) {
+            SimPolicy p;
+            return readPolicy(req, p);
+        },
+        [sim, noSim](const Json& req) -> Json {
+            SimHost* s = sim();
+            return s ? setPolicy(*s, req) : noSim();
+        });
 }
 
 }  // namespace rb

@@ -30,8 +30,8 @@ std::string usageText() {
            "  --frames N             headless: stop after N frames\n"
            "  --fps N                headless: frames per second of simulated real time (default 60)\n"
            "  --screenshot FILE      headless: write the frame after --frames frames as PNG\n"
-           "  --record FILE          write the play (seed, clock, saved values, frame times, pointer) to "
-           "FILE\n"
+           "  --record FILE          write the play (seed, clock, saved values, frame times, pointer, and\n"
+           "                         with --driver the commands that change the game) to FILE\n"
            "  --replay FILE          play a recording back: the same game events and saved values\n"
            "                         (on an in-memory store unless --store names a new file)\n"
            "  --trace FILE           write every game event raised, and at the end the saved values, to "
@@ -121,12 +121,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         }
     }
     if (o.driver) o.headless = true;
-    if ((!o.record.empty() || !o.replay.empty()) && o.driver) {
-        error = "--record and --replay work with the window or --headless, not with --driver";
-        return std::nullopt;
-    }
-    if (!o.trace.empty() && o.driver) {
-        error = "--trace works without --driver (the driver hands out the events itself: \"events\")";
+    if (!o.replay.empty() && o.driver) {
+        error = "--replay plays the recorded driver commands itself: run it without --driver";
         return std::nullopt;
     }
     if (!o.record.empty() && !o.replay.empty()) {

@@ -1,10 +1,14 @@
 #include "app/PlayRecording.h"
 
 #include <bit>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include <nlohmann/json.hpp>
 
+#include "app/Driver.h"
+#include "platform/scene/JsonDepth.h"
 #include "platform/store/ValueStore.h"
 
 namespace rb {
@@ -13,19 +17,45 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr int kVersion = 1;
+constexpr const char* kMagic = "railblade-recording";
 
 std::uint32_t bits(float f) {
     return std::bit_cast<std::uint32_t>(f);
 }
 
+// A float written as its bits; nullopt for anything else, or for NaN and infinity when `finite`.
+std::optional<float> floatOf(const Json& j) {
+    if (!j.is_number_unsigned() || j.get<std::uint64_t>() > UINT32_MAX) return std::nullopt;
+    const float f = std::bit_cast<float>(j.get<std::uint32_t>());
+    if (!std::isfinite(f)) return std::nullopt;
+    return f;
+}
+
 std::optional<StoredValue> valueOf(const Json& j) {
     if (!j.is_object() || j.size() != 1) return std::nullopt;
-    if (j.contains("int") && j["int"].is_number_integer()) return StoredValue{j["int"].get<int>()};
-    if (j.contains("float") && j["float"].is_number_unsigned())
-        return StoredValue{std::bit_cast<float>(j["float"].get<std::uint32_t>())};
+    if (j.contains("int") && j["int"].is_number_integer()) {
+        long long n = 0;
+        if (Driver::integerIn(j["int"], "int", INT_MIN, INT_MAX, n)) return std::nullopt;
+        return StoredValue{static_cast<int>(n)};
+    }
+    if (j.contains("float")) {
+        if (auto f = floatOf(j["float"])) return StoredValue{*f};
+        return std::nullopt;
+    }
     if (j.contains("text") && j["text"].is_string()) return StoredValue{j["text"].get<std::string>()};
     return std::nullopt;
+}
+
+std::optional<glm::ivec2> screenOf(const Json& j) {
+    long long w = 0, h = 0;
+    if (!j.is_array() || j.size() != 2 || Driver::integerIn(j[0], "width", 1, 8192, w) ||
+        Driver::integerIn(j[1], "height", 1, 8192, h))
+        return std::nullopt;
+    return glm::ivec2(static_cast<int>(w), static_cast<int>(h));
+}
+
+Json screenJson(glm::ivec2 s) {
+    return Json::array({s.x, s.y});
 }
 
 }  // namespace
@@ -54,15 +84,15 @@ std::unique_ptr<PlayRecorder> PlayRecorder::create(const std::filesystem::path& 
     }
     Json store = Json::array();
     for (const auto& [key, value] : header.store) store.push_back(Json{key, exactJson(value)});
-    const Json head{{"railblade-recording", kVersion},
-                    {"seed", header.seed},
-                    {"clock", header.clock.toString()},
-                    {"store", store}};
-    r->out_ << head.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n" << std::flush;
+    const Json head{
+        {kMagic, PlayReplayer::kVersion},      {"seed", header.seed},   {"clock", header.clock.toString()},
+        {"screen", screenJson(header.screen)}, {"video", header.video}, {"store", store}};
+    r->out_ << Driver::answerText(head) << "\n" << std::flush;
+    r->screen_ = header.screen;
     return r;
 }
 
-void PlayRecorder::frame(float dt, const Pointer& pointer) {
+void PlayRecorder::frame(float dt, const Pointer& pointer, glm::ivec2 screen) {
     // Positions as bits too: a replay must sample the very same floats.
     Json line{{"dt", bits(dt)},
               {"at", {bits(pointer.rawPosition().x), bits(pointer.rawPosition().y)}},
@@ -75,7 +105,21 @@ void PlayRecorder::frame(float dt, const Pointer& pointer) {
         }
         line["events"] = events;
     }
+    if (screen != screen_) {
+        line["screen"] = screenJson(screen);
+        screen_ = screen;
+    }
     out_ << line.dump() << "\n" << std::flush;
+    ++frames_;
+}
+
+void PlayRecorder::command(const Json& request) {
+    out_ << Driver::answerText(Json{{"command", request}}) << "\n" << std::flush;
+    ++commands_;
+}
+
+void PlayRecorder::finish() {
+    out_ << Json{{"end", {{"frames", frames_}, {"commands", commands_}}}}.dump() << "\n" << std::flush;
 }
 
 std::unique_ptr<PlayReplayer> PlayReplayer::load(const std::filesystem::path& file, std::string& error) {
@@ -84,20 +128,34 @@ std::unique_ptr<PlayReplayer> PlayReplayer::load(const std::filesystem::path& fi
         error = "cannot read the recording " + file.string();
         return nullptr;
     }
+    return read(in, file.string(), error);
+}
+
+std::unique_ptr<PlayReplayer> PlayReplayer::read(std::istream& in, const std::string& label,
+                                                 std::string& error) {
     std::unique_ptr<PlayReplayer> r(new PlayReplayer());
     std::string line;
     int number = 0;
+    bool ended = false;
+    long commands = 0;
+    std::vector<Json> pending;  // commands waiting for the frame they came before
     auto fault = [&](const std::string& what) {
-        error = file.string() + ": line " + std::to_string(number) + ": " + what;
+        error = label + ": line " + std::to_string(number) + ": " + what;
         return nullptr;
     };
     while (std::getline(in, line)) {
         ++number;
+        if (ended) return fault("a line after the closing line");
+        // A command line holds a driver request, at most as deep as the driver takes one.
+        if (jsonNesting(line, Driver::kMaxNesting + 2) > Driver::kMaxNesting + 2)
+            return fault("nested too deep");
         const Json j = Json::parse(line, nullptr, false);
-        if (!j.is_object()) return fault("not a JSON object");
+        if (!j.is_object()) return fault("not a JSON object (the file is damaged or cut)");
         if (number == 1) {
-            if (!j.contains("railblade-recording") || j["railblade-recording"] != kVersion)
-                return fault("not a railblade recording of version " + std::to_string(kVersion));
+            if (!j.contains(kMagic)) return fault("not a railblade recording");
+            if (!j[kMagic].is_number_integer() || j[kMagic] != kVersion)
+                return fault("a recording of version " + j[kMagic].dump() + "; this program plays version " +
+                             std::to_string(kVersion));
             if (!j.contains("seed") || !j["seed"].is_number_unsigned()) return fault("\"seed\" missing");
             r->header_.seed = j["seed"].get<std::uint64_t>();
             const auto clock = j.contains("clock") && j["clock"].is_string()
@@ -105,6 +163,11 @@ std::unique_ptr<PlayReplayer> PlayReplayer::load(const std::filesystem::path& fi
                                    : std::nullopt;
             if (!clock) return fault("\"clock\" missing");
             r->header_.clock = *clock;
+            const auto screen = j.contains("screen") ? screenOf(j["screen"]) : std::nullopt;
+            if (!screen) return fault("\"screen\" must be [width, height], each from 1 to 8192");
+            r->header_.screen = *screen;
+            if (!j.contains("video") || !j["video"].is_string()) return fault("\"video\" missing");
+            r->header_.video = j["video"].get<std::string>();
             if (!j.contains("store") || !j["store"].is_array()) return fault("\"store\" missing");
             for (const Json& e : j["store"]) {
                 const auto value =
@@ -114,31 +177,65 @@ std::unique_ptr<PlayReplayer> PlayReplayer::load(const std::filesystem::path& fi
             }
             continue;
         }
+        if (j.contains("command")) {
+            if (!j["command"].is_object()) return fault("a command must be a driver request");
+            pending.push_back(j["command"]);
+            ++commands;
+            continue;
+        }
+        if (j.contains("end")) {
+            const Json& e = j["end"];
+            if (!e.is_object() || e.value("frames", Json()) != r->frames_.size() ||
+                e.value("commands", Json()) != commands)
+                return fault("the closing line does not match the frames and commands before it");
+            ended = true;
+            continue;
+        }
         PlayFrame f;
-        if (!j.contains("dt") || !j["dt"].is_number_unsigned() || !j.contains("at") || !j["at"].is_array() ||
-            j["at"].size() != 2 || !j.contains("down") || !j["down"].is_boolean())
+        const auto dt = j.contains("dt") ? floatOf(j["dt"]) : std::nullopt;
+        if (!dt || *dt < 0.0f || !j.contains("at") || !j["at"].is_array() || j["at"].size() != 2 ||
+            !j.contains("down") || !j["down"].is_boolean())
             return fault("a frame needs \"dt\", \"at\" and \"down\"");
-        f.dt = std::bit_cast<float>(j["dt"].get<std::uint32_t>());
-        f.at = {std::bit_cast<float>(j["at"][0].get<std::uint32_t>()),
-                std::bit_cast<float>(j["at"][1].get<std::uint32_t>())};
+        const auto x = floatOf(j["at"][0]);
+        const auto y = floatOf(j["at"][1]);
+        if (!x || !y) return fault("a pointer position must be two finite floats");
+        f.dt = *dt;
+        f.at = {*x, *y};
         f.down = j["down"].get<bool>();
         if (j.contains("events")) {
+            if (!j["events"].is_array()) return fault("\"events\" must be a list");
             for (const Json& e : j["events"]) {
-                if (!e.is_array() || e.size() != 3 || !e[0].is_string() || !e[1].is_number_unsigned() ||
-                    !e[2].is_number_unsigned())
-                    return fault("a pointer event needs [kind, x, y]");
+                const bool kind = e.is_array() && e.size() == 3 && (e[0] == "press" || e[0] == "release");
+                const auto ex = kind ? floatOf(e[1]) : std::nullopt;
+                const auto ey = kind ? floatOf(e[2]) : std::nullopt;
+                if (!ex || !ey) return fault("a pointer event needs [\"press\" or \"release\", x, y]");
                 Pointer::Transition t;
                 t.kind =
                     e[0] == "press" ? Pointer::Transition::Kind::Press : Pointer::Transition::Kind::Release;
-                t.position = {std::bit_cast<float>(e[1].get<std::uint32_t>()),
-                              std::bit_cast<float>(e[2].get<std::uint32_t>())};
+                t.position = {*ex, *ey};
                 f.transitions.push_back(t);
             }
         }
+        if (j.contains("screen")) {
+            f.screen = screenOf(j["screen"]);
+            if (!f.screen) return fault("\"screen\" must be [width, height], each from 1 to 8192");
+        }
+        f.commandsBefore = std::exchange(pending, {});
         r->frames_.push_back(std::move(f));
     }
     if (number == 0) return fault("empty");
+    if (!ended)
+        return fault("the recording is cut short: its closing line is missing (was the play killed?)");
+    r->trailing_ = std::move(pending);
     return r;
+}
+
+bool PlayReplayer::hasCommands() const {
+    if (!trailing_.empty()) return true;
+    for (const PlayFrame& f : frames_) {
+        if (!f.commandsBefore.empty()) return true;
+    }
+    return false;
 }
 
 std::optional<PlayFrame> PlayReplayer::next() {

@@ -14,8 +14,7 @@ namespace {
 using Json = Driver::Json;
 
 Json screenshot(std::unique_ptr<Display>& display, Engine& engine, const Json& req) {
-    std::string file;
-    if (auto f = Driver::stringField(req, "file", file)) return Driver::error(*f);
+    const std::string file = req["file"].get<std::string>();
     std::string error;
     if (!display) display = Display::openOffscreen(engine, error);
     if (!display) return Driver::error("no GL context for screenshots: " + error);
@@ -29,8 +28,13 @@ Json screenshot(std::unique_ptr<Display>& display, Engine& engine, const Json& r
 void addScreenshotCommand(Driver& driver, Session& session) {
     Engine& engine = session.engine();
     auto display = std::make_shared<std::unique_ptr<Display>>();
-    driver.add("screenshot",
-               [display, &engine](const Json& req) { return screenshot(*display, engine, req); });
+    driver.add(
+        "screenshot", Driver::Recording::NotNeeded,
+        [](const Json& req) {
+            std::string file;
+            return Driver::stringField(req, "file", file);
+        },
+        [display, &engine](const Json& req) { return screenshot(*display, engine, req); });
 }
 
 }  // namespace rb

@@ -45,6 +45,20 @@ Session::Session(const Options& options) : options_(options) {
     // watches or closes; headless, reward videos complete unseen unless the driver says otherwise.
     SimPolicy policy;
     if (!options.headless) policy.video = SimPolicy::Video::Show;
+    if (replayer_) {
+        // The host shows videos as it did in the play, whichever front end plays it back.
+        bool known = false;
+        for (auto mode : {SimPolicy::Video::Show, SimPolicy::Video::Complete, SimPolicy::Video::Never,
+                          SimPolicy::Video::Close}) {
+            if (enumName(mode) == replayer_->header().video) {
+                policy.video = mode;
+                known = true;
+            }
+        }
+        if (!known)
+            setupFault_ = "--replay: the recording's host video policy \"" + replayer_->header().video +
+                          "\" is unknown";
+    }
     engine_->host().setActivity(std::make_unique<SimHost>(*engine_, std::move(policy)));
     if (replayer_ && storeRefusal_.empty()) {
         ValueStore& store = engine_->store();
@@ -72,6 +86,8 @@ Session::Session(const Options& options) : options_(options) {
 }
 
 Session::~Session() {
+    if (recorder_) recorder_->finish();
+    flushEvents();
     if (!trace_.is_open()) return;
     nlohmann::json store = nlohmann::json::array();
     for (const auto& [key, value] : storeContents(engine_->store())) store.push_back({key, exactJson(value)});
@@ -83,6 +99,11 @@ std::size_t Session::replayFrames() const {
     return replayer_ ? replayer_->frameCount() : 0;
 }
 
+std::optional<glm::ivec2> Session::replayScreen() const {
+    if (!replayer_) return std::nullopt;
+    return replayer_->header().screen;
+}
+
 std::optional<std::string> Session::storeFault() const {
     if (storeRefusal_.empty()) return std::nullopt;
     return "--store: " + storeRefusal_;
@@ -91,10 +112,14 @@ std::optional<std::string> Session::storeFault() const {
 std::optional<std::string> Session::start() {
     if (auto fault = storeFault()) return fault;
     if (!setupFault_.empty()) return setupFault_;
+    if (replayer_) engine_->setScreenSize(replayer_->header().screen);
     if (!options_.record.empty()) {
         PlayHeader header;
         header.seed = engine_->random().seed();
         header.clock = engine_->clock().now();
+        header.screen = engine_->screenSize();
+        const SimHost* sim = engine_->host().activityAs<SimHost>();
+        header.video = sim ? std::string(enumName(sim->policy().video)) : std::string();
         header.store = storeContents(engine_->store());
         recorder_ = PlayRecorder::create(options_.record, header, setupFault_);
         if (!recorder_) return "--record: " + setupFault_;
@@ -102,22 +127,27 @@ std::optional<std::string> Session::start() {
     return engine_->loadSceneNow(0);
 }
 
-void Session::frame(std::optional<float> dt) {
-    float seconds = dt ? *dt : 1.0f / static_cast<float>(options_.fps);
-    if (replayer_) {
-        const std::optional<PlayFrame> next = replayer_->next();
-        if (!next) {
-            replayOver_ = true;
-            return;
-        }
-        PlayReplayer::apply(*next, engine_->pointer());
-        seconds = next->dt;
-    }
-    if (recorder_) recorder_->frame(seconds, engine_->pointer());
-    engine_->step(seconds);
+void Session::recordCommand(const nlohmann::json& request) {
+    if (recorder_) recorder_->command(request);
+}
+
+void Session::keepEventsForDriver() {
+    if (!options_.driver) return;  // a replay's driver only plays the recorded commands
+    keepEvents_ = true;
+    engine_->setEventCapture(true);
+}
+
+std::vector<Engine::RaisedEvent> Session::takeEvents() {
+    flushEvents();
+    return std::exchange(kept_, {});
+}
+
+void Session::flushEvents() {
+    if (!trace_.is_open() && !keepEvents_) return;
+    std::vector<Engine::RaisedEvent> events = engine_->takeEvents();
     if (trace_.is_open()) {
         const long frame = static_cast<long>(engine_->time().frameCount);
-        for (const auto& ev : engine_->takeEvents()) {
+        for (const auto& ev : events) {
             nlohmann::json payload;  // null, a number or a name, as the driver shows it
             if (const int* n = std::get_if<int>(&ev.payload)) payload = *n;
             if (const std::string* name = std::get_if<std::string>(&ev.payload)) payload = *name;
@@ -126,6 +156,41 @@ void Session::frame(std::optional<float> dt) {
                    << "\n";
         }
     }
+    if (keepEvents_)
+        kept_.insert(kept_.end(), std::make_move_iterator(events.begin()),
+                     std::make_move_iterator(events.end()));
+}
+
+void Session::playCommands(const std::vector<nlohmann::json>& requests) {
+    for (const nlohmann::json& request : requests) {
+        if (player_) {
+            player_(request);
+        } else {
+            engine_->log().write("replay: no driver to run the recorded command " + request.dump());
+        }
+    }
+}
+
+void Session::frame(std::optional<float> dt) {
+    float seconds = dt ? *dt : 1.0f / static_cast<float>(options_.fps);
+    if (replayer_) {
+        if (replayOver_) return;
+        const std::optional<PlayFrame> next = replayer_->next();
+        if (!next) {
+            playCommands(replayer_->trailingCommands());
+            replayOver_ = true;
+            return;
+        }
+        playCommands(next->commandsBefore);
+        if (next->screen) engine_->setScreenSize(*next->screen);
+        PlayReplayer::apply(*next, engine_->pointer());
+        seconds = next->dt;
+    }
+    // Events raised between frames (by driver commands) carry the number of the frame before them.
+    flushEvents();
+    if (recorder_) recorder_->frame(seconds, engine_->pointer(), engine_->screenSize());
+    engine_->step(seconds);
+    flushEvents();
 }
 
 }  // namespace rb

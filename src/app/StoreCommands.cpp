@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/Driver.h"
@@ -31,44 +32,56 @@ Json valueJson(const StoredValue& v) {
     return std::visit([](const auto& x) { return Json(x); }, v);
 }
 
-Json get(ValueStore& store, const Json& req) {
+std::optional<std::string> checkKey(const Json& req) {
     std::string key;
-    if (auto f = Driver::stringField(req, "key", key)) return Driver::error(*f);
-    auto v = readValue(store, key);
+    return Driver::stringField(req, "key", key);
+}
+
+Json get(ValueStore& store, const Json& req) {
+    auto v = readValue(store, req["key"].get<std::string>());
     if (!v) return Json{{"exists", false}, {"type", nullptr}, {"value", nullptr}};
     return Json{{"exists", true}, {"type", typeText(valueTypeOf(*v))}, {"value", valueJson(*v)}};
 }
 
-Json set(ValueStore& store, const Json& req) {
+std::optional<std::string> checkSet(const Json& req) {
     std::string key, type;
-    if (auto f = Driver::stringField(req, "key", key)) return Driver::error(*f);
-    if (auto f = Driver::stringField(req, "type", type)) return Driver::error(*f);
-    if (!req.contains("value")) return Driver::error("store.set needs \"value\"");
+    if (auto f = Driver::stringField(req, "key", key)) return f;
+    if (auto f = Driver::stringField(req, "type", type)) return f;
+    if (!req.contains("value")) return "store.set needs \"value\"";
     const Json& v = req["value"];
     if (type == "int") {
         long long n = 0;
         if (auto f = Driver::integerIn(v, "value", INT32_MIN, INT32_MAX, n))
-            return Driver::error(*f + " (an int of 32 bits)");
-        store.setInt(key, static_cast<int>(n));
+            return *f + " (an int of 32 bits)";
     } else if (type == "float") {
         // A float holds at most 3.4e38; beyond that it would be saved as infinity and read back as null.
         const double d = v.is_number() ? v.get<double>() : 0.0;
         if (!v.is_number() || !std::isfinite(d) || std::fabs(d) > static_cast<double>(FLT_MAX))
-            return Driver::error("a float value must be a number from -3.4e38 to 3.4e38");
-        store.setFloat(key, static_cast<float>(d));
+            return "a float value must be a number from -3.4e38 to 3.4e38";
     } else if (type == "text") {
-        if (!v.is_string()) return Driver::error("a text value must be a string");
-        store.setString(key, v.get<std::string>());
+        if (!v.is_string()) return "a text value must be a string";
     } else {
-        return Driver::error("\"type\" must be \"int\", \"float\" or \"text\"");
+        return "\"type\" must be \"int\", \"float\" or \"text\"";
+    }
+    return std::nullopt;
+}
+
+Json set(ValueStore& store, const Json& req) {
+    const std::string key = req["key"].get<std::string>();
+    const std::string type = req["type"].get<std::string>();
+    const Json& v = req["value"];
+    if (type == "int") {
+        store.setInt(key, v.get<int>());
+    } else if (type == "float") {
+        store.setFloat(key, static_cast<float>(v.get<double>()));
+    } else {
+        store.setString(key, v.get<std::string>());
     }
     return Json::object();
 }
 
 Json remove(ValueStore& store, const Json& req) {
-    std::string key;
-    if (auto f = Driver::stringField(req, "key", key)) return Driver::error(*f);
-    store.deleteKey(key);
+    store.deleteKey(req["key"].get<std::string>());
     return Json::object();
 }
 
@@ -85,9 +98,12 @@ Json dump(ValueStore& store) {
 
 void addStoreCommands(Driver& driver, Session& session) {
     Engine& e = session.engine();
-    driver.add("store.get", [&e](const Json& req) { return get(e.store(), req); });
-    driver.add("store.set", [&e](const Json& req) { return set(e.store(), req); });
-    driver.add("store.delete", [&e](const Json& req) { return remove(e.store(), req); });
+    using Recording = Driver::Recording;
+    driver.add("store.get", Recording::NotNeeded, checkKey,
+               [&e](const Json& req) { return get(e.store(), req); });
+    driver.add("store.set", Recording::Kept, checkSet, [&e](const Json& req) { return set(e.store(), req); });
+    driver.add("store.delete", Recording::Kept, checkKey,
+               [&e](const Json& req) { return remove(e.store(), req); });
     driver.add("store.dump", [&e](const Json&) { return dump(e.store()); });
 }
 

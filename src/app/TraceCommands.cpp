@@ -25,9 +25,9 @@ Json payloadJson(const EventPayload& p) {
         p);
 }
 
-Json events(Engine& e) {
+Json events(Session& session) {
     Json list = Json::array();
-    for (auto& ev : e.takeEvents())
+    for (auto& ev : session.takeEvents())
         list.push_back(Json{{"name", ev.name}, {"payload", payloadJson(ev.payload)}});
     return Json{{"events", list}};
 }
@@ -36,9 +36,9 @@ Json events(Engine& e) {
 
 void addTraceCommands(Driver& driver, Session& session) {
     Engine& e = session.engine();
-    e.setEventCapture(true);
+    session.keepEventsForDriver();
     driver.add("log", [&e](const Json&) { return Json{{"lines", e.log().takeNew()}}; });
-    driver.add("events", [&e](const Json&) { return events(e); });
+    driver.add("events", [&session](const Json&) { return events(session); });
 }
 
 }  // namespace rb

@@ -1,5 +1,6 @@
 #include "app/TypeCommands.h"
 
+#include <optional>
 #include <string>
 
 #include "app/Driver.h"
@@ -21,35 +22,44 @@ bool splitMember(const std::string& s, std::string& type, std::string& member) {
     return true;
 }
 
-Json readStatic(const TypeRegistry& types, const Json& req) {
+std::optional<std::string> checkStatic(const TypeRegistry& types, const Json& req) {
     std::string name, type, member;
-    if (auto f = Driver::stringField(req, "name", name)) return Driver::error(*f);
-    if (!splitMember(name, type, member)) return Driver::error("\"name\" must look like \"Type.member\"");
+    if (auto f = Driver::stringField(req, "name", name)) return f;
+    if (!splitMember(name, type, member)) return "\"name\" must look like \"Type.member\"";
     const TypeInfo* t = types.find(type);
-    if (!t) return Driver::error("unknown type \"" + type + "\"");
-    auto it = t->statics.find(member);
-    if (it == t->statics.end())
-        return Driver::error("\"" + name + "\" is not a registered class-wide member");
-    return Json{{"value", it->second()}};
+    if (!t) return "unknown type \"" + type + "\"";
+    if (!t->statics.count(member)) return "\"" + name + "\" is not a registered class-wide member";
+    return std::nullopt;
+}
+
+Json readStatic(const TypeRegistry& types, const Json& req) {
+    std::string type, member;
+    splitMember(req["name"].get<std::string>(), type, member);
+    return Json{{"value", types.find(type)->statics.at(member)()}};
+}
+
+// The target and the operation exist; the operation checks its own arguments when it runs.
+std::optional<std::string> checkCall(const TypeRegistry& types, const Json& req) {
+    std::string target, method, type, member;
+    if (auto f = Driver::stringField(req, "target", target)) return f;
+    if (auto f = Driver::stringField(req, "method", method)) return f;
+    if (!splitMember(target, type, member)) return "\"target\" must look like \"Type.singleton\"";
+    const TypeInfo* t = types.find(type);
+    if (!t) return "unknown type \"" + type + "\"";
+    if (!t->singletons.count(member)) return "\"" + target + "\" is not a registered singleton";
+    if (!t->methods.count(method)) return "\"" + type + "." + method + "\" is not a registered operation";
+    return std::nullopt;
 }
 
 Json call(const TypeRegistry& types, const Json& req) {
-    std::string target, method, type, member;
-    if (auto f = Driver::stringField(req, "target", target)) return Driver::error(*f);
-    if (auto f = Driver::stringField(req, "method", method)) return Driver::error(*f);
-    if (!splitMember(target, type, member))
-        return Driver::error("\"target\" must look like \"Type.singleton\"");
+    std::string type, member;
+    const std::string target = req["target"].get<std::string>();
+    splitMember(target, type, member);
     const TypeInfo* t = types.find(type);
-    if (!t) return Driver::error("unknown type \"" + type + "\"");
-    auto s = t->singletons.find(member);
-    if (s == t->singletons.end()) return Driver::error("\"" + target + "\" is not a registered singleton");
-    auto m = t->methods.find(method);
-    if (m == t->methods.end())
-        return Driver::error("\"" + type + "." + method + "\" is not a registered operation");
-    Component* c = s->second();
+    Component* c = t->singletons.at(member)();
     if (!c) return Driver::error("\"" + target + "\" is not set");
     const Json args = req.contains("args") ? req["args"] : Json::array();
-    if (auto fault = m->second(*c, args)) return Driver::error(*fault);
+    if (auto fault = t->methods.at(req["method"].get<std::string>())(*c, args)) return Driver::error(*fault);
     return Json::object();
 }
 
@@ -57,8 +67,13 @@ Json call(const TypeRegistry& types, const Json& req) {
 
 void addTypeCommands(Driver& driver, Session& session) {
     const TypeRegistry& types = session.engine().types();
-    driver.add("static", [&types](const Json& req) { return readStatic(types, req); });
-    driver.add("call", [&types](const Json& req) { return call(types, req); });
+    using Recording = Driver::Recording;
+    driver.add(
+        "static", Recording::NotNeeded, [&types](const Json& req) { return checkStatic(types, req); },
+        [&types](const Json& req) { return readStatic(types, req); });
+    driver.add(
+        "call", Recording::Kept, [&types](const Json& req) { return checkCall(types, req); },
+        [&types](const Json& req) { return call(types, req); });
 }
 
 }  // namespace rb

@@ -1,5 +1,6 @@
 #include "app/UiCommands.h"
 
+#include <optional>
 #include <string>
 
 #include "app/Driver.h"
@@ -28,8 +29,12 @@ std::string quoted(const GameObject* go) {
     return go ? "\"" + go->path() + "\"" : std::string("nothing");
 }
 
+std::optional<std::string> checkClick(const Json& req) {
+    std::string path;
+    return Driver::stringField(req, "path", path);
+}
+
 Json click(Engine& e, const Json& req) {
-    if (!req.contains("path") || !req["path"].is_string()) return Driver::error("\"path\" must be a string");
     const std::string path = req["path"].get<std::string>();
     GameObject* go = e.find(path);
     if (!go) return Driver::error("no object at \"" + path + "\"");
@@ -67,25 +72,37 @@ Json click(Engine& e, const Json& req) {
     return Json{{"hit", hit->path()}, {"position", at}};
 }
 
-Json pointer(Engine& e, const Json& req) {
+// Screen pixels, with room for a pointer dragged off the screen; a float holds them exactly enough.
+constexpr double kMaxPointerPixels = 1e6;
+
+std::optional<std::string> checkPointer(const Json& req) {
     for (const char* k : {"x", "y"}) {
-        if (!req.contains(k) || !req[k].is_number())
-            return Driver::error(std::string("\"") + k + "\" must be a number");
+        double v = 0.0;
+        if (!req.contains(k)) return std::string("\"") + k + "\" must be a number";
+        if (auto f = Driver::numberIn(req[k], k, -kMaxPointerPixels, kMaxPointerPixels, "screen pixels", v))
+            return f;
     }
-    if (!req.contains("down") || !req["down"].is_boolean())
-        return Driver::error("\"down\" must be true or false");
-    e.pointer().pointerEvent(req["x"].get<float>(), req["y"].get<float>(), req["down"].get<bool>());
+    if (!req.contains("down") || !req["down"].is_boolean()) return "\"down\" must be true or false";
+    return std::nullopt;
+}
+
+Json pointer(Engine& e, const Json& req) {
+    e.pointer().pointerEvent(static_cast<float>(req["x"].get<double>()),
+                             static_cast<float>(req["y"].get<double>()), req["down"].get<bool>());
     return Json::object();
 }
 
 // The screen size the UI is laid out for (and a first screenshot is drawn at): a phone or tablet shape.
-Json screen(Engine& e, const Json& req) {
+std::optional<std::string> checkScreen(const Json& req) {
     for (const char* k : {"width", "height"}) {
-        if (!req.contains(k) || !req[k].is_number_integer() || req[k].get<long long>() < 1 ||
-            req[k].get<long long>() > 8192)
-            return Driver::error(std::string("\"") + k +
-                                 "\" must be a whole number of pixels from 1 to 8192");
+        long long n = 0;
+        if (!req.contains(k) || Driver::integerIn(req[k], k, 1, 8192, n))
+            return std::string("\"") + k + "\" must be a whole number of pixels from 1 to 8192";
     }
+    return std::nullopt;
+}
+
+Json screen(Engine& e, const Json& req) {
     e.setScreenSize({req["width"].get<int>(), req["height"].get<int>()});
     return Json{{"width", e.screenSize().x}, {"height", e.screenSize().y}};
 }
@@ -94,9 +111,13 @@ Json screen(Engine& e, const Json& req) {
 
 void addUiCommands(Driver& driver, Session& session) {
     Engine& e = session.engine();
-    driver.add("pointer", [&e](const Json& req) { return pointer(e, req); });
-    driver.add("click", [&e](const Json& req) { return click(e, req); });
-    driver.add("screen", [&e](const Json& req) { return screen(e, req); });
+    using Recording = Driver::Recording;
+    // Each frame's recorded pointer sample holds what "pointer" did; a click is dispatched at once,
+    // outside the pointer, and the screen size moves every hit.
+    driver.add("pointer", Recording::NotNeeded, checkPointer,
+               [&e](const Json& req) { return pointer(e, req); });
+    driver.add("click", Recording::Kept, checkClick, [&e](const Json& req) { return click(e, req); });
+    driver.add("screen", Recording::Kept, checkScreen, [&e](const Json& req) { return screen(e, req); });
     driver.addInspector([](GameObject& go, Json& out) {
         if (const Text* t = go.getComponent<Text>()) out["text"] = t->text();
         if (const Image* i = go.getComponent<Image>()) out["fill"] = i->fillAmount();

@@ -8,6 +8,8 @@
 
 #include "app/AutoplayBot.h"
 #include "app/Display.h"
+#include "app/Driver.h"
+#include "app/GameCommands.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "platform/input/sdl/SdlInput.h"
@@ -34,6 +36,11 @@ int runWindow(const Options& options) {
     go.surface = SurfaceKind::Window;
     go.title = "railblade";
     go.fit = WindowFit::FitDisplay;
+    if (auto screen = session.replayScreen()) {
+        // The play's own screen: at that size (when the display has room) the picture is the play's too.
+        go.width = screen->x;
+        go.height = screen->y;
+    }
     std::string error;
     bool noDisplay = false;
     auto display = Display::open(go, session.engine(), error, &noDisplay);
@@ -50,6 +57,13 @@ int runWindow(const Options& options) {
     }
     std::optional<AutoplayBot> bot;
     if (options.autoplay && !session.replaying()) bot.emplace(session.engine());
+    // A replay runs the recorded driver commands between its frames, at the play's screen size.
+    std::optional<Driver> player;
+    if (session.replaying()) {
+        player.emplace(session);
+        addGameCommands(*player, session);
+        display->setScreenSize(Display::ScreenSize::Kept);
+    }
     // Replaying, the pointer is the recording's and the window's own is ignored.
     const PointerFeed feed = bot || session.replaying() ? PointerFeed::Ignored : PointerFeed::FromWindow;
 

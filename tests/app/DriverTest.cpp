@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/Driver.h"
+#include "app/GameCommands.h"
 #include "app/HeadlessRunner.h"
 #include "app/Session.h"
 
@@ -34,6 +35,7 @@ class DriverTest : public ::testing::Test {
         session->engine().log().setEcho(Log::Echo::Silent);
         EXPECT_EQ(session->start(), std::nullopt);
         driver = std::make_unique<Driver>(*session);
+        addGameCommands(*driver, *session);
     }
     Json ask(const std::string& line) { return Json::parse(driver->handle(line)); }
 
@@ -81,6 +83,11 @@ TEST_F(DriverTest, HostileLinesGetAValidErrorAnswer) {
         {R"({"cmd":"store.set","key":"Money","type":"float","value":1e300})", "from -3.4e38 to 3.4e38"},
         {R"({"cmd":"store.set","key":"Level","type":"int","value":18446744073709551615})", "out of range"},
         {R"({"cmd":"store.set","key":"Level","type":"int","value":4294967297})", "out of range"},
+        {R"({"cmd":"pointer","x":1e300,"y":0,"down":true})",
+         "\"x\" must be a number from -1000000 to 1000000"},
+        {R"({"cmd":"pointer","x":0,"y":-1e39,"down":true})", "\"y\" must be a number from"},
+        {R"({"cmd":"screen","width":18446744073709551615,"height":10})", "from 1 to 8192"},
+        {R"({"cmd":"host.policy","frames":18446744073709551615})", "out of range"},
     };
     for (const auto& [line, fragment] : lines) {
         const std::string answer = driver->handle(line);
@@ -92,6 +99,26 @@ TEST_F(DriverTest, HostileLinesGetAValidErrorAnswer) {
     }
     EXPECT_FALSE(ask(R"({"cmd":"store.get","key":"Money"})")["value"].is_null());
     EXPECT_EQ(ask(R"({"cmd":"step","frames":2})")["scene"], 1);
+}
+
+// The reading step alone (what the line fuzzer runs) checks a command but runs nothing of it.
+TEST_F(DriverTest, ReadingALineChecksItAndRunsNothing) {
+    ask(R"({"cmd":"step"})");
+    const Json before = ask(R"({"cmd":"store.dump"})");
+    for (const char* line :
+         {R"({"cmd":"step","frames":5})", R"({"cmd":"load","name":"Level3"})",
+          R"({"cmd":"store.set","key":"Money","type":"int","value":9})",
+          R"({"cmd":"store.delete","key":"Money"})", R"({"cmd":"quit"})",
+          R"({"cmd":"call","target":"LevelProgress.singleton","method":"GoToNextLevel"})"}) {
+        const Driver::Read read = driver->read(line);
+        EXPECT_FALSE(read.refusal) << line << ": " << read.refusal->dump();
+        EXPECT_EQ(read.request["cmd"], Json::parse(line)["cmd"]);
+    }
+    EXPECT_EQ(session->engine().time().frameCount, 1u);
+    EXPECT_EQ(session->engine().activeSceneIndex(), 1);
+    EXPECT_EQ(ask(R"({"cmd":"store.dump"})"), before);
+    EXPECT_FALSE(driver->quitRequested());
+    EXPECT_EQ(driver->read(R"({"cmd":"load","index":-1})").refusal.value()["ok"], false);
 }
 
 TEST_F(DriverTest, StepSceneLoadAndFind) {

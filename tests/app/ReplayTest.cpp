@@ -2,12 +2,17 @@
 // the same saved values, every time; cuts included (their results land on a fixed frame).
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/PlayRecording.h"
 #include "platform/store/TempDir.h"
 #include "support/TestFiles.h"
 
@@ -51,6 +56,122 @@ TEST(Replay, ALevelPlayedBackThreeTimesRaisesTheSameEventsAndSavesTheSameValues)
         0);
     EXPECT_EQ(readBytes(dir / "later-replay.trace"), readBytes(dir / "later.trace"));
     EXPECT_NE(readBytes(dir / "later.rec").find("LevelsIsGenerated"), std::string::npos);
+}
+
+// A driver session as a test script plays it: the host's answer to a reward video sent by hand, clicks on
+// the game's screens, a saved value set, a tap and swipes, frames of three lengths.
+const char* const kDriverScript[] = {
+    R"({"cmd":"step","frames":2})",
+    R"({"cmd":"click","path":"Canvas/HomePage/Start"})",
+    R"({"cmd":"step"})",
+    R"({"cmd":"host.policy","video":"never"})",
+    R"({"cmd":"click","path":"Canvas/Menu/SkinTry/Use"})",
+    R"({"cmd":"step","frames":5,"dt":0.025})",
+    R"({"cmd":"events"})",
+    R"({"cmd":"host.message","object":"ADManager","method":"Video_CallBack","value":""})",
+    R"({"cmd":"store.set","key":"Money","type":"float","value":120.5})",
+    R"({"cmd":"step","frames":3})",
+    R"({"cmd":"pointer","x":540,"y":900,"down":true})",
+    R"({"cmd":"step"})",
+    R"({"cmd":"pointer","x":540,"y":900,"down":false})",
+    R"({"cmd":"step","frames":30})",
+    R"({"cmd":"pointer","x":300,"y":700,"down":true})",
+    R"({"cmd":"step"})",
+    R"({"cmd":"pointer","x":780,"y":1100,"down":true})",
+    R"({"cmd":"step","frames":2,"dt":0.01})",
+    R"({"cmd":"pointer","x":200,"y":1300,"down":true})",
+    R"({"cmd":"step"})",
+    R"({"cmd":"pointer","x":200,"y":1300,"down":false})",
+    R"({"cmd":"step","frames":400})",
+    R"({"cmd":"store.get","key":"Money"})",
+    R"({"cmd":"store.set","key":"AfterTheLastFrame","type":"int","value":7})",
+    R"({"cmd":"quit"})",
+};
+
+void recordDriverSession(const TempDir& dir, const fs::path& recording, const fs::path& trace) {
+    std::string script;
+    for (const char* line : kDriverScript) script += std::string(line) + "\n";
+    writeBytes(dir / "script", script);
+    ASSERT_EQ(std::system((std::string(RAILBLADE_BINARY) + " --driver --seed 3 --clock \"2026-12-24 " +
+                           "09:30:00\" --store " + (dir / "driven.db").string() + " --record " +
+                           recording.string() + " --trace " + trace.string() + " <" +
+                           (dir / "script").string() + " >" + (dir / "answers").string() + " 2>/dev/null")
+                              .c_str()),
+              0);
+}
+
+TEST(Replay, ADriverSessionPlayedBackThreeTimesRaisesTheSameEventsAndSavesTheSameValues) {
+    TempDir dir;
+    recordDriverSession(dir, dir / "driven.rec", dir / "driven.trace");
+    const std::string played = readBytes(dir / "driven.trace");
+    // The host's answer granted the trial; the values set by hand, after the last frame too, are saved.
+    for (const char* piece : {"MainMenuUI.onTrySkin", "StartTutor.onClick",
+                              "[\"Money\",{\"float\":1123090432}]", "[\"AfterTheLastFrame\",{\"int\":7}]"})
+        ASSERT_NE(played.find(piece), std::string::npos) << piece << " not in the play:\n" << played;
+
+    for (int i = 0; i < 3; ++i) {
+        const fs::path trace = dir / ("replay" + std::to_string(i) + ".trace");
+        ASSERT_EQ(run("--replay " + (dir / "driven.rec").string() + " --trace " + trace.string()), 0);
+        EXPECT_EQ(readBytes(trace), played) << "replay " << i;
+    }
+}
+
+// What a replay refuses, each with one error line naming the fault, before a frame runs.
+TEST(Replay, ADamagedCutOrNewerRecordingIsRefusedWithAClearError) {
+    TempDir dir;
+    recordDriverSession(dir, dir / "good.rec", dir / "good.trace");
+    const std::string good = readBytes(dir / "good.rec");
+    std::vector<std::string> lines;
+    for (std::istringstream in(good); !in.eof();) {
+        std::string line;
+        if (std::getline(in, line)) lines.push_back(line);
+    }
+    ASSERT_GT(lines.size(), 100u);
+    auto join = [](const std::vector<std::string>& ls) {
+        std::string out;
+        for (const auto& l : ls) out += l + "\n";
+        return out;
+    };
+    std::vector<std::string> noEnd(lines.begin(), lines.end() - 1);
+    std::vector<std::string> newer = lines;
+    newer[0].replace(newer[0].find("\"railblade-recording\":2"), 23, "\"railblade-recording\":3");
+    std::vector<std::string> badFrame = lines;
+    badFrame[40] = "{\"dt\":2143289344,\"at\":[0,0],\"down\":false}";  // NaN seconds
+    std::vector<std::string> extraFrame = lines;
+    extraFrame.insert(extraFrame.begin() + 50, lines[60]);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* fragment;
+    } rows[] = {
+        {"cut at a line", join(noEnd), "cut short"},
+        {"cut inside a line", good.substr(0, good.size() / 2), "damaged or cut"},
+        {"a newer version", join(newer), "version 3; this program plays version 2"},
+        {"a frame of NaN seconds", join(badFrame), "a frame needs"},
+        {"a frame more than it closes with", join(extraFrame), "closing line does not match"},
+        {"a flipped byte",
+         [&] {
+             std::string b = good;
+             b[b.size() / 3] = '\xff';
+             return b;
+         }(),
+         "line"},
+        {"empty", "", "empty"},
+        {"not a recording", "{\"cmd\":\"step\"}\n", "not a railblade recording"},
+    };
+    for (const auto& row : rows) {
+        std::string error;
+        std::istringstream in(row.bytes);
+        EXPECT_EQ(PlayReplayer::read(in, "rec", error), nullptr) << row.name;
+        EXPECT_NE(error.find(row.fragment), std::string::npos) << row.name << ": " << error;
+    }
+    // The program says so and ends without running a frame.
+    writeBytes(dir / "newer.rec", join(newer));
+    const int status = std::system((std::string(RAILBLADE_BINARY) + " --headless --replay " +
+                                    (dir / "newer.rec").string() + " 2>" + (dir / "err").string())
+                                       .c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(readBytes(dir / "err").find("version 3"), std::string::npos) << readBytes(dir / "err");
 }
 
 }  // namespace
