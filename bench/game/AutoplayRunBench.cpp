@@ -1,9 +1,11 @@
 // Logic and physics per frame over whole autoplay runs, headless (nothing drawn): every frame of a level
-// from its first frame to the finish (or the rider's death), the bot's own look at the scene left out.
+// from its first frame to the finish (or the rider's death) and half a second of the finish screens, the
+// bot's own look at the scene left out.
 // One benchmark per level (levels still empty report an error and are skipped); each iteration is one run
 // with its own seed. Counters: median, 99th percentile and worst frame in microseconds, over all frames of
 // all runs of that level.
-//   bench_game --benchmark_filter=AutoplayRun    RB_BENCH_LEVELS=1-12 limits the levels
+//   bench_game --benchmark_filter=AutoplayRun    RB_BENCH_LEVELS=1-12 limits the levels, RB_BENCH_RUNS=N
+//   plays each level N times (3; more for a profile)
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -24,7 +26,9 @@
 namespace rb {
 namespace {
 
-constexpr int kMaxFrames = 2400;     // 40 s at 60 fps: longer than any route
+// 90 s at 60 fps, as the level tests allow: the longest route rides for about a minute. A run that is
+// still going at the limit is counted in `unfinished` (the bot or the level is at fault, not the limit).
+constexpr int kMaxFrames = 90 * 60;
 constexpr int kFramesAfterEnd = 30;  // the finish screens' first half second is part of the run
 constexpr int kLevelCount = 40;
 
@@ -35,6 +39,7 @@ struct Run {
     bool hasRider = false;
     bool finished = false;
     bool died = false;
+    bool ended() const { return finished || died; }
 };
 
 void removeStore(const std::filesystem::path& store) {
@@ -95,6 +100,7 @@ void BM_AutoplayRun(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     std::vector<double> all;
     int finished = 0;
+    int unfinished = 0;
     int runs = 0;
     for (auto _ : state) {
         const Run run = playOnce(level, static_cast<std::uint64_t>(11 + runs));
@@ -104,6 +110,7 @@ void BM_AutoplayRun(benchmark::State& state) {
         }
         all.insert(all.end(), run.frameUs.begin(), run.frameUs.end());
         finished += run.finished && !run.died ? 1 : 0;
+        unfinished += run.ended() ? 0 : 1;
         ++runs;
     }
     state.counters["frames"] = static_cast<double>(all.size());
@@ -111,6 +118,7 @@ void BM_AutoplayRun(benchmark::State& state) {
     state.counters["p99_us"] = percentile(all, 0.99);
     state.counters["max_us"] = all.empty() ? 0.0 : *std::max_element(all.begin(), all.end());
     state.counters["won"] = static_cast<double>(finished) / static_cast<double>(std::max(1, runs));
+    state.counters["unfinished"] = static_cast<double>(unfinished);
 }
 
 int registerLevels() {
@@ -121,10 +129,12 @@ int registerLevels() {
         first = std::atoi(r.substr(0, dash).c_str());
         last = dash == std::string::npos ? first : std::atoi(r.substr(dash + 1).c_str());
     }
+    const char* runs = std::getenv("RB_BENCH_RUNS");
+    const int iterations = runs ? std::max(1, std::atoi(runs)) : 3;
     for (int level = std::max(1, first); level <= std::min(kLevelCount, last); ++level) {
         benchmark::RegisterBenchmark(("BM_AutoplayRun/Level" + std::to_string(level)).c_str(), BM_AutoplayRun)
             ->Arg(level)
-            ->Iterations(3)
+            ->Iterations(iterations)
             ->Unit(benchmark::kMillisecond);
     }
     return 0;
