@@ -3,9 +3,11 @@
 // bot's own look at the scene left out.
 // One benchmark per level (levels still empty report an error and are skipped); each iteration is one run
 // with its own seed. Counters: median, 99th percentile and worst frame in microseconds, over all frames of
-// all runs of that level.
+// all runs of that level; won (share of runs that reached the finish) and unfinished (runs still going at
+// the frame limit).
 //   bench_game --benchmark_filter=AutoplayRun    RB_BENCH_LEVELS=1-12 limits the levels, RB_BENCH_RUNS=N
-//   plays each level N times (3; more for a profile)
+//   plays each level N times (3; more for a profile), RB_BENCH_BACK_TO_BACK=1 leaves out the rest of the
+//   frame after a cut (the next frame then waits for the worker)
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -15,12 +17,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AutoplayBot.h"
 #include "app/Options.h"
 #include "app/Session.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/scene/Engine.h"
+#include "platform/slicer/Sliceable.h"
 #include "run/CameraMovement.h"
 
 namespace rb {
@@ -47,6 +52,18 @@ void removeStore(const std::filesystem::path& store) {
         std::filesystem::remove(store.string() + suffix);
 }
 
+// Frames here run back to back, but in play a frame lasts a sixtieth of a second: drawing it and waiting
+// for the display leave the slicer's worker that long to finish a cut before the next frame applies it.
+// After a frame that cut, the rest of that sixtieth passes outside the timing, as in play.
+void giveTheWorkerTheRestOfTheFrame(Engine& e, Clock::time_point frameStart) {
+    const std::vector<Behaviour*> live = e.liveBehaviours();
+    const bool cutPending = std::any_of(live.begin(), live.end(), [](Behaviour* b) {
+        const auto* s = dynamic_cast<const Sliceable*>(b);
+        return s && s->cutPending();
+    });
+    if (cutPending) std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
+}
+
 Run playOnce(const Options& o, int level) {
     Session session(o);
     Engine& e = session.engine();
@@ -60,12 +77,14 @@ Run playOnce(const Options& o, int level) {
     run.hasRider = e.findFirst<CameraMovement>() != nullptr;
     if (!run.hasRider) return run;
     AutoplayBot bot(e);
+    const bool paced = std::getenv("RB_BENCH_BACK_TO_BACK") == nullptr;
     int endedAt = -1;
     for (int f = 0; f < kMaxFrames; ++f) {
         bot.beforeFrame();
         const auto t0 = Clock::now();
         session.frame();
         run.frameUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        if (paced) giveTheWorkerTheRestOfTheFrame(e, t0);
         for (const auto& ev : e.takeEvents()) {
             if (ev.name == "CameraMovement.onReachedFinish") run.finished = true;
             if (ev.name == "CameraMovement.onDeath") run.died = true;

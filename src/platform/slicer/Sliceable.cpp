@@ -88,8 +88,13 @@ class SliceWorkshop : public Component {
         SlicerJobs::Ticket ticket = 0;
         bool done = false;
         SliceResult result;
-        // The pieces' collision shapes, one per piece, made on the worker with the cut.
-        std::shared_ptr<std::vector<ShapeDesc>> shapes;
+        // Made on the worker with the cut: the pieces' collision shapes, one per piece, or the whole
+        // mesh's shape and volume when the plane missed it.
+        struct Bodies {
+            std::vector<ShapeDesc> shapes;
+            double wholeVolume = 0.0;
+        };
+        std::shared_ptr<Bodies> bodies;
     };
     struct Group {
         Ref<Sliceable> owner;
@@ -162,13 +167,20 @@ void SliceWorkshop::submit(Sliceable& owner, const Transform& planeTransform) {
         s.renderer = r;
         s.mesh = r->mesh();
         s.localNormal = plane.normal;
-        s.shapes = std::make_shared<std::vector<ShapeDesc>>();
-        // The pieces' bodies get this scale (the one the target has now, a frame before they exist).
+        s.bodies = std::make_shared<Source::Bodies>();
+        // The pieces' bodies get this scale (the one the target has now, a frame before they exist). A mesh
+        // the plane missed falls whole, with its body made here too.
         const glm::vec3 scale = r->transform().lossyScale();
-        s.ticket =
-            jobs_.submit(std::move(target), plane, options, [shapes = s.shapes, scale](SliceResult& result) {
-                for (const SlicePiece& piece : result.pieces) shapes->push_back(hullShape(piece.mesh, scale));
-            });
+        s.ticket = jobs_.submit(std::move(target), plane, options,
+                                [bodies = s.bodies, whole = s.mesh, scale](SliceResult& result) {
+                                    if (result.status != SliceStatus::Cut) {
+                                        bodies->shapes.push_back(hullShape(*whole, scale));
+                                        bodies->wholeVolume = mesh::volumeMoments(*whole).volume;
+                                        return;
+                                    }
+                                    for (const SlicePiece& piece : result.pieces)
+                                        bodies->shapes.push_back(hullShape(piece.mesh, scale));
+                                });
         group.sources.push_back(std::move(s));
     }
     if (group.sources.empty()) return;
@@ -246,8 +258,13 @@ bool SliceWorkshop::finish(Group& group) {
         if (!renderer) continue;
         if (s.result.status != SliceStatus::Cut) {
             // Goes away with the target's object, so it falls as one piece.
-            spawn(group, *renderer, s.mesh, mesh::volumeMoments(*s.mesh).volume, glm::vec3(0.0f),
-                  hullShape(*s.mesh, renderer->transform().lossyScale()));
+            Source::Bodies& made = *s.bodies;
+            if (made.shapes.size() != 1) {  // rejected: nothing was made on the worker
+                made.shapes = {hullShape(*s.mesh, renderer->transform().lossyScale())};
+                made.wholeVolume = mesh::volumeMoments(*s.mesh).volume;
+            }
+            spawn(group, *renderer, s.mesh, made.wholeVolume, glm::vec3(0.0f),
+                  std::move(made.shapes.front()));
             continue;
         }
         const glm::mat3 linear{renderer->transform().localToWorld()};
@@ -258,8 +275,8 @@ bool SliceWorkshop::finish(Group& group) {
             SlicePiece& piece = s.result.pieces[i];
             const glm::vec3 away = piece.side == SliceSide::Above ? worldNormal : -worldNormal;
             piece.mesh.materialColor = s.mesh->materialColor;
-            ShapeDesc hull =
-                i < s.shapes->size() ? std::move((*s.shapes)[i]) : hullShape(piece.mesh, glm::vec3{1.0f});
+            ShapeDesc hull = i < s.bodies->shapes.size() ? std::move(s.bodies->shapes[i])
+                                                         : hullShape(piece.mesh, glm::vec3{1.0f});
             spawn(group, *renderer, std::make_shared<const MeshData>(std::move(piece.mesh)), piece.volume,
                   away, std::move(hull));
         }

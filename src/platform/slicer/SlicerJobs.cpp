@@ -77,7 +77,7 @@ void SlicerJobs::wait(Ticket ticket) {
 void SlicerJobs::run(Job& job, MeshSlicer& slicer) {
     if (!job.cancelled.load(std::memory_order_relaxed)) {
         slicer.cut(*job.target, job.plane, job.options, job.result);
-        if (job.finish && job.result.status == SliceStatus::Cut) job.finish(job.result);
+        if (job.finish && job.result.status != SliceStatus::Rejected) job.finish(job.result);
     }
     job.target.reset();
     job.finish = nullptr;

@@ -27,8 +27,9 @@ class SlicerJobs {
         Ticket ticket = 0;
         SliceResult result;
     };
-    // Runs on the worker after a cut that cut (work on the pieces that the main thread should not do,
-    // such as their collision shapes); what it writes is visible to the main thread once the job is done.
+    // Runs on the worker after a cut that cut or missed, not one rejected or cancelled (work on the result
+    // that the main thread should not do, such as the pieces' collision shapes, or the whole mesh's when
+    // the plane missed it); what it writes is visible to the main thread once the job is done.
     using Finish = std::function<void(SliceResult&)>;
 
     explicit SlicerJobs(int workers = 1);

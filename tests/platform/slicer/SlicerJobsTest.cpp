@@ -94,23 +94,24 @@ TEST(SlicerJobs, ShutdownWithQueuedWorkReleasesEverything) {
 }
 
 // Waiting for a ticket returns once its cut is done, so the next poll hands it out; the finishing step ran
-// on the worker before that, on the result's pieces.
+// on the worker before that, on the result's pieces (or on a miss, which has none).
 TEST(SlicerJobs, WaitReturnsWithTheCutDoneAndItsFinishingStepRun) {
     SlicerJobs jobs;
     const auto dense = target(mesh::icosphere(6, 1.0f));
     std::vector<std::size_t> seen;  // written on the worker, read after the wait
     const SlicerJobs::Ticket ticket =
         jobs.submit(dense, plane(1), {}, [&](SliceResult& r) { seen.push_back(r.pieces.size()); });
-    const SlicerJobs::Ticket miss = jobs.submit(dense, {{0.0f, 5.0f, 0.0f}, {0.0f, 1.0f, 0.0f}}, {},
-                                                [&](SliceResult&) { seen.push_back(99); });
+    const SlicerJobs::Ticket miss =
+        jobs.submit(dense, {{0.0f, 5.0f, 0.0f}, {0.0f, 1.0f, 0.0f}}, {},
+                    [&](SliceResult& r) { seen.push_back(99 + r.pieces.size()); });
     jobs.wait(ticket);
     jobs.wait(miss);
     const std::vector<SlicerJobs::Finished> done = jobs.poll();
     ASSERT_EQ(done.size(), 2u);
     EXPECT_EQ(done[0].result.status, SliceStatus::Cut);
     EXPECT_EQ(done[1].result.status, SliceStatus::Missed);
-    EXPECT_EQ(seen, std::vector<std::size_t>{2u});  // only a cut that cut is finished
-    jobs.wait(ticket);                              // handed out already: returns at once
+    EXPECT_EQ(seen, (std::vector<std::size_t>{2u, 99u}));
+    jobs.wait(ticket);  // handed out already: returns at once
 }
 
 }  // namespace
