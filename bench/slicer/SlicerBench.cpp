@@ -1,9 +1,9 @@
 // Plane cuts of icospheres from 1,280 to 1,310,720 triangles: our slicer (with a prepared target and warm
-// buffers, as the worker runs it; the same with the output storage reused too; the same with three helper
-// threads for the passes over large meshes; and cold from a bare mesh), CGAL's closed clip of both sides,
-// and a memcpy of as many bytes as the cut writes as the floor. Each repetition times one
-// cut; the summary gives median and p95 per cut. `bench_slicer --verify` compares the side volumes with
-// CGAL's instead of timing.
+// buffers, as the worker runs it; the same with the output storage reused too; the same without helper
+// threads for the passes over large meshes (the default uses a few); and cold from a bare mesh), CGAL's
+// closed clip of both sides, and a memcpy of as many bytes as the cut writes as the floor. Each repetition
+// times one cut; the summary gives median and p95 per cut. `bench_slicer --verify` compares the side volumes
+// with CGAL's instead of timing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -86,12 +86,12 @@ void oursReused(benchmark::State& state) {
     setCounters(state, sphere(level));
 }
 
-// With three helper threads for the passes over large meshes: what the chunks gain (or lose, on a machine
-// whose cores are busy) in this run.
-void oursHelpers(benchmark::State& state) {
+// Without helper threads (the default takes them from the hardware for large meshes): what the chunks
+// gain (or lose, on a machine whose cores are busy) in this run.
+void oursAlone(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const rb::SliceTarget& t = target(level);
-    rb::MeshSlicer slicer(3);
+    rb::MeshSlicer slicer(0);
     const rb::SliceOptions options;
     rb::SliceResult result;
     slicer.cut(t, kPlane, options, result);
@@ -154,7 +154,7 @@ int repetitions(const std::string& family, int level) {
 
 void registerAll() {
     const std::vector<std::pair<std::string, void (*)(benchmark::State&)>> families = {
-        {"ours_prepared", oursPrepared}, {"ours_reused", oursReused}, {"ours_helpers", oursHelpers},
+        {"ours_prepared", oursPrepared}, {"ours_reused", oursReused}, {"ours_alone", oursAlone},
         {"ours_cold", oursCold},         {"memcpy", memcpyMesh},      {"cgal", cgalClip}};
     for (const auto& [name, fn] : families) {
         for (int level = kMinLevel; level <= kMaxLevel; ++level) {
@@ -200,7 +200,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
 void printSummary(const SummaryReporter& r) {
     std::printf("\n%10s %10s %10s %10s %10s %10s %10s %10s %10s %9s %9s\n", "triangles", "median ms",
-                "p95 ms", "Mtris/s", "reused ms", "helpers ms", "cold ms", "cgal ms", "memcpy ms", "cgal/us",
+                "p95 ms", "Mtris/s", "reused ms", "alone ms", "cold ms", "cgal ms", "memcpy ms", "cgal/us",
                 "us/memcpy");
     for (int level = kMinLevel; level <= kMaxLevel; ++level) {
         auto get = [&](const char* family) {
@@ -209,13 +209,12 @@ void printSummary(const SummaryReporter& r) {
             return f->second.at(level);
         };
         const auto ours = get("ours_prepared"), reused = get("ours_reused"), cold = get("ours_cold");
-        const auto helpers = get("ours_helpers");
+        const auto alone = get("ours_alone");
         const auto cgal = get("cgal"), copy = get("memcpy");
         const double tris = static_cast<double>(sphere(level).triangleCount());
         std::printf("%10.0f %10.4f %10.4f %10.1f %10.4f %10.4f %10.4f %10.2f %10.4f %8.0fx %8.2fx\n", tris,
-                    ours.median, ours.p95, tris / ours.median / 1e3, reused.median, helpers.median,
-                    cold.median, cgal.median, copy.median, cgal.median / ours.median,
-                    ours.median / copy.median);
+                    ours.median, ours.p95, tris / ours.median / 1e3, reused.median, alone.median, cold.median,
+                    cgal.median, copy.median, cgal.median / ours.median, ours.median / copy.median);
     }
 }
 
@@ -246,10 +245,10 @@ int verify() {
     return failures == 0 ? 0 : 1;
 }
 
-// Cuts one size over and over into reused storage, for a profiler: `--profile LEVEL CUTS`.
-int profile(int level, int cuts) {
+// Cuts one size over and over into reused storage, for a profiler: `--profile LEVEL CUTS [HELPERS]`.
+int profile(int level, int cuts, int helpers) {
     const rb::SliceTarget& t = target(level);
-    rb::MeshSlicer slicer;
+    rb::MeshSlicer slicer(helpers < 0 ? rb::MeshSlicer::defaultHelpers() : helpers);
     rb::SliceResult result;
     std::size_t pieces = 0;
     for (int i = 0; i < cuts; ++i) {
@@ -266,7 +265,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--verify") == 0) return verify();
         if (std::strcmp(argv[i], "--profile") == 0 && i + 2 < argc)
-            return profile(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
+            return profile(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]),
+                           i + 3 < argc ? std::atoi(argv[i + 3]) : -1);
     }
     registerAll();
     benchmark::Initialize(&argc, argv);

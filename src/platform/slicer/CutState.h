@@ -45,17 +45,24 @@ struct CutState {
     std::span<const std::uint32_t> enclosing;  // per component: the shell around a cavity; empty: none
     std::span<const std::uint32_t> extremes;   // per component: its lowest and highest vertex along x, y, z
     const TriangleSums* sums = nullptr;        // over all of the mesh's triangles; null: integrate both sides
+    std::span<const TriangleSums> blockSums;   // per kSumBlock triangles; empty when `sums` is null
     SlicePlane plane;                          // unit normal, moved off the vertices
     glm::vec3 axisU{1.0f, 0.0f, 0.0f};         // plane coordinates: cross(axisU, axisV) == normal
     glm::vec3 axisV{0.0f, 0.0f, 1.0f};
     bool connect = true;  // split each side into its connected parts
 
-    std::vector<float> distance;      // signed distance of each vertex to the plane (equal for welded ones)
+    std::vector<float>
+        distance;  // signed distance of each vertex to the plane asked for (equal for welded ones)
     std::vector<std::uint8_t> above;  // 1 when the vertex lies above the plane (equal for welded ones)
-    std::size_t fullBelow = 0;        // triangles wholly on one side
+    // The mesh's vertices in chunks of vertexChunkSize (one chunk unless the mesh is large), with each
+    // chunk's used vertices and those of them above the plane.
+    std::size_t vertexChunkSize = 0;
+    std::vector<std::uint32_t> chunkUsed;
+    std::vector<std::uint32_t> chunkUp;
+    std::size_t fullBelow = 0;  // triangles wholly on one side
     std::size_t fullAbove = 0;
-    // The mesh's triangles in chunks of chunkSize (one chunk unless the mesh is large), with each chunk's
-    // whole triangles per side; the pass pool runs the chunks.
+    // The mesh's triangles in chunks of chunkSize (one chunk unless the mesh is large; a multiple of
+    // kSumBlock), with each chunk's whole triangles per side; the pass pool runs the chunks.
     std::size_t chunkSize = 0;
     std::vector<std::size_t> chunkBelow;
     std::vector<std::size_t> chunkAbove;

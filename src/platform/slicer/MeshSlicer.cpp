@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "platform/slicer/PieceHull.h"
@@ -27,6 +28,39 @@ void planeAxes(glm::vec3 normal, glm::vec3& u, glm::vec3& v) {
 
 }  // namespace
 
+MeshSlicer::MeshSlicer(int helpers, std::size_t parallelFrom)
+    : pool_(helpers),
+      threads_(static_cast<std::size_t>(std::max(0, helpers)) + 1),
+      parallelFrom_(parallelFrom) {}
+
+int MeshSlicer::defaultHelpers(unsigned hardwareThreads) {
+    return hardwareThreads <= 2 ? 0 : static_cast<int>(std::min(3u, hardwareThreads - 2));
+}
+
+int MeshSlicer::defaultHelpers() {
+    static const int helpers = defaultHelpers(std::thread::hardware_concurrency());
+    return helpers;
+}
+
+void MeshSlicer::countSides(std::size_t chunk) {
+    const std::size_t count = state_.above.size();
+    const std::size_t begin = chunk * state_.vertexChunkSize;
+    const std::size_t end = std::min(count, begin + state_.vertexChunkSize);
+    const std::uint8_t* above = state_.above.data();
+    std::uint32_t up = 0, used = static_cast<std::uint32_t>(end - begin);
+    if (state_.unused.empty()) {
+        for (std::size_t i = begin; i < end; ++i) up += above[i];
+    } else {
+        const std::uint8_t* unused = state_.unused.data();
+        for (std::size_t i = begin; i < end; ++i) {
+            up += unused[i] == 0 ? std::uint32_t{above[i]} : 0u;
+            used -= unused[i];
+        }
+    }
+    state_.chunkUp[chunk] = up;
+    state_.chunkUsed[chunk] = used;
+}
+
 void MeshSlicer::classify(const SlicePlane& plane, float eps, SliceResult& result) {
     const MeshData& mesh = *state_.mesh;
     const std::size_t count = mesh.positions.size();
@@ -38,43 +72,83 @@ void MeshSlicer::classify(const SlicePlane& plane, float eps, SliceResult& resul
     const float reach = eps * 1.25f;
     state_.distance.resize(count);
     state_.above.resize(count);
+    state_.vertexChunkSize = (count + chunks_ - 1) / chunks_;
+    const std::size_t chunks = (count + state_.vertexChunkSize - 1) / state_.vertexChunkSize;
+    state_.chunkUp.assign(chunks, 0);
+    state_.chunkUsed.assign(chunks, 0);
+    chunkClose_.resize(chunks);
+    chunkFlags_.assign(chunks, 0);
     float* d = state_.distance.data();
     std::uint8_t* above = state_.above.data();
     const glm::vec3* p = mesh.positions.data();
-    // Integer "any vertex near" flags keep this loop vectorisable (a float minimum would not be).
-    int onPlane = 0, within = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const float di = n.x * p[i].x + n.y * p[i].y + n.z * p[i].z - offset;
-        d[i] = di;
-        above[i] = di > 0.0f ? 1 : 0;
-        onPlane |= std::abs(di) < near ? 1 : 0;
-        within |= std::abs(di) < eps ? 1 : 0;
+    const bool welded = !state_.canonical.empty();
+    pool_.run(chunks, [&, d, above, p, n, offset, near, reach, count, welded](std::size_t c) {
+        const std::size_t begin = c * state_.vertexChunkSize;
+        const std::size_t end = std::min(count, begin + state_.vertexChunkSize);
+        // Integer "any vertex near" flags keep this loop vectorisable (a float minimum would not be).
+        int onPlane = 0, within = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            const float di = n.x * p[i].x + n.y * p[i].y + n.z * p[i].z - offset;
+            d[i] = di;
+            above[i] = di > 0.0f ? 1 : 0;
+            onPlane |= std::abs(di) < near ? 1 : 0;
+            within |= std::abs(di) < eps ? 1 : 0;
+        }
+        chunkFlags_[c] = static_cast<std::uint8_t>(onPlane | (within << 1));
+        std::vector<std::uint32_t>& close = chunkClose_[c];
+        close.clear();
+        if (within != 0) {
+            for (std::size_t i = begin; i < end; ++i) {
+                if (std::abs(d[i]) < reach) close.push_back(static_cast<std::uint32_t>(i));
+            }
+        }
+        if (!welded) countSides(c);
+    });
+    bool onPlane = false, within = false;
+    for (const std::uint8_t f : chunkFlags_) {
+        onPlane = onPlane || (f & 1) != 0;
+        within = within || (f & 2) != 0;
     }
     close_.clear();
     float shift = 0.0f;
-    if (within != 0) {
-        for (std::size_t i = 0; i < count; ++i) {
-            if (std::abs(d[i]) < reach) close_.push_back(static_cast<std::uint32_t>(i));
-        }
-        shift = chooseShift(eps, onPlane != 0);
+    if (within) {
+        for (const std::vector<std::uint32_t>& part : chunkClose_)
+            close_.insert(close_.end(), part.begin(), part.end());
+        shift = chooseShift(eps, onPlane);
         if (shift != 0.0f) {
-            for (std::size_t i = 0; i < count; ++i) {
-                d[i] -= shift;
-                above[i] = d[i] > 0.0f ? 1 : 0;
+            // Distances stay those from the plane asked for (the cut points subtract the shift). Only
+            // vertices within reach of the plane can change sides: the shift is less than eps.
+            for (const std::uint32_t i : close_) {
+                const std::uint8_t side = d[i] - shift > 0.0f ? 1 : 0;
+                if (side == above[i]) continue;
+                above[i] = side;
+                if (!welded && (state_.unused.empty() || state_.unused[i] == 0)) {
+                    std::uint32_t& up = state_.chunkUp[i / state_.vertexChunkSize];
+                    up = side != 0 ? up + 1 : up - 1;
+                }
             }
             state_.plane.point += n * shift;
         }
     }
+    shift_ = shift;
     result.planeShift = shift;
-    // Welded vertices take their corner's distance, so that no two copies of a corner disagree.
-    const std::uint32_t* canonical = state_.canonical.data();
-    if (!state_.canonical.empty()) {
-        for (std::size_t i = 0; i < count; ++i) {
-            d[i] = d[canonical[i]];
-            above[i] = above[canonical[i]];
-        }
+    // Welded vertices take their corner's distance, so that no two copies of a corner disagree (a corner
+    // is its own canonical vertex, so no chunk writes what another reads).
+    if (welded) {
+        const std::uint32_t* canonical = state_.canonical.data();
+        pool_.run(chunks, [&, d, above, canonical, count](std::size_t c) {
+            const std::size_t begin = c * state_.vertexChunkSize;
+            const std::size_t end = std::min(count, begin + state_.vertexChunkSize);
+            for (std::size_t i = begin; i < end; ++i) {
+                const std::uint32_t k = canonical[i];
+                if (k == i) continue;
+                d[i] = d[k];
+                above[i] = above[k];
+            }
+            countSides(c);
+        });
     }
-    if (within != 0) keepThinSidesWhole(eps, shift);
+    if (within) keepThinSidesWhole(eps);
 }
 
 float MeshSlicer::chooseShift(float eps, bool onPlane) {
@@ -145,17 +219,16 @@ float MeshSlicer::chooseShift(float eps, bool onPlane) {
     return best;
 }
 
-void MeshSlicer::keepThinSidesWhole(float eps, float shift) {
+void MeshSlicer::keepThinSidesWhole(float eps) {
     // A part whose vertices on one side all lie within eps of the asked-for plane would leave a slab of
     // no real thickness there (when every shift does): those vertices join the other side instead. They
-    // are all near the plane, so all in close_. Distances are from the moved plane now: d + shift from
-    // the one asked for.
+    // are all near the plane, so all in close_. Distances are from the plane asked for.
     const std::vector<std::uint32_t>& component = state_.components->ofVertex;
     const float* d = state_.distance.data();
     std::uint8_t* above = state_.above.data();
     nearSides_.assign(farSides_.size(), 0);
     for (const std::uint32_t i : close_) {
-        if (std::abs(d[i] + shift) < eps) nearSides_[component[i]] |= above[i] ? 2 : 1;
+        if (std::abs(d[i]) < eps) nearSides_[component[i]] |= above[i] ? 2 : 1;
     }
     bool any = false;
     flip_.assign(farSides_.size(), 0);
@@ -168,10 +241,16 @@ void MeshSlicer::keepThinSidesWhole(float eps, float shift) {
     }
     if (!any) return;
     for (const std::uint32_t i : close_) {
-        if (!(std::abs(d[i] + shift) < eps)) continue;
+        if (!(std::abs(d[i]) < eps)) continue;
         const std::uint8_t f = flip_[component[i]];
-        if (f == 1) above[i] = 0;
-        if (f == 2) above[i] = 1;
+        const std::uint8_t side = f == 1 ? 0 : (f == 2 ? 1 : above[i]);
+        if (side == above[i]) continue;
+        above[i] = side;
+        // The chunk's count of vertices above follows (unused ones are not counted).
+        if (state_.unused.empty() || state_.unused[i] == 0) {
+            std::uint32_t& up = state_.chunkUp[i / state_.vertexChunkSize];
+            up = side != 0 ? up + 1 : up - 1;
+        }
     }
 }
 
@@ -181,8 +260,12 @@ void MeshSlicer::sortTriangles() {
     const std::uint8_t* above = state_.above.data();
     // Large meshes are sorted in chunks on the pass pool; each chunk counts its whole triangles per side
     // (the assembler writes each chunk's at its own offset) and lists its crossing ones, joined in order.
-    const std::size_t chunks = triangles >= kParallelTriangles ? chunks_ : 1;
-    state_.chunkSize = (triangles + chunks - 1) / chunks;
+    // Chunks start at multiples of kSumBlock, so that the target's block sums fall within one chunk.
+    state_.chunkSize = chunks_ == 1
+                           ? triangles
+                           : ((triangles + chunks_ - 1) / chunks_ + kSumBlock - 1) / kSumBlock * kSumBlock;
+    const std::size_t chunks =
+        std::max<std::size_t>(1, (triangles + state_.chunkSize - 1) / state_.chunkSize);
     state_.chunkAbove.assign(chunks, 0);
     state_.chunkBelow.assign(chunks, 0);
     chunkCrossing_.resize(chunks);
@@ -225,7 +308,7 @@ std::uint32_t MeshSlicer::edgeCut(std::uint32_t a, std::uint32_t b) {
         pointIds_.findOrInsert(lo, hi, static_cast<std::uint32_t>(state_.cutPoints.size()), inserted);
     if (inserted) {
         // Computed once per welded edge, from the lower corner: every triangle on it gets this very point.
-        const float dl = state_.distance[lo], dh = state_.distance[hi];
+        const float dl = state_.distance[lo] - shift_, dh = state_.distance[hi] - shift_;
         const float t = dl / (dl - dh);
         const glm::vec3 pl = state_.mesh->positions[lo], ph = state_.mesh->positions[hi];
         state_.cutPoints.push_back(pl + t * (ph - pl));
@@ -327,6 +410,8 @@ void MeshSlicer::cut(const SliceTarget& target, const SlicePlane& plane, const S
     state_.extremes = target.extremes();
     state_.pool = &pool_;
     state_.sums = target.sums();
+    state_.blockSums = target.blockSums();
+    chunks_ = threads_ > 1 && mesh.triangleCount() >= parallelFrom_ ? threads_ * kChunksPerThread : 1;
     state_.plane.normal = plane.normal / length;
     state_.plane.point = plane.point;
     planeAxes(state_.plane.normal, state_.axisU, state_.axisV);

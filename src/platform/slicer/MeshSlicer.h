@@ -20,11 +20,15 @@ namespace rb {
 // working buffers between cuts; use one per thread.
 class MeshSlicer {
   public:
-    // `helpers`: threads besides the caller's that run the whole-mesh passes of large meshes in chunks. None
-    // by default: measured on a machine whose cores were all busy, helpers made a 1.3M-triangle cut slower
-    // (bench_slicer shows both); the game's meshes are far below the size that would use them.
-    explicit MeshSlicer(int helpers = kHelpers)
-        : pool_(helpers), chunks_(static_cast<std::size_t>(helpers) + 1) {}
+    // `helpers`: threads besides the caller's that run the mesh-sized passes of meshes from
+    // `parallelFrom` triangles up in chunks (per-chunk counts and prefix sums, so the result does not
+    // depend on the threads). The default takes a few from the hardware; the game's meshes are far below
+    // the size that uses them, so their threads never start.
+    explicit MeshSlicer(int helpers = defaultHelpers(), std::size_t parallelFrom = kParallelTriangles);
+
+    // Helpers for a machine with this many hardware threads: none on two cores or fewer, else up to 3.
+    static int defaultHelpers(unsigned hardwareThreads);
+    static int defaultHelpers();
 
     SliceResult cut(const SliceTarget& target, const SlicePlane& plane, const SliceOptions& options);
     // The same cut into `result`, reusing the storage of the pieces it already holds (a worker that gets
@@ -33,24 +37,32 @@ class MeshSlicer {
              SliceResult& result);
 
   private:
-    // Meshes from this many triangles up run their whole-mesh passes in chunks on the pass pool.
+    // Meshes from this many triangles up run their mesh-sized passes in chunks on the pass pool: below
+    // it, waking the helpers costs more than they save.
     static constexpr std::size_t kParallelTriangles = 1u << 17;
-    static constexpr int kHelpers = 0;
+    // Chunks per thread: more chunks than threads, so that a thread whose core is busy holds up little.
+    static constexpr std::size_t kChunksPerThread = 4;
 
     void classify(const SlicePlane& plane, float eps, SliceResult& result);
+    void countSides(std::size_t chunk);
     float chooseShift(float eps, bool onPlane);
-    void keepThinSidesWhole(float eps, float shift);
+    void keepThinSidesWhole(float eps);
     void sortTriangles();
     void dropThinPieces(const SlicePlane& asked, float eps, SliceResult& result);
     void splitCrossing();
     std::uint32_t edgeCut(std::uint32_t a, std::uint32_t b);
 
     PassPool pool_;
-    std::size_t chunks_ = 1;
+    std::size_t threads_ = 1;       // the caller and the helpers
+    std::size_t parallelFrom_ = 0;  // triangles
+    std::size_t chunks_ = 1;        // of this cut's passes
     CutState state_;
     std::vector<std::vector<std::uint32_t>> chunkCrossing_;
-    EdgeCutMap edgeIds_;         // mesh edge -> edge cut
-    EdgeCutMap pointIds_;        // welded corner pair -> cut point
+    std::vector<std::vector<std::uint32_t>> chunkClose_;
+    std::vector<std::uint8_t> chunkFlags_;  // per vertex chunk: 1 a vertex near the plane, 2 one within eps
+    EdgeCutMap edgeIds_;                    // mesh edge -> edge cut
+    EdgeCutMap pointIds_;                   // welded corner pair -> cut point
+    float shift_ = 0.0f;         // of the plane, along its normal; the distances are from the plane asked for
     std::vector<float> pointT_;  // per cut point: where it lies from the lower corner id to the higher one
     std::vector<std::uint32_t> close_;   // vertices near the plane
     std::vector<std::uint8_t> touched_;  // per component: has a vertex near the plane

@@ -26,16 +26,10 @@ inline float tetraVolume(glm::vec3 a, glm::vec3 b, glm::vec3 c) {
 }  // namespace
 
 void PieceAssembler::countUniform(const CutState& state, const PartResolver& parts) {
-    const std::uint32_t count = state.vertexCount();
-    const std::uint8_t* above = state.above.data();
-    std::uint32_t up = 0, used = count;
-    if (state.unused.empty()) {
-        for (std::uint32_t i = 0; i < count; ++i) up += above[i];
-    } else {
-        for (std::uint32_t i = 0; i < count; ++i) {
-            up += state.unused[i] == 0 ? std::uint32_t{above[i]} : 0u;
-            used -= state.unused[i];
-        }
+    std::uint32_t up = 0, used = 0;
+    for (std::size_t c = 0; c < state.chunkUp.size(); ++c) {
+        up += state.chunkUp[c];
+        used += state.chunkUsed[c];
     }
     std::size_t split[2] = {0, 0};
     for (const SplitTriangle& t : state.splitTriangles) ++split[static_cast<int>(t.side)];
@@ -111,73 +105,42 @@ void PieceAssembler::uniformVertices(const CutState& state, const PartResolver& 
     const std::uint32_t pb = parts.sidePart(0), pa = parts.sidePart(1);
     Fill& below = pb == kNoId ? none : fills_[pb];
     Fill& up = pa == kNoId ? none : fills_[pa];
-    std::uint32_t nb = 0, na = 0;
     const glm::vec3* positions = mesh.positions.data();
     const glm::vec3* normals = mesh.normals.empty() ? nullptr : mesh.normals.data();
     const glm::vec4* colors = mesh.colors.empty() ? nullptr : mesh.colors.data();
     const glm::vec2* uvs = mesh.uvs.empty() ? nullptr : mesh.uvs.data();
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (unused != nullptr && unused[i] != 0) continue;
-        const std::uint32_t s = above[i];
-        const std::uint32_t n = s != 0 ? na : nb;
-        local[i] = n | (s << 31);  // the side rides along in the top bit for the triangle pass
-        (s != 0 ? up.positions : below.positions)[n] = positions[i];
-        if (normals != nullptr) (s != 0 ? up.normals : below.normals)[n] = normals[i];
-        if (colors != nullptr) (s != 0 ? up.colors : below.colors)[n] = colors[i];
-        if (uvs != nullptr) (s != 0 ? up.uvs : below.uvs)[n] = uvs[i];
-        na += s;
-        nb += 1 - s;
+    // Each chunk writes its vertices from where the chunks before it end on either side.
+    const std::size_t chunks = state.chunkUp.size();
+    auto writeChunk = [&, local, above, unused, positions, normals, colors, uvs, count](std::size_t chunk) {
+        std::uint32_t na = 0, nb = 0;
+        for (std::size_t c = 0; c < chunk; ++c) {
+            na += state.chunkUp[c];
+            nb += state.chunkUsed[c] - state.chunkUp[c];
+        }
+        const std::size_t begin = chunk * state.vertexChunkSize;
+        const std::size_t end = std::min<std::size_t>(count, begin + state.vertexChunkSize);
+        for (std::size_t i = begin; i < end; ++i) {
+            if (unused != nullptr && unused[i] != 0) continue;
+            const std::uint32_t s = above[i];
+            const std::uint32_t n = s != 0 ? na : nb;
+            local[i] = n | (s << 31);  // the side rides along in the top bit for the triangle pass
+            (s != 0 ? up.positions : below.positions)[n] = positions[i];
+            if (normals != nullptr) (s != 0 ? up.normals : below.normals)[n] = normals[i];
+            if (colors != nullptr) (s != 0 ? up.colors : below.colors)[n] = colors[i];
+            if (uvs != nullptr) (s != 0 ? up.uvs : below.uvs)[n] = uvs[i];
+            na += s;
+            nb += 1 - s;
+        }
+    };
+    state.pool->run(chunks, writeChunk);
+    std::uint32_t na = 0, nb = 0;
+    for (std::size_t c = 0; c < chunks; ++c) {
+        na += state.chunkUp[c];
+        nb += state.chunkUsed[c] - state.chunkUp[c];
     }
     below.vertices = nb;
     up.vertices = na;
 }
-
-namespace {
-
-// Volume and moment of up to kBatch triangles, corners gathered into arrays so that the arithmetic runs
-// in vector lanes: returns (sum v, sum v * (a + b + c)) with v = dot(a, cross(b - a, c - a)), corners
-// taken relative to the origin.
-constexpr std::size_t kBatch = 64;
-
-struct CornerBatch {
-    float x[3][kBatch] = {};
-    float y[3][kBatch] = {};
-    float z[3][kBatch] = {};
-    float v[kBatch] = {};
-    float sx[kBatch] = {};
-    float sy[kBatch] = {};
-    float sz[kBatch] = {};
-};
-
-glm::dvec4 batchMoments(CornerBatch& batch) {
-    for (std::size_t j = 0; j < kBatch; ++j) {
-        const float ax = batch.x[0][j], ay = batch.y[0][j], az = batch.z[0][j];
-        const float ex = batch.x[1][j] - ax, ey = batch.y[1][j] - ay, ez = batch.z[1][j] - az;
-        const float fx = batch.x[2][j] - ax, fy = batch.y[2][j] - ay, fz = batch.z[2][j] - az;
-        const float v = ax * (ey * fz - ez * fy) + ay * (ez * fx - ex * fz) + az * (ex * fy - ey * fx);
-        // Lanes past `count` hold zeros and add nothing.
-        batch.v[j] = v;
-        batch.sx[j] = v * (ax + batch.x[1][j] + batch.x[2][j]);
-        batch.sy[j] = v * (ay + batch.y[1][j] + batch.y[2][j]);
-        batch.sz[j] = v * (az + batch.z[1][j] + batch.z[2][j]);
-    }
-    float lanes[4][4] = {};
-    for (std::size_t j = 0; j < kBatch; j += 4) {
-        for (std::size_t l = 0; l < 4; ++l) {
-            lanes[0][l] += batch.v[j + l];
-            lanes[1][l] += batch.sx[j + l];
-            lanes[2][l] += batch.sy[j + l];
-            lanes[3][l] += batch.sz[j + l];
-        }
-    }
-    glm::dvec4 out{0.0};
-    for (std::size_t l = 0; l < 4; ++l) {
-        out += glm::dvec4{lanes[0][l], lanes[1][l], lanes[2][l], lanes[3][l]};
-    }
-    return out;
-}
-
-}  // namespace
 
 void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver& parts) {
     const MeshData& mesh = *state.mesh;
@@ -189,14 +152,13 @@ void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver&
     Fill none;
     const std::uint32_t pb = parts.sidePart(0), pa = parts.sidePart(1);
     Fill* sides[2] = {pb == kNoId ? &none : &fills_[pb], pa == kNoId ? &none : &fills_[pa]};
-    // With the mesh's sums at hand only the side with fewer whole triangles is integrated here; the other
-    // side's share is what the sums leave after this side and the crossing triangles.
-    const bool both = state.sums == nullptr;
-    const std::uint32_t direct = state.fullAbove <= state.fullBelow ? 1 : 0;
+    // A run of kSumBlock triangles wholly on one side adds the target's sums for it; only the runs the
+    // cut passes through visit their corners. Without the target's sums every run does.
+    const TriangleSums* blockSums = state.blockSums.empty() ? nullptr : state.blockSums.data();
     // Each chunk writes its whole triangles from where the chunks before it end, and sums its own share.
     const std::size_t chunks = state.chunkBelow.size();
-    chunkSums_.assign(2 * chunks, glm::dvec4{0.0});
-    auto writeChunk = [&, positions, idx, local, origin, both, direct, triangles](std::size_t chunk) {
+    chunkSums_.assign(chunks, ChunkSums{});
+    auto writeChunk = [&, positions, idx, local, origin, blockSums, triangles](std::size_t chunk) {
         std::size_t start[2] = {0, 0};
         for (std::size_t c = 0; c < chunk; ++c) {
             start[0] += state.chunkBelow[c];
@@ -204,67 +166,56 @@ void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver&
         }
         std::uint32_t* out[2] = {sides[0]->index == nullptr ? nullptr : sides[0]->index + 3 * start[0],
                                  sides[1]->index == nullptr ? nullptr : sides[1]->index + 3 * start[1]};
-        glm::dvec4* sums = &chunkSums_[2 * chunk];
-        CornerBatch batch[2];
-        std::size_t queued[2] = {0, 0};
-        auto flush = [&](std::uint32_t s) {
-            for (std::size_t j = queued[s]; j < kBatch; ++j) {
-                for (int k = 0; k < 3; ++k) batch[s].x[k][j] = batch[s].y[k][j] = batch[s].z[k][j] = 0.0f;
-            }
-            sums[s] += batchMoments(batch[s]);
-            queued[s] = 0;
-        };
+        ChunkSums& sums = chunkSums_[chunk];
         const std::size_t end = std::min(triangles, (chunk + 1) * state.chunkSize);
-        for (std::size_t t = chunk * state.chunkSize; t < end; ++t) {
-            const std::uint32_t a = idx[3 * t], b = idx[3 * t + 1], c = idx[3 * t + 2];
-            const std::uint32_t la = local[a], lb = local[b], lc = local[c];
-            if (((la ^ lb) | (la ^ lc)) >> 31 != 0) continue;  // corners on both sides
-            const std::uint32_t s = la >> 31;
-            std::uint32_t* o = out[s];
-            o[0] = la & kLocalMask;
-            o[1] = lb & kLocalMask;
-            o[2] = lc & kLocalMask;
-            out[s] = o + 3;
-            if (s != direct && !both) continue;
-            const std::uint32_t corners[3] = {a, b, c};
-            CornerBatch& into = batch[s];
-            for (int k = 0; k < 3; ++k) {
-                const glm::vec3 p = positions[corners[k]] - origin;
-                into.x[k][queued[s]] = p.x;
-                into.y[k][queued[s]] = p.y;
-                into.z[k][queued[s]] = p.z;
+        for (std::size_t from = chunk * state.chunkSize; from < end; from += kSumBlock) {
+            const std::size_t to = std::min(end, from + kSumBlock);
+            unsigned seen = 0;  // 1: a whole triangle below, 2: one above, 4: one crossing
+            for (std::size_t t = from; t < to; ++t) {
+                const std::uint32_t la = local[idx[3 * t]], lb = local[idx[3 * t + 1]],
+                                    lc = local[idx[3 * t + 2]];
+                if (((la ^ lb) | (la ^ lc)) >> 31 != 0) {  // corners on both sides
+                    seen |= 4;
+                    continue;
+                }
+                const std::uint32_t s = la >> 31;
+                seen |= 1u << s;
+                std::uint32_t* o = out[s];
+                o[0] = la & kLocalMask;
+                o[1] = lb & kLocalMask;
+                o[2] = lc & kLocalMask;
+                out[s] = o + 3;
             }
-            if (++queued[s] == kBatch) flush(s);
-        }
-        for (std::uint32_t s = 0; s < 2; ++s) {
-            if (queued[s] > 0) flush(s);
+            if (blockSums != nullptr && (seen == 1 || seen == 2)) {
+                sums.whole[seen - 1] += blockSums[from / kSumBlock];
+                continue;
+            }
+            for (std::size_t t = from; t < to; ++t) {
+                const std::uint32_t a = idx[3 * t], b = idx[3 * t + 1], c = idx[3 * t + 2];
+                const std::uint32_t la = local[a];
+                if (((la ^ local[b]) | (la ^ local[c])) >> 31 != 0) continue;
+                const glm::vec3 pa3 = positions[a] - origin, pb3 = positions[b] - origin,
+                                pc3 = positions[c] - origin;
+                const float v = tetraVolume(pa3, pb3, pc3);
+                glm::dvec4& into = sums.corners[la >> 31];
+                into += glm::dvec4{v, glm::dvec3{static_cast<double>(v) * glm::dvec3{pa3 + pb3 + pc3}}};
+            }
         }
     };
     state.pool->run(chunks, writeChunk);
-    glm::dvec4 sums[2] = {glm::dvec4{0.0}, glm::dvec4{0.0}};
-    for (std::size_t c = 0; c < chunks; ++c) {
-        sums[0] += chunkSums_[2 * c];
-        sums[1] += chunkSums_[2 * c + 1];
+    const glm::dvec3 o{origin};
+    for (std::uint32_t s = 0; s < 2; ++s) {
+        TriangleSums whole;
+        glm::dvec4 corners{0.0};
+        for (const ChunkSums& c : chunkSums_) {
+            whole += c.whole[s];
+            corners += c.corners[s];
+        }
+        sides[s]->volume += whole.volume6(o) + corners.x;
+        sides[s]->moment += whole.moment24(o) + glm::dvec3{corners.y, corners.z, corners.w};
     }
     sides[0]->indices = static_cast<std::uint32_t>(3 * state.fullBelow);
     sides[1]->indices = static_cast<std::uint32_t>(3 * state.fullAbove);
-    if (both) {
-        for (std::uint32_t s = 0; s < 2; ++s) {
-            sides[s]->volume += sums[s].x;
-            sides[s]->moment += glm::dvec3{sums[s].y, sums[s].z, sums[s].w};
-        }
-        return;
-    }
-    const double volume = sums[direct].x;
-    const glm::dvec3 moment{sums[direct].y, sums[direct].z, sums[direct].w};
-    const glm::dvec3 o{origin};
-    const TriangleSums crossing = sumTriangles(mesh, state.crossing);
-    Fill& measured = *sides[direct];
-    Fill& rest = *sides[1 - direct];
-    measured.volume += volume;
-    measured.moment += moment;
-    rest.volume += state.sums->volume6(o) - volume - crossing.volume6(o);
-    rest.moment += state.sums->moment24(o) - moment - crossing.moment24(o);
 }
 
 void PieceAssembler::labelledVertices(const CutState& state, const PartResolver& parts) {

@@ -52,7 +52,13 @@ class PieceAssembler {
     std::vector<std::uint32_t> local_;     // per mesh vertex: its index in its piece
     std::vector<std::uint32_t> cutLocal_;  // per edge cut and side
     std::vector<std::uint32_t> capLocal_;  // per cut point and side (capped points only)
-    std::vector<glm::dvec4> chunkSums_;    // per chunk and side: volume and moment terms
+    // Per chunk and side: the target's sums of the runs wholly on that side, and the volume and moment
+    // terms (about the plane's point) of the other whole triangles.
+    struct ChunkSums {
+        TriangleSums whole[2];
+        glm::dvec4 corners[2] = {glm::dvec4{0.0}, glm::dvec4{0.0}};
+    };
+    std::vector<ChunkSums> chunkSums_;
 };
 
 }  // namespace rb

@@ -81,7 +81,8 @@ SliceTarget::SliceTarget(const MeshData& mesh, std::shared_ptr<const MeshData> o
         if (!(scale_ > 0.0f)) scale_ = 1.0f;
     }
     if (use == Use::ManyCuts) {
-        sums_ = sumTriangles(*mesh_);
+        blockSums_ = sumTriangleBlocks(*mesh_);
+        for (const TriangleSums& block : blockSums_) sums_ += block;
         hasSums_ = true;
     }
 }

@@ -56,6 +56,8 @@ class SliceTarget {
     std::span<const std::uint32_t> extremes() const { return extremes_; }
     // Sums over all triangles, for volumes and centres about any point; null for a one-cut target.
     const TriangleSums* sums() const { return hasSums_ ? &sums_ : nullptr; }
+    // The same sums per run of kSumBlock triangles; empty for a one-cut target.
+    std::span<const TriangleSums> blockSums() const { return blockSums_; }
 
   private:
     SliceTarget(const MeshData& mesh, std::shared_ptr<const MeshData> owner, Welding welding, Use use);
@@ -73,6 +75,7 @@ class SliceTarget {
     std::vector<std::uint32_t> enclosing_;
     std::vector<std::uint32_t> extremes_;
     TriangleSums sums_;
+    std::vector<TriangleSums> blockSums_;
     bool hasSums_ = false;
 };
 

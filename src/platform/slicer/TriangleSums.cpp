@@ -22,6 +22,18 @@ TriangleSums sumTriangles(const MeshData& mesh) {
     return sums;
 }
 
+std::vector<TriangleSums> sumTriangleBlocks(const MeshData& mesh) {
+    const std::vector<std::uint32_t>& idx = mesh.indices;
+    const std::size_t triangles = idx.size() / 3;
+    std::vector<TriangleSums> blocks((triangles + kSumBlock - 1) / kSumBlock);
+    for (std::size_t t = 0; t < triangles; ++t) {
+        blocks[t / kSumBlock].add(glm::dvec3{mesh.positions[idx[3 * t]]},
+                                  glm::dvec3{mesh.positions[idx[3 * t + 1]]},
+                                  glm::dvec3{mesh.positions[idx[3 * t + 2]]});
+    }
+    return blocks;
+}
+
 TriangleSums sumTriangles(const MeshData& mesh, std::span<const std::uint32_t> triangles) {
     TriangleSums sums;
     for (const std::uint32_t t : triangles) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -21,6 +23,13 @@ struct TriangleSums {
     glm::dmat3 q{0.0};
 
     void add(glm::dvec3 a, glm::dvec3 b, glm::dvec3 c);
+    TriangleSums& operator+=(const TriangleSums& o) {
+        w += o.w;
+        n += o.n;
+        ws += o.ws;
+        q += o.q;
+        return *this;
+    }
     double volume6(glm::dvec3 origin) const { return w - glm::dot(origin, n); }
     glm::dvec3 moment24(glm::dvec3 origin) const {
         return ws - 3.0 * origin * w - q * origin + 3.0 * origin * glm::dot(origin, n);
@@ -29,6 +38,10 @@ struct TriangleSums {
 
 // The sums over every triangle of a mesh.
 TriangleSums sumTriangles(const MeshData& mesh);
+// The sums over each run of kSumBlock consecutive triangles (the last run may be shorter): a cut adds
+// those of the runs that lie wholly on one side instead of visiting their triangles' corners.
+inline constexpr std::size_t kSumBlock = 64;
+std::vector<TriangleSums> sumTriangleBlocks(const MeshData& mesh);
 // The sums over the listed triangles (by triangle number).
 TriangleSums sumTriangles(const MeshData& mesh, std::span<const std::uint32_t> triangles);
 

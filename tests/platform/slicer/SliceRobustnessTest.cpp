@@ -219,6 +219,49 @@ TEST(SliceLarge, ChunkedPassesGiveSoundPieces) {
     }
 }
 
+// The chunked passes on small meshes (helpers from the first triangle): a welded flat-shaded box and a
+// sphere sharing its vertices, each with an unused vertex, cut next to a vertex (the plane moves, in
+// chunks, and a vertex changes sides) and off them, in both part modes, give what one thread gives, piece for
+// piece.
+TEST(SliceLarge, ChunkedPassesMatchOneThreadOnShiftedCuts) {
+    MeshData box;
+    mesh::appendBox(box, glm::vec3{-1.0f}, glm::vec3{1.0f}, 24, mesh::Facing::Outward);
+    for (MeshData mesh : {box, mesh::icosphere(4, 1.0f)}) {
+        mesh.positions.push_back(glm::vec3{5.0f});  // used by no triangle
+        mesh.normals.push_back(glm::vec3{0.0f, 1.0f, 0.0f});
+        const SliceTarget target = SliceTarget::borrow(mesh);
+        MeshSlicer chunked(3, 0), alone(0);
+        std::size_t through = 0;  // a vertex halfway up, just above the plane: the shift moves it below
+        for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+            if (std::abs(mesh.positions[i].y - 0.3f) < std::abs(mesh.positions[through].y - 0.3f))
+                through = i;
+        }
+        const glm::vec3 nearby = mesh.positions[through] - glm::vec3{0.0f, 1e-6f * target.scale(), 0.0f};
+        for (const PartSplit parts : {PartSplit::Connected, PartSplit::WholeSide}) {
+            SliceOptions options;
+            options.parts = parts;
+            for (const SlicePlane& plane :
+                 {SlicePlane{nearby, {0.0f, 1.0f, 0.0f}},
+                  SlicePlane{{0.1f, 0.0f, 0.03f}, glm::normalize(glm::vec3{1.0f, 0.4f, 0.2f})}}) {
+                const SliceResult result = chunked.cut(target, plane, options);
+                test::expectSoundPieces(mesh, plane, result, result.planeEpsilon, "chunked");
+                const SliceResult expected = alone.cut(target, plane, options);
+                EXPECT_EQ(result.planeShift, expected.planeShift);
+                if (plane.normal.y == 1.0f) {
+                    EXPECT_NE(result.planeShift, 0.0f) << "the vertex on the plane moves it";
+                }
+                ASSERT_EQ(result.pieces.size(), expected.pieces.size());
+                for (std::size_t p = 0; p < expected.pieces.size(); ++p) {
+                    EXPECT_EQ(result.pieces[p].mesh.positions, expected.pieces[p].mesh.positions);
+                    EXPECT_EQ(result.pieces[p].mesh.indices, expected.pieces[p].mesh.indices);
+                    EXPECT_NEAR(result.pieces[p].volume, expected.pieces[p].volume,
+                                1e-9 * std::abs(expected.pieces[p].volume));
+                }
+            }
+        }
+    }
+}
+
 // Seeded random planes through the bounds of round shapes: every cut sound, every miss a real miss.
 TEST(SliceRandomPlanes, SphereAndTorus) {
     const std::vector<std::pair<std::string, MeshData>> shapes = {{"sphere", mesh::icosphere(3, 1.0f)},
