@@ -84,7 +84,7 @@ void BM_Level1HundredPieces(benchmark::State& state) {
             go.transform().setPosition(
                 ahead + glm::vec3(static_cast<float>(i % 10) - 4.5f, 0.4f, static_cast<float>(i / 10)));
             go.addComponent<MeshRenderer>(std::make_shared<const MeshData>(p.mesh),
-                                          glm::vec4(0.9f, 0.3f, 0.3f, 1));
+                                          glm::vec4(0.9f, 0.3f, 0.3f, 1), MeshRole::Piece);
         }
     }
     for (auto _ : state) g.display->drawAndWait(e);

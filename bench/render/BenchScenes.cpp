@@ -261,7 +261,7 @@ RenderFrame hundredPiecesFrame(int widthPx, int heightPx) {
         const glm::vec3 p{std::cos(a) * r, 1.4f + std::sin(a) * r * 0.6f, 6.0f + jitter(i) * 6.0f};
         const glm::mat4 m = turned(turned(at(p), jitter(i + 1) * 360.0f, {0, 1, 0}),
                                    jitter(i + 2) * 120.0f - 60.0f, {1, 0, 0});
-        frame.meshes.push_back({piece.build(), m, glm::vec4(1.0f)});
+        frame.meshes.push_back({piece.build(), m, glm::vec4(1.0f), MeshRole::Piece});
     }
     addSword(frame, frame.camera, 30.0f);
     for (int i = 0; i < 60; ++i) {

@@ -7,6 +7,9 @@ namespace rb {
 std::size_t MeshBatch::triangleCount() const {
     std::size_t triangles = 0;
     for (const InstancedGroup& g : groups) triangles += g.entry->prepared.triangleCount() * g.instanceCount;
+    for (const auto* list : {&pieces, &pieceExtras}) {
+        for (const PieceInstance& p : *list) triangles += p.entry->prepared.triangleCount();
+    }
     return triangles;
 }
 
@@ -15,13 +18,16 @@ void MeshBatcher::build(const std::vector<MeshInstance>& meshes, MeshCache& cach
     out.instances.clear();
     out.groups.clear();
     out.errors.clear();
+    out.pieces.clear();
+    out.pieceExtras.clear();
     useIndex_.clear();
     std::size_t useCount = 0;
+    ++frame_;
 
     for (std::size_t i = 0; i < meshes.size(); ++i) {
         const MeshInstance& instance = meshes[i];
         if (!instance.mesh) continue;
-        MeshCache::Entry& entry = cache.get(instance.mesh);
+        MeshCache::Entry& entry = cache.get(instance.mesh, instance.role);
         if (!entry.prepared.error.empty()) {
             if (!entry.errorReported) out.errors.push_back(entry.prepared.error);
             entry.errorReported = true;
@@ -29,6 +35,12 @@ void MeshBatcher::build(const std::vector<MeshInstance>& meshes, MeshCache& cach
         }
         if (entry.prepared.empty()) continue;
         const bool mirrored = glm::determinant(glm::mat3(instance.localToWorld)) < 0.0f;
+        if (entry.role == MeshRole::Piece) {
+            const bool first = entry.drawnInFrame != frame_;
+            entry.drawnInFrame = frame_;
+            (first ? out.pieces : out.pieceExtras).push_back({&entry, i, mirrored});
+            continue;
+        }
         auto [it, inserted] = useIndex_.try_emplace(Key{&entry, mirrored}, useCount);
         const glm::vec3 offset = glm::vec3(instance.localToWorld[3]) - eye;
         const float distance = glm::dot(offset, offset);
@@ -58,6 +70,14 @@ void MeshBatcher::build(const std::vector<MeshInstance>& meshes, MeshCache& cach
         out.groups.push_back(
             InstancedGroup{use.entry, use.mirrored, out.instances.size(), use.instances.size()});
         for (const auto& [distance, i] : use.instances) {
+            out.instances.push_back({meshes[i].localToWorld, meshes[i].tint});
+        }
+    }
+    // Pieces come after the models; their `instance` turns from the frame's index into the batch's.
+    for (auto* list : {&out.pieces, &out.pieceExtras}) {
+        for (PieceInstance& p : *list) {
+            const std::size_t i = p.instance;
+            p.instance = out.instances.size();
             out.instances.push_back({meshes[i].localToWorld, meshes[i].tint});
         }
     }

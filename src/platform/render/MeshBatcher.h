@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,12 +29,22 @@ struct InstancedGroup {
     std::size_t instanceCount = 0;
 };
 
-// The opaque meshes of a frame sorted into draw calls: one per mesh (and handedness), with every
-// instance's matrix and tint. Nothing is transformed here; the meshes stay on the GPU from frame to frame.
+// One placed piece of the frame; its matrix and tint are the batch's instances[instance].
+struct PieceInstance {
+    MeshCache::Entry* entry = nullptr;
+    std::size_t instance = 0;
+    bool mirrored = false;
+};
+
+// The opaque meshes of a frame sorted into draw calls: models one per mesh (and handedness), with every
+// instance's matrix and tint; pieces listed for the piece pool, which draws them together. Nothing is
+// transformed here; the meshes stay on the GPU from frame to frame.
 struct MeshBatch {
     std::vector<InstanceAttributes> instances;
     std::vector<InstancedGroup> groups;
-    std::vector<std::string> errors;  // malformed meshes seen for the first time
+    std::vector<PieceInstance> pieces;       // each piece's first instance: drawn with the piece's own slot
+    std::vector<PieceInstance> pieceExtras;  // a piece placed more than once: the further instances
+    std::vector<std::string> errors;         // malformed meshes seen for the first time
 
     std::size_t triangleCount() const;
 };
@@ -65,6 +76,7 @@ class MeshBatcher {
     std::unordered_map<Key, std::size_t, KeyHash> useIndex_;
     std::vector<Use> uses_;
     std::vector<std::size_t> order_;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace rb

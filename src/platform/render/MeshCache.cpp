@@ -56,7 +56,7 @@ PreparedMesh PreparedMesh::from(const MeshData& mesh) {
     return out;
 }
 
-MeshCache::Entry& MeshCache::get(const std::shared_ptr<const MeshData>& mesh) {
+MeshCache::Entry& MeshCache::get(const std::shared_ptr<const MeshData>& mesh, MeshRole role) {
     assert(mesh && "MeshCache::get needs a mesh");
     auto [it, inserted] = entries_.try_emplace(mesh.get());
     Entry& entry = it->second;
@@ -66,11 +66,22 @@ MeshCache::Entry& MeshCache::get(const std::shared_ptr<const MeshData>& mesh) {
         entry = Entry{};
         entry.owner = mesh;
         entry.prepared = PreparedMesh::from(*mesh);
+        const bool fits = entry.prepared.vertices.size() <= kMaxPieceVertices;
+        entry.role = role == MeshRole::Piece && fits ? MeshRole::Piece : MeshRole::Model;
     }
     return entry;
 }
 
+std::vector<IndexMove> MeshCache::compactPieceIndices() {
+    std::vector<PieceRange*> live;
+    for (auto& [key, entry] : entries_) {
+        if (entry.piece.valid()) live.push_back(&entry.piece);
+    }
+    return pieces_.compactIndices(live);
+}
+
 void MeshCache::orphan(const Entry& entry) {
+    if (entry.piece.valid()) pieces_.free(entry.piece);
     if (entry.gpu.vertexBuffer != 0 || entry.gpu.indexBuffer != 0 || entry.gpu.vertexArray != 0) {
         orphaned_.push_back(entry.gpu);
     }

@@ -10,6 +10,8 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/MeshData.h"
+#include "platform/render/PiecePool.h"
+#include "platform/render/RenderFrame.h"
 
 namespace rb {
 
@@ -47,19 +49,32 @@ struct GpuMesh {
 
 // What the renderer derives from each MeshData it has drawn, keyed by the MeshData's address. A weak
 // reference tells whether the MeshData still exists: entries of released meshes are dropped (their GPU
-// objects handed back for deletion), and a new MeshData that reuses a released address is prepared afresh.
-// A mesh is thus prepared and uploaded once, however many frames draw it.
+// objects handed back for deletion, their piece pool ranges freed), and a new MeshData that reuses a
+// released address is prepared afresh. A mesh is thus prepared and uploaded once, however many frames
+// draw it.
 class MeshCache {
   public:
+    // Pieces larger than this are kept as models: one would swell the shared pool for little gain.
+    static constexpr std::size_t kMaxPieceVertices = std::size_t{1} << 16;
+
     struct Entry {
         std::weak_ptr<const MeshData> owner;
         PreparedMesh prepared;
-        GpuMesh gpu;  // set by the GL backend when it uploads the mesh
+        MeshRole role = MeshRole::Model;
+        GpuMesh gpu;       // a model's own buffers, set by the GL backend when it uploads the mesh
+        PieceRange piece;  // a piece's place in the pool, set when it is uploaded there
+        std::uint64_t drawnInFrame = 0;  // the batcher's frame stamp: a piece's first instance takes its slot
         bool errorReported = false;
     };
 
-    // The entry for `mesh` (not null), preparing it when it is new.
-    Entry& get(const std::shared_ptr<const MeshData>& mesh);
+    explicit MeshCache(PiecePoolSettings pool = {}) : pieces_(pool) {}
+
+    // The entry for `mesh` (not null), preparing it when it is new; `role` counts only then.
+    Entry& get(const std::shared_ptr<const MeshData>& mesh, MeshRole role = MeshRole::Model);
+
+    PiecePool& pieces() { return pieces_; }
+    // Packs the live pieces' indices back to back (see PiecePool::compactIndices).
+    std::vector<IndexMove> compactPieceIndices();
 
     // Drops the entries whose MeshData is gone. Returns the GPU objects of every dropped or replaced entry
     // since the last call; the caller deletes them.
@@ -74,6 +89,7 @@ class MeshCache {
 
     std::unordered_map<const MeshData*, Entry> entries_;
     std::vector<GpuMesh> orphaned_;
+    PiecePool pieces_;
 };
 
 }  // namespace rb

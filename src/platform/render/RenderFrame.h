@@ -25,13 +25,20 @@ struct RenderCamera {
     float farPlane = 300.0f;
 };
 
+// How a mesh is kept on the GPU. A Model is one mesh placed many times (an enemy kind, a prop): it gets
+// buffers of its own and is drawn instanced. A Piece is a mesh placed once and soon gone (a sliced
+// piece): it is suballocated in the shared piece pool, and every piece of a frame is drawn together in
+// one call (or a few), whatever its colours.
+enum class MeshRole { Model, Piece };
+
 // One placed mesh. Many instances may share one MeshData; the renderer caches what it derives from a
 // MeshData by its address and notices when the last owner lets it go. A MeshData is never changed once
 // it is drawn: build a new one instead (the slicer does).
 struct MeshInstance {
     std::shared_ptr<const MeshData> mesh;
     glm::mat4 localToWorld{1.0f};
-    glm::vec4 tint{1.0f};  // multiplies the mesh's vertex and material colours
+    glm::vec4 tint{1.0f};             // multiplies the mesh's vertex and material colours
+    MeshRole role = MeshRole::Model;  // settled the first time the MeshData is drawn
 };
 
 // A camera-facing square of side `size` world units centred on `position`, drawn as a round dot.

@@ -69,7 +69,8 @@ void SceneView::build(Engine& engine, RenderFrame& out) {
         }
         for (const MeshRenderer* r : root->getComponentsInChildren<MeshRenderer>()) {
             if (!r->isActiveAndEnabled() || !r->mesh()) continue;
-            out.meshes.push_back(MeshInstance{r->mesh(), r->transform().localToWorld(), r->color()});
+            out.meshes.push_back(
+                MeshInstance{r->mesh(), r->transform().localToWorld(), r->color(), r->role()});
         }
     }
     collectParticles(engine, out.particles);

@@ -299,7 +299,7 @@ void SliceWorkshop::spawn(const Group& group, const MeshRenderer& source,
 
     const double worldVolume = std::abs(volume * static_cast<double>(scale.x * scale.y * scale.z));
     const float mass = static_cast<float>(std::max(kMinMass, worldVolume * kDensity));
-    go.addComponent<MeshRenderer>(std::move(mesh), source.color());
+    go.addComponent<MeshRenderer>(std::move(mesh), source.color(), MeshRole::Piece);
     Rigidbody& body = go.addComponent<Rigidbody>(hull, mass);
     body.addImpulse(away * group.impulse * mass);
     e.destroy(go, e.settings().debrisLifetime);

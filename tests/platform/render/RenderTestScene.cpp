@@ -7,7 +7,8 @@
 
 namespace rb::test {
 
-::testing::AssertionResult OffscreenRenderer::open(int width, int height, ApiChoice api) {
+::testing::AssertionResult OffscreenRenderer::open(int width, int height, ApiChoice api,
+                                                   GlRendererSettings settings) {
     GlContextOptions options;
     options.width = width;
     options.height = height;
@@ -17,7 +18,7 @@ namespace rb::test {
     std::string error;
     context = GlContext::create(options, error);
     if (!context) return ::testing::AssertionFailure() << "no offscreen GL context: " << error;
-    renderer = std::make_unique<GlRenderer>();
+    renderer = std::make_unique<GlRenderer>(std::move(settings));
     if (!renderer->init(*context, error)) {
         return ::testing::AssertionFailure()
                << "renderer init failed on " << context->description() << ": " << error;

@@ -17,7 +17,7 @@ struct OffscreenRenderer {
     std::unique_ptr<GlContext> context;
     std::unique_ptr<GlRenderer> renderer;
 
-    ::testing::AssertionResult open(int width, int height, ApiChoice api);
+    ::testing::AssertionResult open(int width, int height, ApiChoice api, GlRendererSettings settings = {});
 };
 
 // Colour distance in 0..1 units (largest channel difference), ignoring alpha.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Types, constants and prototypes only: every entry point is called through GlFunctions, loaded from the
@@ -13,6 +14,11 @@ namespace rb {
 
 class GlContext;
 
+// A byte offset into the bound buffer, as the pointer argument GL takes for it.
+inline const void* byteOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
 // The GL 3.3 core / GLES 3.0 subset the renderer uses (both APIs share these names and signatures).
 // clang-format off
 #define RB_GL_FUNCTIONS(X) \
@@ -23,9 +29,11 @@ class GlContext;
     X(BindVertexArray) \
     X(BlendFuncSeparate) \
     X(BufferData) \
+    X(BufferSubData) \
     X(Clear) \
     X(ClearColor) \
     X(CompileShader) \
+    X(CopyBufferSubData) \
     X(CreateProgram) \
     X(CreateShader) \
     X(CullFace) \
@@ -40,6 +48,7 @@ class GlContext;
     X(DisableVertexAttribArray) \
     X(DrawArrays) \
     X(DrawArraysInstanced) \
+    X(DrawRangeElements) \
     X(DrawElementsInstanced) \
     X(Enable) \
     X(EnableVertexAttribArray) \
@@ -60,6 +69,8 @@ class GlContext;
     X(ShaderSource) \
     X(TexImage2D) \
     X(TexParameteri) \
+    X(TexSubImage2D) \
+    X(Uniform1f) \
     X(Uniform1i) \
     X(Uniform2f) \
     X(Uniform3fv) \
@@ -67,6 +78,7 @@ class GlContext;
     X(UseProgram) \
     X(VertexAttrib4f) \
     X(VertexAttribDivisor) \
+    X(VertexAttribIPointer) \
     X(VertexAttribPointer) \
     X(Viewport)
 // clang-format on

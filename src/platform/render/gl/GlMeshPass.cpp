@@ -7,10 +7,6 @@
 namespace rb {
 namespace {
 
-const void* byteOffset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
-
 // Index type of a mesh on the GPU: 16 bits whenever its vertices can be counted in them.
 bool shortIndexed(const PreparedMesh& prepared) {
     return prepared.vertices.size() <= 0x10000u;
@@ -21,6 +17,11 @@ bool shortIndexed(const PreparedMesh& prepared) {
 bool GlMeshPass::init(const GlFunctions& gl, GlApi api, std::string& error) {
     if (!program_.build(gl, api, "mesh", shaders::meshVertex(), shaders::meshFragment(), error)) return false;
     uniforms_.locate(gl, program_);
+    if (!pieceProgram_.build(gl, api, "piece", shaders::pieceVertex(), shaders::meshFragment(), error)) {
+        return false;
+    }
+    pieceUniforms_.locate(gl, pieceProgram_);
+    pieces_.init(gl, pieceProgram_);
     gl.GenBuffers(1, &instanceBuffer_);
     return true;
 }
@@ -29,6 +30,8 @@ void GlMeshPass::destroy(const GlFunctions& gl, MeshCache& cache) {
     release(gl, cache.clear());
     if (instanceBuffer_ != 0) gl.DeleteBuffers(1, &instanceBuffer_);
     instanceBuffer_ = 0;
+    pieces_.destroy(gl);
+    pieceProgram_.destroy(gl);
     program_.destroy(gl);
 }
 
@@ -94,6 +97,11 @@ void GlMeshPass::draw(const GlFunctions& gl, const RenderFrame& frame, const Cam
     namespace a = shaders::attribute;
     batcher_.build(frame.meshes, cache, frame.camera.position, batch_);
     errors.insert(errors.end(), batch_.errors.begin(), batch_.errors.end());
+    if (!batch_.pieces.empty()) {
+        gl.UseProgram(pieceProgram_.id());
+        pieceUniforms_.apply(gl, camera, frame.env);
+        pieces_.draw(gl, cache, batch_, stats);
+    }
     if (batch_.groups.empty()) return;
 
     gl.UseProgram(program_.id());

@@ -9,15 +9,17 @@
 #include "platform/render/MeshCache.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/gl/GlFunctions.h"
+#include "platform/render/gl/GlPiecePool.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlSceneUniforms.h"
 
 namespace rb {
 
 // Opaque meshes. Each MeshData is uploaded once, the first time it is drawn (indexed: shared vertices
-// and their indices, each mesh with its own vertex array object), and stays on the GPU until its last
-// owner lets it go. A frame uploads only the instances' matrices and tints, one buffer for all, and
-// draws each mesh with one instanced call.
+// and their indices), and stays on the GPU until its last owner lets it go. Models have their own vertex
+// array object: a frame uploads only the instances' matrices and tints, one buffer for all, and draws
+// each model with one instanced call. Pieces share the piece pool and are drawn before the models (they
+// fly close to the camera), all of them in one call or a few (GlPiecePool).
 class GlMeshPass {
   public:
     bool init(const GlFunctions& gl, GlApi api, std::string& error);
@@ -33,6 +35,9 @@ class GlMeshPass {
 
     GlProgram program_;
     GlSceneUniforms uniforms_;
+    GlProgram pieceProgram_;
+    GlSceneUniforms pieceUniforms_;
+    GlPiecePool pieces_;
     GLuint instanceBuffer_ = 0;
     MeshBatcher batcher_;
     MeshBatch batch_;

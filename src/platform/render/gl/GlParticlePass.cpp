@@ -13,9 +13,6 @@ namespace {
 std::uint8_t unorm8(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
-const void* byteOffset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
 }  // namespace
 
 void buildParticleQuads(const std::vector<ParticleInstance>& particles, const CameraMatrices& camera,

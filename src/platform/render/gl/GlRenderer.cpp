@@ -9,7 +9,8 @@
 
 namespace rb {
 
-GlRenderer::GlRenderer(GlRendererSettings settings) : settings_(std::move(settings)) {}
+GlRenderer::GlRenderer(GlRendererSettings settings)
+    : settings_(std::move(settings)), cache_(settings_.piecePool) {}
 
 GlRenderer::~GlRenderer() {
     if (ready_) release();

@@ -21,6 +21,7 @@ struct GlRendererSettings {
     FontSettings font;
     std::shared_ptr<const SpriteSheet> sprites;  // the UI pictures; null draws them as nothing
     Log* log = nullptr;  // receives data problems (malformed meshes, text that did not fit the atlas)
+    PiecePoolSettings piecePool;  // first sizes of the shared buffers of sliced pieces
 };
 
 // The OpenGL 3.3 core / OpenGL ES 3.0 renderer. A frame is drawn as: sky, ground, opaque meshes

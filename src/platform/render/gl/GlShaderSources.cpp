@@ -48,6 +48,41 @@ void main() {
 )";
 }
 
+// Pooled pieces: each vertex names its piece's slot, whose model matrix and tint are five texels of the
+// slot table (256 slots a row). The tint's alpha names the pass that draws the slot (1 unmirrored, -1
+// mirrored, 0 none): in any other pass the vertex goes outside the view, and its triangles are dropped
+// before they are set up. uSlotOverride >= 0 draws a piece at another slot (a further instance).
+std::string pieceVertex() {
+    return R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aColor;
+layout(location = 8) in uint aSlot;
+uniform mat4 uViewProjection;
+uniform highp sampler2D uSlots;
+uniform int uSlotOverride;
+uniform float uPass;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+    int slot = uSlotOverride >= 0 ? uSlotOverride : int(aSlot);
+    ivec2 at = ivec2((slot % 256) * 5, slot / 256);
+    vec4 tint = texelFetch(uSlots, at + ivec2(4, 0), 0);
+    if (tint.w != uPass) {
+        vWorld = vec3(0.0);
+        vColor = vec4(0.0);
+        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+        return;
+    }
+    mat4 model = mat4(texelFetch(uSlots, at, 0), texelFetch(uSlots, at + ivec2(1, 0), 0),
+                      texelFetch(uSlots, at + ivec2(2, 0), 0), texelFetch(uSlots, at + ivec2(3, 0), 0));
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vColor = vec4(aColor.rgb * tint.rgb, 1.0);
+    gl_Position = uViewProjection * world;
+}
+)";
+}
+
 // Flat shading: the face normal comes from how the world position changes across the pixel quad, so
 // vertices are shared between faces and carry no normal. Faces drawn are the ones turned toward the
 // camera (the rest are culled), which settles the normal's sign whatever the handedness of the view or

@@ -11,12 +11,14 @@ inline constexpr unsigned kPosition = 0;
 inline constexpr unsigned kColor = 2;
 inline constexpr unsigned kModel0 = 3;  // 3..6: the instance's model matrix columns
 inline constexpr unsigned kTint = 7;
+inline constexpr unsigned kSlot = 8;    // pooled pieces: the piece's row in the slot table
 inline constexpr unsigned kCorner = 1;  // particles: quad corner in -1..1
 inline constexpr unsigned kUv = 1;      // UI: atlas coordinates
 inline constexpr unsigned kPage = 3;    // UI: 0 glyph atlas, 1 sprite sheet
 }  // namespace attribute
 
 std::string meshVertex();
+std::string pieceVertex();
 std::string meshFragment();
 std::string skyVertex();
 std::string skyFragment();

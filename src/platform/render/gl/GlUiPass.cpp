@@ -7,10 +7,6 @@
 
 namespace rb {
 namespace {
-const void* byteOffset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
-
 // A new texture, bound, sampled linearly and clamped at its edges.
 GLuint makeTexture(const GlFunctions& gl) {
     GLuint id = 0;

@@ -1,0 +1,88 @@
+#include "platform/render/PiecePool.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace rb {
+
+void buildPieceRuns(std::vector<PieceSpan>& pieces, std::vector<PieceRun>& out) {
+    out.clear();
+    std::sort(pieces.begin(), pieces.end(), [](const PieceSpan& a, const PieceSpan& b) {
+        if (a.mirrored != b.mirrored) return !a.mirrored;
+        return a.range.indexOffset < b.range.indexOffset;
+    });
+    for (const PieceSpan& p : pieces) {
+        const std::size_t lastVertex = p.range.vertexOffset + p.range.vertexCount - 1;
+        if (!out.empty() && out.back().mirrored == p.mirrored &&
+            out.back().firstIndex + out.back().indexCount == p.range.indexOffset) {
+            PieceRun& run = out.back();
+            run.indexCount += p.range.indexCount;
+            run.minVertex = std::min(run.minVertex, p.range.vertexOffset);
+            run.maxVertex = std::max(run.maxVertex, lastVertex);
+        } else {
+            out.push_back(
+                {p.range.indexOffset, p.range.indexCount, p.range.vertexOffset, lastVertex, p.mirrored});
+        }
+    }
+}
+
+PiecePool::PiecePool(PiecePoolSettings settings)
+    : settings_(settings), vertices_(settings.vertices), indices_(settings.indices), slots_(settings.slots) {}
+
+std::size_t PiecePool::take(RangeAllocator& allocator, std::size_t size) {
+    for (;;) {
+        if (const auto offset = allocator.allocate(size)) return *offset;
+        allocator.grow(std::max<std::size_t>(allocator.capacity() * 2, 1));
+    }
+}
+
+PieceRange PiecePool::allocate(std::size_t vertexCount, std::size_t indexCount) {
+    assert(vertexCount > 0 && indexCount > 0 && "a piece has vertices and indices");
+    PieceRange range;
+    range.vertexOffset = take(vertices_, vertexCount);
+    range.vertexCount = vertexCount;
+    range.indexOffset = take(indices_, indexCount);
+    range.indexCount = indexCount;
+    range.slot = static_cast<std::uint32_t>(take(slots_, 1));
+    ++pieces_;
+    return range;
+}
+
+void PiecePool::free(const PieceRange& range) {
+    assert(range.valid() && pieces_ > 0 && "PiecePool::free of a range it never handed out");
+    vertices_.free(range.vertexOffset, range.vertexCount);
+    indices_.free(range.indexOffset, range.indexCount);
+    slots_.free(range.slot, 1);
+    freedIndices_.push_back({range.indexOffset, range.indexOffset, range.indexCount});
+    if (--pieces_ == 0 && (vertices_.capacity() > settings_.vertices ||
+                           indices_.capacity() > settings_.indices || slots_.capacity() > settings_.slots)) {
+        vertices_.reset(settings_.vertices);
+        indices_.reset(settings_.indices);
+        slots_.reset(settings_.slots);
+        freedIndices_.clear();
+        ++generation_;
+    }
+}
+
+std::vector<IndexMove> PiecePool::takeFreedIndices() {
+    std::vector<IndexMove> out;
+    out.swap(freedIndices_);
+    return out;
+}
+
+std::vector<IndexMove> PiecePool::compactIndices(std::span<PieceRange* const> live) {
+    std::vector<PieceRange*> order(live.begin(), live.end());
+    std::sort(order.begin(), order.end(),
+              [](const PieceRange* a, const PieceRange* b) { return a->indexOffset < b->indexOffset; });
+    indices_.reset(indices_.capacity());
+    freedIndices_.clear();  // the packed buffer has no holes
+    std::vector<IndexMove> moves;
+    for (PieceRange* r : order) {
+        const std::size_t to = take(indices_, r->indexCount);
+        moves.push_back({r->indexOffset, to, r->indexCount});
+        r->indexOffset = to;
+    }
+    return moves;
+}
+
+}  // namespace rb

@@ -1,0 +1,191 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "RenderTestScene.h"
+#include "platform/render/MeshBuilder.h"
+
+namespace rb {
+namespace {
+
+constexpr int kWidth = 270;
+constexpr int kHeight = 480;
+
+RenderFrame emptyFrame() {
+    RenderFrame frame;
+    frame.camera.verticalFovDeg = 60.0f;
+    frame.env.fogStart = 8.0f;
+    frame.env.fogEnd = 40.0f;
+    frame.env.lightDirection = glm::normalize(glm::vec3(-1.0f, -0.6f, 0.3f));
+    frame.env.groundHeight = -2.5f;
+    return frame;
+}
+
+// A chunk of a cut enemy: a rounded body in one colour and a flat cut face in another, `size` varying
+// the vertex count so that pieces of different sizes share the pool.
+std::shared_ptr<const MeshData> chunk(int i) {
+    const glm::vec4 bodies[3] = {
+        {0.9f, 0.2f, 0.25f, 1.0f}, {0.2f, 0.5f, 0.9f, 1.0f}, {0.95f, 0.8f, 0.2f, 1.0f}};
+    MeshBuilder b;
+    b.icosphere(glm::scale(glm::mat4(1.0f), {1.0f, 0.6f, 1.0f}), 0.3f, 1 + i % 2,
+                bodies[static_cast<std::size_t>(i) % 3]);
+    b.prism(glm::translate(glm::mat4(1.0f), {0.0f, 0.12f, 0.0f}), 6 + i % 5, 0.28f, 0.28f, 0.03f,
+            glm::vec4(1.0f, 0.85f, 0.6f, 1.0f));
+    return b.build();
+}
+
+// The same mesh in a MeshData of its own, so that the renderer settles its role afresh.
+std::shared_ptr<const MeshData> copyOf(const std::shared_ptr<const MeshData>& mesh) {
+    return std::make_shared<const MeshData>(*mesh);
+}
+
+glm::mat4 placement(int i) {
+    const float a = static_cast<float>(i) * 2.39996f;
+    const float r = 0.3f + 2.0f * std::sqrt(static_cast<float>(i % 48) / 48.0f);
+    glm::mat4 m = glm::translate(
+        glm::mat4(1.0f), {std::cos(a) * r, std::sin(a) * r * 1.4f, 5.0f + static_cast<float>(i % 7) * 0.9f});
+    m = glm::rotate(m, static_cast<float>(i) * 0.7f, glm::normalize(glm::vec3(1.0f, 0.4f, 0.2f)));
+    return m;
+}
+
+// The frame's pieces placed as `role`; the meshes come from `meshes`.
+void place(RenderFrame& frame, const std::vector<std::shared_ptr<const MeshData>>& meshes,
+           const std::vector<int>& ids, MeshRole role) {
+    for (std::size_t k = 0; k < meshes.size(); ++k) {
+        const int i = ids[k];
+        glm::mat4 m = placement(i);
+        if (i % 50 >= 10 && i % 50 < 13) m = glm::scale(m, {-1.0f, 1.0f, 1.0f});  // a few mirrored pieces
+        const glm::vec4 tint = i % 4 == 0 ? glm::vec4(1.0f, 0.7f, 0.7f, 1.0f) : glm::vec4(1.0f);
+        frame.meshes.push_back({meshes[k], m, tint, role});
+    }
+}
+
+int largestDifference(const RgbaImage& a, const RgbaImage& b) {
+    int largest = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+        largest = std::max(largest, std::abs(int{a.pixels[i]} - int{b.pixels[i]}));
+    }
+    return largest;
+}
+
+class PieceRenderTest : public ::testing::TestWithParam<ApiChoice> {
+  protected:
+    void SetUp() override {
+        GlRendererSettings settings;
+        settings.piecePool = {.vertices = 512, .indices = 1024, .slots = 4};  // grows many times over
+        ASSERT_TRUE(gl_.open(kWidth, kHeight, GetParam(), settings));
+    }
+
+    RgbaImage render(const RenderFrame& frame) {
+        gl_.renderer->draw(frame, kWidth, kHeight);
+        EXPECT_EQ(gl_.renderer->takeGlError(), "");
+        return gl_.renderer->readPixels();
+    }
+
+    // Renders `ids` as pieces from `pieces`, then the same as models (copies of the meshes), and checks
+    // the two pictures agree. Returns the draw calls the pieces took beyond the empty frame.
+    int piecesMatchModels(const std::vector<std::shared_ptr<const MeshData>>& pieces,
+                          const std::vector<int>& ids, const char* name) {
+        RenderFrame asPieces = emptyFrame();
+        place(asPieces, pieces, ids, MeshRole::Piece);
+        const RgbaImage pooled = render(asPieces);
+        const int calls = gl_.renderer->lastFrameStats().drawCalls - emptyCalls();
+
+        std::vector<std::shared_ptr<const MeshData>> copies;
+        for (const auto& p : pieces) copies.push_back(copyOf(p));
+        RenderFrame asModels = emptyFrame();
+        place(asModels, copies, ids, MeshRole::Model);
+        const RgbaImage separate = render(asModels);
+        test::dumpIfAsked(pooled, std::string("pieces_") + name);
+        EXPECT_LE(largestDifference(pooled, separate), 1) << name;
+        return calls;
+    }
+
+    int emptyCalls() {
+        gl_.renderer->draw(emptyFrame(), kWidth, kHeight);
+        return gl_.renderer->lastFrameStats().drawCalls;
+    }
+
+    test::OffscreenRenderer gl_;
+};
+
+// Forty pieces of several sizes and colours, a few mirrored, one placed twice: the pool takes one call
+// for the unmirrored pieces, one for the mirrored and one for the second placement, and the picture is
+// the one the per-mesh path draws. Then pieces come and go (holes in the pool, filled or packed away),
+// some stay out of the frame, and at last all go (the pool starts again at its first size): still the
+// same pictures, still a few calls.
+TEST_P(PieceRenderTest, PiecesDrawInAFewCallsAndLookAsTheyDoDrawnOneByOne) {
+    std::vector<std::shared_ptr<const MeshData>> pieces;
+    std::vector<int> ids;
+    for (int i = 0; i < 40; ++i) {
+        pieces.push_back(chunk(i));
+        ids.push_back(i);
+    }
+    pieces.push_back(pieces[7]);  // the same piece twice in one frame
+    ids.push_back(47);
+    EXPECT_EQ(piecesMatchModels(pieces, ids, "first"), 3);
+
+    RenderFrame frame = emptyFrame();
+    place(frame, pieces, ids, MeshRole::Piece);
+    render(frame);
+    EXPECT_EQ(gl_.renderer->lastFrameStats().meshUploads, 0) << "pieces are sent once";
+
+    // Every other piece goes, new ones of other sizes come: they fill the holes, and the rest is packed.
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::shared_ptr<const MeshData>> kept;
+        std::vector<int> keptIds;
+        for (std::size_t k = 0; k + 1 < pieces.size(); ++k) {
+            if ((k + static_cast<std::size_t>(round)) % 2 == 0) {
+                kept.push_back(pieces[k]);
+                keptIds.push_back(ids[k]);
+            }
+        }
+        for (int n = 0; n < 15; ++n) {
+            kept.push_back(chunk(100 + round * 20 + n));
+            keptIds.push_back(100 + round * 20 + n);
+        }
+        pieces = kept;
+        ids = keptIds;
+        EXPECT_LE(piecesMatchModels(pieces, ids, "churn"), 4) << "round " << round;
+    }
+
+    {  // Most pieces go at once: their holes pass a quarter of the pool, which is packed.
+        std::vector<std::shared_ptr<const MeshData>> kept;
+        std::vector<int> keptIds;
+        for (std::size_t k = 0; k < pieces.size(); k += 4) {
+            kept.push_back(pieces[k]);
+            keptIds.push_back(ids[k]);
+        }
+        pieces = kept;
+        ids = keptIds;
+        EXPECT_LE(piecesMatchModels(pieces, ids, "packed"), 4);
+    }
+    {  // Pieces that live on but are not in the frame do not show.
+        const std::vector<std::shared_ptr<const MeshData>> some(pieces.begin() + 2, pieces.begin() + 7);
+        const std::vector<int> someIds(ids.begin() + 2, ids.begin() + 7);
+        piecesMatchModels(some, someIds, "some");
+    }
+
+    pieces.clear();
+    ids.clear();
+    for (int i = 200; i < 260; ++i) {
+        ids.push_back(i);
+        pieces.push_back(chunk(i));
+    }
+    EXPECT_EQ(piecesMatchModels(pieces, ids, "afresh"), 2);
+    EXPECT_TRUE(gl_.renderer->takeProblems().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Apis, PieceRenderTest,
+                         ::testing::Values(ApiChoice::DesktopThenEs, ApiChoice::EsOnly),
+                         [](const ::testing::TestParamInfo<ApiChoice>& param) {
+                             return param.param == ApiChoice::EsOnly ? std::string("Es30")
+                                                                     : std::string("Desktop");
+                         });
+
+}  // namespace
+}  // namespace rb
