@@ -2,11 +2,12 @@
 // argument checks of every command), as the real driver reads each line, without running frames. A line
 // that passes is run only when its command is quick and leaves nothing queued (reads, the screen size,
 // the host policy): what runs after the checks must take every request the checks let through.
-// The store is a file in a fresh folder under /tmp; no command that writes a file the line names is
-// registered (the screenshot command is not), so no fuzzed path reaches the file system.
+// The store is a file in a fresh folder under /tmp (removed at the end); no command that writes a file the
+// line names is registered (the screenshot command is not), so no fuzzed path reaches the file system.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,13 +27,20 @@ struct Game {
         o.seed = 1;
         char folder[] = "/tmp/railblade-fuzz-line-XXXXXX";
         if (mkdtemp(folder) == nullptr) __builtin_trap();
-        o.store = std::string(folder) + "/store.db";
+        folder_ = folder;
+        o.store = folder_ / "store.db";
         session = std::make_unique<rb::Session>(o);
         session->engine().log().setEcho(rb::Log::Echo::Silent);
         if (session->start()) __builtin_trap();
         driver = std::make_unique<rb::Driver>(*session);
         rb::addGameCommands(*driver, *session);
     }
+    ~Game() {
+        driver.reset();
+        session.reset();
+        std::filesystem::remove_all(folder_);
+    }
+    std::filesystem::path folder_;
     std::unique_ptr<rb::Session> session;
     std::unique_ptr<rb::Driver> driver;
 };

@@ -1,11 +1,13 @@
 // A few automation driver lines (split at newlines) through the driver of a running game: frames, scene
 // loads, clicks and host messages run for real (the line reading alone is fuzzed fast by driver_line). The
-// store is a file in a fresh folder under /tmp; no command that writes a file the line names is registered
-// (the screenshot command is not), so no fuzzed path reaches the file system. Steps of more than 3 frames
-// are passed over: the driver allows up to 100,000, which would only slow the fuzzing down.
+// store is a file in a fresh folder under /tmp (removed at the end); no command that writes a file the line
+// names is registered (the screenshot command is not), so no fuzzed path reaches the file system. Steps of
+// more than 3 frames are passed over: the driver allows up to 100,000, which would only slow the fuzzing
+// down.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,13 +27,20 @@ struct Game {
         o.seed = 1;
         char folder[] = "/tmp/railblade-fuzz-driver-XXXXXX";
         if (mkdtemp(folder) == nullptr) __builtin_trap();
-        o.store = std::string(folder) + "/store.db";
+        folder_ = folder;
+        o.store = folder_ / "store.db";
         session = std::make_unique<rb::Session>(o);
         session->engine().log().setEcho(rb::Log::Echo::Silent);
         if (session->start()) __builtin_trap();
         driver = std::make_unique<rb::Driver>(*session);
         rb::addGameCommands(*driver, *session);
     }
+    ~Game() {
+        driver.reset();
+        session.reset();
+        std::filesystem::remove_all(folder_);
+    }
+    std::filesystem::path folder_;
     std::unique_ptr<rb::Session> session;
     std::unique_ptr<rb::Driver> driver;
 };

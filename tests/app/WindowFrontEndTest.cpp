@@ -36,6 +36,65 @@ TEST(WindowFrontEnd, RefusesInvisibleVideoDriversAndSaysHowToPlay) {
     }
 }
 
+// A real X server (Xvfb, Mesa's llvmpipe for GL) gives the window front end a display here. A driver
+// session with host answers, clicks, taps and a swipe is recorded headless at a small screen, then played back
+// in the window, on an X screen smaller than the play's so that the window gets another size: the same
+// events on the same frames and the same saved values as the play and as a headless replay.
+TEST(WindowFrontEnd, ReplaysARecordingAsHeadlessDoes) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xauth >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xauth is missing: install the xvfb and xauth packages (scripts/setup "
+                        "does) to replay in a real window";
+    TempDir dir;
+    const char* const script[] = {
+        R"({"cmd":"screen","width":270,"height":480})",
+        R"({"cmd":"step","frames":2})",
+        R"({"cmd":"click","path":"Canvas/HomePage/Start"})",
+        R"({"cmd":"step"})",
+        R"({"cmd":"host.policy","video":"never"})",
+        // The offer's button tapped where it lies on this screen: a window of another size must not move it.
+        R"({"cmd":"pointer","x":221,"y":170,"down":true})",
+        R"({"cmd":"step"})",
+        R"({"cmd":"pointer","x":221,"y":170,"down":false})",
+        R"({"cmd":"step","frames":4})",
+        R"({"cmd":"host.message","object":"ADManager","method":"Video_CallBack"})",
+        R"({"cmd":"store.set","key":"Money","type":"float","value":33.25})",
+        R"({"cmd":"step","frames":3})",
+        R"({"cmd":"pointer","x":135,"y":225,"down":true})",
+        R"({"cmd":"step"})",
+        R"({"cmd":"pointer","x":135,"y":225,"down":false})",
+        R"({"cmd":"step","frames":20})",
+        R"({"cmd":"pointer","x":60,"y":200,"down":true})",
+        R"({"cmd":"step","frames":2,"dt":0.01})",
+        R"({"cmd":"pointer","x":210,"y":300,"down":false})",
+        R"({"cmd":"step","frames":60})",
+        R"({"cmd":"quit"})",
+    };
+    std::string lines;
+    for (const char* line : script) lines += std::string(line) + "\n";
+    writeBytes(dir / "script", lines);
+    const std::string bin = RAILBLADE_BINARY;
+    auto run = [&](const std::string& args) {
+        return std::system((args + " 2>>" + (dir / "err").string()).c_str());
+    };
+    ASSERT_EQ(run(bin + " --driver --seed 4 --clock \"2026-12-24 08:00:00\" --store " +
+                  (dir / "s.db").string() + " --record " + (dir / "play.rec").string() + " --trace " +
+                  (dir / "play.trace").string() + " <" + (dir / "script").string() + " >/dev/null"),
+              0);
+    ASSERT_EQ(run(bin + " --headless --replay " + (dir / "play.rec").string() + " --trace " +
+                  (dir / "headless.trace").string()),
+              0);
+    // One rasterising thread: the picture is not what is compared, and the test stays cheap.
+    ASSERT_EQ(run("LP_NUM_THREADS=1 timeout 120 xvfb-run -a -s '-screen 0 240x400x24' " + bin + " --replay " +
+                  (dir / "play.rec").string() + " --trace " + (dir / "window.trace").string()),
+              0)
+        << readBytes(dir / "err");
+    const std::string played = readBytes(dir / "play.trace");
+    EXPECT_NE(played.find("MainMenuUI.onTrySkin"), std::string::npos) << played;
+    EXPECT_NE(played.find("\"store\""), std::string::npos);
+    EXPECT_EQ(readBytes(dir / "headless.trace"), played);
+    EXPECT_EQ(readBytes(dir / "window.trace"), played);
+}
+
 TEST(WindowFrontEnd, WindowShrinksToTheUsableAreaKeepingItsAspect) {
     struct Row {
         glm::ivec2 usable;
