@@ -2,6 +2,7 @@
 // start, store, start scene, first level frame, exit) with a store file that does not exist yet, and with
 // the store that launch left behind. Each iteration runs both, one after the other, so the ratio compares
 // runs made under the same machine load. Counters: median milliseconds of each and their ratio.
+// RAILBLADE_BENCH_PROGRAM names another build of the program to launch, to set two builds side by side.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,7 +27,8 @@ using Clock = std::chrono::steady_clock;
 // Runs the program for two frames on `store`; the wall time in milliseconds, or a negative value when it
 // could not start or failed.
 double launch(const std::string& store) {
-    const std::string bin = RAILBLADE_BENCH_BINARY;
+    const char* other = std::getenv("RAILBLADE_BENCH_PROGRAM");
+    const std::string bin = other != nullptr && *other != '\0' ? other : RAILBLADE_BENCH_BINARY;
     std::string a0 = bin, a1 = "--headless", a2 = "--frames", a3 = "2", a4 = "--store", a5 = store;
     char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), nullptr};
     posix_spawn_file_actions_t actions;

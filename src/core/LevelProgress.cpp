@@ -74,7 +74,10 @@ void LevelProgress::awake() {
             engine().loadScene(sceneForSlot(currentLevelProgress));
         }
     } else {
-        // First launch: the line and the values every launch starts with, in one transaction.
+        // First launch: the line, the values every launch starts with, and whatever the first level's start
+        // writes (the skin it works towards) land in one transaction, at the end of that level's first
+        // frame. A crash before then leaves a store that is still a first launch.
+        engine().groupStoreWritesUntilNextSceneRuns();
         StoreBatch batch;
         keys::addFirstLaunchValues(store, batch);
         GenerateLevelsLine(batch);

@@ -34,8 +34,8 @@ std::string openSkin(int skinId);
 
 // The values a first launch writes before any player action besides the level line: "Money" 0 (the
 // wallet's opening balance) and "OpenSkin 0" (the default skin, owned from the start), each only when
-// absent. The level sequence writes them with its first line, in one transaction, so that a first launch
-// costs one sync instead of one per key; the wallet and the shop then find them present.
+// absent. The level sequence writes them with its first line, in the first launch's one transaction; the
+// wallet and the shop then find them present.
 void addFirstLaunchValues(const ValueStore& store, StoreBatch& batch);
 
 }  // namespace rb::keys

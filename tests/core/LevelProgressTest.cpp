@@ -8,7 +8,10 @@
 #include "app/GameTypes.h"
 #include "core/LevelProgress.h"
 #include "core/SaveKeys.h"
+#include "platform/store/SqliteFile.h"
+#include "platform/store/TempDir.h"
 #include "platform/store/ValueStore.h"
+#include "platform/store/sqlite/SqliteStore.h"
 #include "support/EngineFixture.h"
 
 namespace rb::test {
@@ -208,6 +211,52 @@ TEST_F(LevelProgressTest, TheShuffleFollowsTheSeed) {
     const auto a = lineFor(5);
     EXPECT_EQ(lineFor(5), a);
     EXPECT_NE(lineFor(6), a);
+}
+
+// On a first launch nothing reaches the file until the first level has run its first frame; then the line,
+// the opening values and what that level's start wrote (the skin it works towards) land together. Closing
+// earlier lands what there is, together too.
+class FirstLaunchOnFile : public ::testing::Test {
+  protected:
+    void start() {
+        EngineOptions o;
+        o.assetDir = RAILBLADE_ASSET_DIR;
+        o.seed = 3;
+        o.logEcho = Log::Echo::Silent;
+        o.openStore = [this](Log& log) -> std::unique_ptr<ValueStore> {
+            return SqliteStore::open(file, log);
+        };
+        engine = std::make_unique<Engine>(gameTypes(), std::move(o));
+        ASSERT_EQ(engine->loadSceneNow(0), std::nullopt);
+    }
+    int rowsInFile() { return std::stoi(SqliteFile(file).text("SELECT count(*) FROM entries")); }
+
+    TempDir dir;
+    std::filesystem::path file = dir / "store.db";
+    std::unique_ptr<Engine> engine;
+};
+
+TEST_F(FirstLaunchOnFile, LandsInOneTransactionAtTheEndOfTheFirstLevelFrame) {
+    start();
+    EXPECT_EQ(rowsInFile(), 0);
+    EXPECT_EQ(engine->store().keys().size(), 44u);  // held, and read at once
+    engine->step(1.0f / 60);                        // the start scene's frame; the level loads after it
+    EXPECT_EQ(engine->activeSceneIndex(), 1);
+    EXPECT_EQ(rowsInFile(), 0);
+    engine->step(1.0f / 60);  // the level's first frame
+    EXPECT_EQ(rowsInFile(), 46);
+    EXPECT_EQ(SqliteFile(file).text("SELECT value FROM entries WHERE key = 'openedSkin'"), "1");
+    // From here every write is on file when it returns.
+    LevelProgress::singleton->GoToNextLevel();
+    EXPECT_EQ(SqliteFile(file).text("SELECT value FROM entries WHERE key = 'Level'"), "2");
+    EXPECT_FALSE(engine->log().contains("store:"));
+}
+
+TEST_F(FirstLaunchOnFile, ClosingBeforeTheLevelRunsLandsTheLineWhole) {
+    start();
+    engine->step(1.0f / 60);
+    engine.reset();
+    EXPECT_EQ(rowsInFile(), 44);
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ Engine::~Engine() {
     // Scene objects go first (their destroy calls may still use the engine), then the sequences.
     for (auto& r : roots_) SceneTree::runDestroyCalls(*r);
     roots_.clear();
-    scenes_.reset();  // prefab templates hold components too
+    store_->commitGroup();  // what the destroy calls wrote included
+    scenes_.reset();        // prefab templates hold components too
     physics_.reset();
     host_.reset();  // a backend may hold scene objects of its own
     routines_.clear();
@@ -130,6 +131,7 @@ void Engine::step(float realDelta) {
     render();
     routines_.resumeEndOfFrame(time_.time, time_.frameCount);
     runDueDestroys();
+    endStoreGroup();
     runPendingLoad();
 }
 
@@ -205,6 +207,19 @@ void Engine::runDueDestroys() {
     }
     std::erase_if(delayedDestroy_, [](const DelayedDestroy& d) { return !d.object; });
     flushDestroyed();
+}
+
+void Engine::groupStoreWritesUntilNextSceneRuns() {
+    store_->beginGroup();
+    storeGroup_ = StoreGroup::UntilLoad;
+}
+
+void Engine::endStoreGroup() {
+    const bool ends =
+        storeGroup_ == StoreGroup::UntilFrameEnd || (storeGroup_ == StoreGroup::UntilLoad && !pendingLoad_);
+    if (!ends) return;
+    storeGroup_ = StoreGroup::None;
+    store_->commitGroup();
 }
 
 void Engine::runPendingLoad() {
@@ -332,6 +347,9 @@ std::optional<std::string> Engine::loadSceneNow(const std::string& name) {
 }
 
 std::optional<std::string> Engine::applyLoad(const LoadRequest& request) {
+    // A group waiting for this load ends with the new scene's first frame, or the next frame should the load
+    // fail; one that the new scene's own creation calls open starts from here.
+    if (storeGroup_ == StoreGroup::UntilLoad) storeGroup_ = StoreGroup::UntilFrameEnd;
     if (!scenes_->buildListError().empty()) return "scene load failed: " + scenes_->buildListError();
     int index = -1;
     if (request.index) {

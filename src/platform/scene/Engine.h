@@ -57,7 +57,7 @@ struct EngineOptions {
 //   input sampled, host messages delivered → first-frame calls → physics ticks (behaviour physics ticks,
 //   physics step, contacts) → UI pointer dispatch → frame ticks → timed sequences on time / next frame →
 //   render (through the attached renderer; none when headless) → timed sequences at the end of the frame →
-//   deferred destruction → a pending scene load.
+//   deferred destruction → a store group that ends with this frame → a pending scene load.
 class Engine {
   public:
     // The one phase that facilities outside the engine plug into: the start of the frame, after the pointer
@@ -82,6 +82,12 @@ class Engine {
     Random& random() { return random_; }
     LocalClock& clock() { return clock_; }
     ValueStore& store() { return *store_; }
+    // Opens a store group (ValueStore::beginGroup) that ends, in one transaction, with the first frame of
+    // the scene whose load is pending when this frame ends (requested before or after the call): the
+    // writes of a launch's start that belong together whichever behaviour makes them, as the level
+    // sequence's first launch. With no load pending then, it ends with this frame (the next one, when
+    // called between frames). Closing the engine ends it too.
+    void groupStoreWritesUntilNextSceneRuns();
     RoutineScheduler& routines() { return routines_; }
     const TypeRegistry& types() const { return types_; }
     SceneLibrary& scenes() { return *scenes_; }
@@ -166,6 +172,7 @@ class Engine {
         std::optional<int> index;
         std::string name;
     };
+    enum class StoreGroup { None, UntilLoad, UntilFrameEnd };
     struct DelayedDestroy {
         Ref<GameObject> object;
         double at = 0.0;
@@ -185,6 +192,7 @@ class Engine {
     void runFrameTicks();
     void render();
     void runDueDestroys();
+    void endStoreGroup();
     void runPendingLoad();
 
     void collectLive(std::vector<Behaviour*>& out) const;
@@ -211,6 +219,7 @@ class Engine {
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;
     std::optional<LoadRequest> pendingLoad_;
+    StoreGroup storeGroup_ = StoreGroup::None;
     int sceneIndex_ = -1;
     std::string sceneName_;
     std::vector<Hook> hooks_;

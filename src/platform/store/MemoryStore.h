@@ -22,6 +22,9 @@ class MemoryStore final : public ValueStore {
     void setString(std::string_view key, std::string_view value) override;
     void deleteKey(std::string_view key) override;
     void commit(const StoreBatch& batch) override;
+    // Nothing to hold: without a file there is nothing a crash could tear.
+    void beginGroup() override {}
+    void commitGroup() override {}
     std::optional<ValueType> typeOf(std::string_view key) const override;
     std::vector<std::string> keys() const override;
 

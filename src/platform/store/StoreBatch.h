@@ -23,6 +23,7 @@ class StoreBatch {
     void setString(std::string_view key, std::string_view value) {
         add(key, StoredValue{std::string(value)});
     }
+    void setValue(std::string_view key, StoredValue value) { add(key, std::move(value)); }
     void deleteKey(std::string_view key) { add(key, std::nullopt); }
 
     const std::vector<Write>& writes() const { return writes_; }

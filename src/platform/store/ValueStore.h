@@ -34,6 +34,12 @@ class ValueStore {
     // Applies every write of the batch, in order, as one change: after a crash either all of them are in
     // the store or none is.
     virtual void commit(const StoreBatch& batch) = 0;
+    // Writes that belong together but come from several places over a few frames (a first launch): from
+    // beginGroup on, every write is held, and reads see it at once; commitGroup applies all of them as one
+    // transaction, as commit does. A group still open when the store closes is committed then. Outside a
+    // group every write is its own transaction, as above. Beginning an open group does nothing.
+    virtual void beginGroup() = 0;
+    virtual void commitGroup() = 0;
 
     virtual std::optional<ValueType> typeOf(std::string_view key) const = 0;
     // Every key, sorted bytewise (UTF-8 code unit order), for dumps.

@@ -18,6 +18,7 @@ struct Methods {
 
 std::atomic<FaultVfs::Fault> gFault{FaultVfs::Fault::None};
 std::atomic<int> gRefused{0};
+std::atomic<int> gSyncs{0};
 sqlite3_vfs* gReal = nullptr;
 sqlite3_vfs gVfs{};
 std::array<Methods, 8> gMethods{};
@@ -55,6 +56,7 @@ int faultRead(sqlite3_file* file, void* data, int size, sqlite3_int64 offset) {
 
 int faultSync(sqlite3_file* file, int flags) {
     if (gFault.load() == FaultVfs::Fault::IoError) return SQLITE_IOERR_FSYNC;
+    ++gSyncs;
     return realOf(file)->xSync(file, flags);
 }
 
@@ -89,6 +91,7 @@ FaultVfs::FaultVfs() {
     gVfs.xOpen = faultOpen;
     gFault = Fault::None;
     gRefused = 0;
+    gSyncs = 0;
     sqlite3_vfs_register(&gVfs, 1);
 }
 
@@ -105,6 +108,10 @@ void FaultVfs::arm(Fault fault) {
 
 int FaultVfs::refusedWrites() const {
     return gRefused.load();
+}
+
+int FaultVfs::syncs() const {
+    return gSyncs.load();
 }
 
 }  // namespace rb::test

@@ -17,6 +17,8 @@ class FaultVfs {
     void arm(Fault fault);
     // Writes refused since construction.
     int refusedWrites() const;
+    // Syncs of the store's files (file and log) that reached the real file system since construction.
+    int syncs() const;
 };
 
 }  // namespace rb::test

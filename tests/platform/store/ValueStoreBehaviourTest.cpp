@@ -248,5 +248,33 @@ TYPED_TEST(ValueStoreBehaviour, ABatchAppliesItsWritesInOrder) {
     EXPECT_EQ(s.getString("LastDay"), "b");
 }
 
+// A group's writes answer reads at once, a later write of a key wins, and after the commit the store holds
+// what it would have held had they been written one by one.
+TYPED_TEST(ValueStoreBehaviour, AGroupReadsAsItsWritesWereMade) {
+    ValueStore& s = *this->store_;
+    s.setInt("Money", 5);
+    s.setInt("SignNum", 2);
+    s.beginGroup();
+    s.setFloat("Money", 0.5f);
+    s.deleteKey("SignNum");
+    StoreBatch batch;
+    batch.setString("LastDay", "a");
+    batch.setInt("Level", 1);
+    s.commit(batch);
+    s.setString("LastDay", "b");
+    auto check = [&] {
+        EXPECT_EQ(s.keys(), (std::vector<std::string>{"LastDay", "Level", "Money"}));
+        EXPECT_EQ(s.typeOf("Money"), ValueType::Float);
+        EXPECT_EQ(s.getInt("Money", -1), -1);
+        EXPECT_EQ(s.getFloat("Money"), 0.5f);
+        EXPECT_FALSE(s.hasKey("SignNum"));
+        EXPECT_EQ(s.getString("LastDay"), "b");
+    };
+    check();
+    s.commitGroup();
+    s.commitGroup();  // none open: nothing happens
+    check();
+}
+
 }  // namespace
 }  // namespace rb

@@ -7,7 +7,9 @@
 #include <limits>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace rb {
 namespace {
@@ -203,6 +205,14 @@ int SqliteConnection::check(std::string& detail, OpenFault& fault) {
     // Later schema versions migrate here (version < kSchemaVersion), each step in its own transaction, oldest
     // first, and prepare the statements after the last step.
 
+    // A new file: switching its journal to the log (which rewrites the file's header through a rollback
+    // journal) and making the tables would cost seven syncs of their own. Nothing in it needs them yet; the
+    // first write settles the file with one (settleIfNew).
+    const bool isNew = version == 0;
+    if (rc = exec(isNew ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = FULL"); rc != SQLITE_OK) {
+        detail = error(rc);
+        return rc;
+    }
     std::string mode;
     if (rc = queryText("PRAGMA journal_mode = WAL", mode); rc != SQLITE_OK) {
         detail = error(rc);
@@ -212,17 +222,14 @@ int SqliteConnection::check(std::string& detail, OpenFault& fault) {
         detail = "cannot use a write-ahead log (journal mode stays " + mode + ")";
         return SQLITE_CANTOPEN;
     }
-    if (rc = exec("PRAGMA synchronous = FULL"); rc != SQLITE_OK) {
-        detail = error(rc);
-        return rc;
-    }
 
-    if (version == 0) {
+    if (isNew) {
         if (rc = exec(kCreateSchema); rc != SQLITE_OK) {
             detail = error(rc);
             exec("ROLLBACK");
             return rc;
         }
+        unsettled_ = true;
         return prepareStatements(detail);
     }
     return SQLITE_OK;
@@ -307,14 +314,14 @@ int SqliteConnection::put(std::string_view key, const StoredValue& value) {
         use.bindText(3, std::get<std::string>(value));
     }
     const int rc = use.step();
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    return rc == SQLITE_DONE ? settleIfNew() : rc;
 }
 
 int SqliteConnection::erase(std::string_view key) {
     SqliteStatement::Use use(remove_);
     use.bindText(1, key);
     const int rc = use.step();
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    return rc == SQLITE_DONE ? settleIfNew() : rc;
 }
 
 int SqliteConnection::begin() {
@@ -325,7 +332,38 @@ int SqliteConnection::commit() {
     const int rc = exec("COMMIT");
     // A COMMIT that fails (a full disk) can leave the transaction open; it must not swallow later writes.
     if (rc != SQLITE_OK && sqlite3_get_autocommit(db_) == 0) rollback();
+    return rc == SQLITE_OK ? settleIfNew() : rc;
+}
+
+int SqliteConnection::settleIfNew() {
+    // Inside a transaction the commit settles.
+    if (!unsettled_ || sqlite3_get_autocommit(db_) == 0) return SQLITE_OK;
+    // The log goes into the file (no sync: synchronous is still off), then the file and its folder are
+    // synced once. Should any step fail, the write reports it and is retried whole by the store; what
+    // reached the file unsynced is simply written again.
+    int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_file* file = nullptr;
+    if (rc == SQLITE_OK) rc = sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file);
+    if (rc == SQLITE_OK && (file == nullptr || file->pMethods == nullptr)) rc = SQLITE_IOERR_FSYNC;
+    if (rc == SQLITE_OK) rc = file->pMethods->xSync(file, SQLITE_SYNC_FULL);
+    if (rc == SQLITE_OK) rc = syncFolder();
+    if (rc == SQLITE_OK) rc = exec("PRAGMA synchronous = FULL");
+    if (rc == SQLITE_OK) unsettled_ = false;
     return rc;
+}
+
+int SqliteConnection::syncFolder() {
+    // The file's own name in its folder must last too; SQLite syncs the folder only for its journals.
+    const char* name = sqlite3_db_filename(db_, "main");
+    const std::filesystem::path folder = name != nullptr && *name != '\0'
+                                             ? std::filesystem::path(name).parent_path()
+                                             : std::filesystem::path();
+    if (folder.empty()) return SQLITE_OK;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return SQLITE_IOERR_DIR_FSYNC;
+    const int synced = ::fsync(fd);
+    ::close(fd);
+    return synced == 0 ? SQLITE_OK : SQLITE_IOERR_DIR_FSYNC;
 }
 
 void SqliteConnection::rollback() {

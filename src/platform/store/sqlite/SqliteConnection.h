@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -18,6 +19,11 @@ namespace rb {
 // timeout), the checked and versioned schema, and the statements the store runs, prepared once. Every write
 // is one autocommit statement, hence one transaction that has reached the file when it returns. Calls
 // return SQLite result codes; error() describes the latest failure.
+//
+// A new file is set up (write-ahead log switched on, tables made) without syncing, since it holds nothing
+// yet that was promised to last; the first write or transaction that succeeds then makes the whole file
+// durable with one sync of the file and one of its folder (settle). Until then a crash leaves an empty
+// store, or at worst (a power cut) a file that opens as damaged and is set aside, empty as it was.
 class SqliteConnection {
   public:
     // The schema this build writes. A file of an older version is migrated on opening, a newer one refused.
@@ -65,11 +71,16 @@ class SqliteConnection {
     // Each returns the result code of the first thing that failed, detail saying what it was.
     int check(std::string& detail, OpenFault& fault);
     int prepareStatements(std::string& detail);
+    // After a successful write outside a transaction, or a commit: a new file's set-up and every write so
+    // far are made durable at once, and later writes sync as usual.
+    int settleIfNew();
+    int syncFolder();
     int exec(const char* sql);
     int queryText(const char* sql, std::string& out);
     int queryInt(const char* sql, std::int64_t& out);
 
     sqlite3* db_ = nullptr;
+    bool unsettled_ = false;  // a new file whose set-up has not been synced yet
     SqliteStatement selectType_;
     SqliteStatement selectValue_;
     SqliteStatement upsert_;

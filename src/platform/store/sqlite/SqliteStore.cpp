@@ -233,8 +233,8 @@ void SqliteStore::hold(std::string_view key, Held value) {
 }
 
 void SqliteStore::write(std::string_view key, Held value) {
-    if (!connection_) {
-        hold(key, std::move(value));  // in memory only: the held values are the store
+    if (!connection_ || grouping_) {
+        hold(key, std::move(value));  // in memory only, or until the group lands
         return;
     }
     const int rc = writeToFile(key, value);
@@ -251,7 +251,7 @@ void SqliteStore::write(std::string_view key, Held value) {
 
 void SqliteStore::commit(const StoreBatch& batch) {
     if (batch.empty()) return;
-    if (!connection_) {
+    if (!connection_ || grouping_) {
         for (const StoreBatch::Write& w : batch.writes()) hold(w.key, w.value);
         return;
     }
@@ -276,6 +276,22 @@ void SqliteStore::commit(const StoreBatch& batch) {
                quotedKey(batch.writes().front().key) + " first) to " + file_.string() + " (" + fault +
                "): the changes hold for this launch only unless a later write gets through");
     for (const StoreBatch::Write& w : batch.writes()) hold(w.key, w.value);
+}
+
+void SqliteStore::commitGroup() {
+    if (!grouping_) return;
+    grouping_ = false;
+    if (!connection_ || unsaved_.empty()) return;
+    // Everything held goes together: the group, and any earlier write that is still waiting for the file.
+    StoreBatch batch;
+    for (const auto& [key, value] : unsaved_) {
+        if (value) {
+            batch.setValue(key, *value);
+        } else {
+            batch.deleteKey(key);
+        }
+    }
+    commit(batch);
 }
 
 void SqliteStore::retryUnsaved() {

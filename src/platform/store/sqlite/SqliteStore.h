@@ -28,6 +28,8 @@ class SqliteConnection;
 //   (or the deletion) is then held in memory and answers every read of that key for the rest of the
 //   launch; after each later write that succeeds, the held values are written again, and once more when
 //   the store is destroyed.
+// - A group (beginGroup) holds its writes the same way until commitGroup, which sends them to the file in one
+//   transaction; a group that fails to land stays held and is retried as above.
 //
 // Not thread-safe: the game calls it from the main thread. The log must outlive the store.
 class SqliteStore final : public ValueStore {
@@ -46,7 +48,7 @@ class SqliteStore final : public ValueStore {
     // False when the store runs in memory because no file could be used.
     bool isPersistent() const { return connection_ != nullptr; }
     const std::filesystem::path& file() const { return file_; }
-    // Values whose writes failed and that live in memory only, until a later write gets them to the file.
+    // Values that live in memory only: their writes failed, or an open group holds them.
     std::size_t unsavedCount() const { return unsaved_.size(); }
 
     bool hasKey(std::string_view key) const override;
@@ -58,6 +60,8 @@ class SqliteStore final : public ValueStore {
     void setString(std::string_view key, std::string_view value) override;
     void deleteKey(std::string_view key) override;
     void commit(const StoreBatch& batch) override;
+    void beginGroup() override { grouping_ = true; }
+    void commitGroup() override;
     std::optional<ValueType> typeOf(std::string_view key) const override;
     std::vector<std::string> keys() const override;
 
@@ -82,6 +86,7 @@ class SqliteStore final : public ValueStore {
     Log& log_;
     std::unique_ptr<SqliteConnection> connection_;
     std::map<std::string, Held, std::less<>> unsaved_;
+    bool grouping_ = false;
     mutable bool readFaultLogged_ = false;
 };
 
