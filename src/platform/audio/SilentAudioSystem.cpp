@@ -54,7 +54,7 @@ ClipLoad SilentAudioSystem::loadClip(const std::filesystem::path& path) {
 }
 
 VoiceId SilentAudioSystem::playOneShot(const AudioClip& clip, float volume) {
-    plays_.push_back({clip.name, clampVolume(volume)});
+    plays_.push({clip.name, clampVolume(volume)});
     return VoiceId{next_++};
 }
 

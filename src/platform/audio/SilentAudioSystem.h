@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/log/RecentList.h"
 
 namespace rb {
 
 // An AudioSystem without a mixer, for tests and headless runs: clips load with their lengths from the
-// WAV header (PCM only), and each play is counted and remembered instead of heard.
+// WAV header (PCM only), and each play is remembered instead of heard (the newest plays, at least
+// RecentList::kDefaultKeep of them).
 class SilentAudioSystem final : public AudioSystem {
   public:
     struct Play {
@@ -22,10 +24,10 @@ class SilentAudioSystem final : public AudioSystem {
     std::optional<float> voiceVolume(VoiceId) const override { return std::nullopt; }
     AudioOutput output() const override { return AudioOutput::Silent; }
 
-    const std::vector<Play>& plays() const { return plays_; }
+    const std::vector<Play>& plays() const { return plays_.items(); }
 
   private:
-    std::vector<Play> plays_;
+    RecentList<Play> plays_;
     std::uint64_t next_ = 1;
 };
 

@@ -10,7 +10,7 @@ HostCallResult RecordingHost::call(std::string_view method, std::span<const std:
     } else if (throwing_.contains(name)) {
         result = HostCallResult::failure(HostCallStatus::HostThrew, name + " threw");
     }
-    calls_.push_back({name, std::vector<std::string>(args.begin(), args.end()), result.status});
+    calls_.push({name, std::vector<std::string>(args.begin(), args.end()), result.status});
     return result;
 }
 
@@ -30,15 +30,9 @@ void RecordingHost::setThrows(const std::string& method, bool throws) {
     }
 }
 
-std::vector<HostCall> RecordingHost::takeCalls() {
-    std::vector<HostCall> out(calls_.begin() + static_cast<std::ptrdiff_t>(taken_), calls_.end());
-    taken_ = calls_.size();
-    return out;
-}
-
 std::vector<std::vector<std::string>> RecordingHost::callsOf(std::string_view method) const {
     std::vector<std::vector<std::string>> out;
-    for (const auto& c : calls_) {
+    for (const auto& c : calls_.items()) {
         if (c.method == method) out.push_back(c.args);
     }
     return out;

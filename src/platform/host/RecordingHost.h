@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/host/HostActivity.h"
+#include "platform/log/RecentList.h"
 
 namespace rb {
 
@@ -18,8 +19,9 @@ struct HostCall {
     bool operator==(const HostCall&) const = default;
 };
 
-// A host activity that records every call. Every method exists and succeeds unless told otherwise: a
-// missing method answers NoSuchMethod, a throwing one HostThrew (and both are recorded too).
+// A host activity that records every call (keeping the newest, at least RecentList::kDefaultKeep). Every
+// method exists and succeeds unless told otherwise: a missing method answers NoSuchMethod, a throwing one
+// HostThrew (and both are recorded too).
 class RecordingHost : public HostActivity {
   public:
     HostCallResult call(std::string_view method, std::span<const std::string> args) override;
@@ -30,19 +32,18 @@ class RecordingHost : public HostActivity {
     const std::set<std::string>& missingMethods() const { return missing_; }
 
     // Adds a call that another backend answered.
-    void record(HostCall call) { calls_.push_back(std::move(call)); }
+    void record(HostCall call) { calls_.push(std::move(call)); }
 
-    const std::vector<HostCall>& calls() const { return calls_; }
-    // The calls since the last take.
-    std::vector<HostCall> takeCalls();
+    const std::vector<HostCall>& calls() const { return calls_.items(); }
+    // The kept calls since the last take.
+    std::vector<HostCall> takeCalls() { return calls_.takeNew(); }
     // The calls of one method, each as its argument list.
     std::vector<std::vector<std::string>> callsOf(std::string_view method) const;
 
   private:
     std::set<std::string> missing_;
     std::set<std::string> throwing_;
-    std::vector<HostCall> calls_;
-    std::size_t taken_ = 0;
+    RecentList<HostCall> calls_;
 };
 
 }  // namespace rb

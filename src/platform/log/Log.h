@@ -4,10 +4,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/log/RecentList.h"
+
 namespace rb {
 
 // The engine log: free-text lines. Each line goes to stderr (unless muted) and into a capture that the
-// tests and the automation driver read back.
+// tests and the automation driver read back; the capture keeps the newest lines (at least
+// RecentList::kDefaultKeep), so a long session does not grow it.
 class Log {
   public:
     enum class Echo { ToStderr, Silent };
@@ -16,18 +19,17 @@ class Log {
 
     void write(std::string_view line);
 
-    // Every line written since the previous call, in order.
-    std::vector<std::string> takeNew();
-    // Every line written so far (the capture is never trimmed by takeNew).
-    const std::vector<std::string>& all() const { return lines_; }
+    // The kept lines written since the previous call, in order.
+    std::vector<std::string> takeNew() { return lines_.takeNew(); }
+    // The kept lines, oldest first (takeNew does not trim them).
+    const std::vector<std::string>& all() const { return lines_.items(); }
     bool contains(std::string_view text) const;
 
     void setEcho(Echo echo) { echo_ = echo; }
 
   private:
     Echo echo_;
-    std::vector<std::string> lines_;
-    size_t taken_ = 0;
+    RecentList<std::string> lines_;
 };
 
 }  // namespace rb
