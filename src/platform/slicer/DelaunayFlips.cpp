@@ -61,6 +61,10 @@ void DelaunayFlips::run(std::span<const glm::dvec2> points, std::vector<std::uin
             link(edges_[i].second / 2, edges_[i + 1].second / 2);
         i = j;
     }
+    // Each triangle's quality, worked out once and again only when a flip changes it.
+    quality_.resize(slots / 3);
+    for (std::uint32_t t = 0; t < slots; t += 3)
+        quality_[t / 3] = smallestSine2(points[tri[t]], points[tri[t + 1]], points[tri[t + 2]]);
     stack_.clear();
     for (std::uint32_t s = 0; s < slots; ++s) {
         if (across_[s] != kNone && across_[s] > s) stack_.push_back(s);
@@ -75,14 +79,17 @@ void DelaunayFlips::run(std::span<const glm::dvec2> points, std::vector<std::uin
         const std::uint32_t a = tri[s1], b = tri[next(s1)], c = tri[prev(s1)], d = tri[prev(s2)];
         if (c == d) continue;
         const glm::dvec2 pa = points[a], pb = points[b], pc = points[c], pd = points[d];
-        const double before = std::min(smallestSine2(pa, pb, pc), smallestSine2(pb, pa, pd));
-        const double after = std::min(smallestSine2(pa, pd, pc), smallestSine2(pd, pb, pc));
+        const std::uint32_t t1 = s1 - s1 % 3, t2 = s2 - s2 % 3;
+        const double before = std::min(quality_[t1 / 3], quality_[t2 / 3]);
+        const double q1 = smallestSine2(pa, pd, pc), q2 = smallestSine2(pd, pb, pc);
+        const double after = std::min(q1, q2);
         // Both new triangles upright (the quad is convex), and clearly better: a margin that stops four
         // points on one circle (a grid) from flipping back and forth, and a round cap's nearly cocircular
         // outline from flipping for nothing.
         if (!(after > 0.0) || !(after > before * 1.1 + 1e-300)) continue;
         --budget;
-        const std::uint32_t t1 = s1 - s1 % 3, t2 = s2 - s2 % 3;
+        quality_[t1 / 3] = q1;
+        quality_[t2 / 3] = q2;
         // Outer edges: a->d and d->b were t2's, b->c and c->a t1's.
         const std::uint32_t ad = across_[next(s2)], db = across_[prev(s2)];
         const std::uint32_t bc = across_[next(s1)], ca = across_[prev(s1)];

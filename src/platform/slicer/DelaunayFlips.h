@@ -25,6 +25,7 @@ class DelaunayFlips {
     std::vector<std::pair<std::uint64_t, std::uint32_t>> edges_;  // undirected edge, 2 * slot + direction
     std::vector<std::uint32_t> across_;  // per corner slot: the slot of the same edge the other way round
     std::vector<std::uint32_t> stack_;
+    std::vector<double> quality_;  // per triangle: the square of its smallest angle's sine
 };
 
 }  // namespace rb

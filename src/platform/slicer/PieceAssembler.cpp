@@ -164,8 +164,9 @@ void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver&
             start[0] += state.chunkBelow[c];
             start[1] += state.chunkAbove[c];
         }
-        std::uint32_t* out[2] = {sides[0]->index == nullptr ? nullptr : sides[0]->index + 3 * start[0],
-                                 sides[1]->index == nullptr ? nullptr : sides[1]->index + 3 * start[1]};
+        // Two cursors kept in registers (an array indexed by side would go through memory).
+        std::uint32_t* outBelow = sides[0]->index == nullptr ? nullptr : sides[0]->index + 3 * start[0];
+        std::uint32_t* outAbove = sides[1]->index == nullptr ? nullptr : sides[1]->index + 3 * start[1];
         ChunkSums& sums = chunkSums_[chunk];
         const std::size_t end = std::min(triangles, (chunk + 1) * state.chunkSize);
         for (std::size_t from = chunk * state.chunkSize; from < end; from += kSumBlock) {
@@ -180,11 +181,12 @@ void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver&
                 }
                 const std::uint32_t s = la >> 31;
                 seen |= 1u << s;
-                std::uint32_t* o = out[s];
+                std::uint32_t* o = s != 0 ? outAbove : outBelow;
                 o[0] = la & kLocalMask;
                 o[1] = lb & kLocalMask;
                 o[2] = lc & kLocalMask;
-                out[s] = o + 3;
+                outAbove += 3 * s;
+                outBelow += 3 * (1 - s);
             }
             if (blockSums != nullptr && (seen == 1 || seen == 2)) {
                 sums.whole[seen - 1] += blockSums[from / kSumBlock];

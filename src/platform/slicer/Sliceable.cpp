@@ -15,6 +15,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/slicer/LazyTarget.h"
 #include "platform/slicer/SlicePlane.h"
 #include "platform/slicer/SliceTarget.h"
 #include "platform/slicer/SlicerJobs.h"
@@ -105,15 +106,16 @@ class SliceWorkshop : public Component {
         std::vector<Source> sources;
     };
 
-    std::shared_ptr<const SliceTarget> targetFor(const std::shared_ptr<const MeshData>& mesh);
+    std::shared_ptr<const LazyTarget> targetFor(const std::shared_ptr<const MeshData>& mesh);
     bool finish(Group& group);
     void spawn(const Group& group, const MeshRenderer& source, std::shared_ptr<const MeshData> mesh,
                double volume, glm::vec3 away, ShapeDesc hull);
 
     SlicerJobs jobs_;
     std::vector<Group> groups_;
-    // Meshes made ready for cutting, kept for later cuts of the same mesh (library meshes are shared).
-    std::map<const MeshData*, std::shared_ptr<const SliceTarget>> targets_;
+    // Meshes made ready for cutting (by the worker, with their first cut), kept for later cuts of the
+    // same mesh (library meshes are shared).
+    std::map<const MeshData*, std::shared_ptr<const LazyTarget>> targets_;
 };
 
 SliceWorkshop& SliceWorkshop::of(Engine& engine) {
@@ -129,9 +131,9 @@ SliceWorkshop& SliceWorkshop::of(Engine& engine) {
     return workshop;
 }
 
-std::shared_ptr<const SliceTarget> SliceWorkshop::targetFor(const std::shared_ptr<const MeshData>& mesh) {
+std::shared_ptr<const LazyTarget> SliceWorkshop::targetFor(const std::shared_ptr<const MeshData>& mesh) {
     auto it = targets_.find(mesh.get());
-    if (it == targets_.end()) it = targets_.emplace(mesh.get(), std::make_shared<SliceTarget>(mesh)).first;
+    if (it == targets_.end()) it = targets_.emplace(mesh.get(), std::make_shared<LazyTarget>(mesh)).first;
     return it->second;
 }
 
@@ -156,10 +158,12 @@ void SliceWorkshop::submit(Sliceable& owner, const Transform& planeTransform) {
     const glm::vec3 up = planeTransform.up();
     for (MeshRenderer* r : renderers) {
         if (!r->mesh() || r->mesh()->empty()) continue;
-        std::shared_ptr<const SliceTarget> target = targetFor(r->mesh());
-        if (!target->error().empty()) {
+        // The mesh's checks run on the worker with its first cut (which reports a mesh unfit for
+        // cutting when it comes back); later cuts of a mesh found unfit leave it alone at once.
+        std::shared_ptr<const LazyTarget> target = targetFor(r->mesh());
+        if (const SliceTarget* ready = target->ifReady(); ready != nullptr && !ready->error().empty()) {
             engine().log().write("slicer: mesh of \"" + r->gameObject().path() +
-                                 "\" cannot be cut: " + target->error());
+                                 "\" cannot be cut: " + ready->error());
             continue;
         }
         const SlicePlane plane = planeInLocalSpace(r->transform().localToWorld(), point, up);
@@ -277,8 +281,9 @@ bool SliceWorkshop::finish(Group& group) {
             piece.mesh.materialColor = s.mesh->materialColor;
             ShapeDesc hull = i < s.bodies->shapes.size() ? std::move(s.bodies->shapes[i])
                                                          : hullShape(piece.mesh, glm::vec3{1.0f});
-            spawn(group, *renderer, std::make_shared<const MeshData>(std::move(piece.mesh)), piece.volume,
-                  away, std::move(hull));
+            // The piece's storage goes back to the worker's pool when the debris is gone.
+            spawn(group, *renderer, jobs_.pool().share(std::move(piece.mesh)), piece.volume, away,
+                  std::move(hull));
         }
     }
     target->setActive(false);

@@ -32,11 +32,26 @@ SlicerJobs::Ticket SlicerJobs::submit(std::shared_ptr<const SliceTarget> target,
                                       const SliceOptions& options, Finish finish) {
     assert(target && "SlicerJobs::submit: no target");
     auto job = std::make_shared<Job>();
-    job->ticket = nextTicket_++;
     job->target = std::move(target);
     job->plane = plane;
     job->options = options;
     job->finish = std::move(finish);
+    return push(std::move(job));
+}
+
+SlicerJobs::Ticket SlicerJobs::submit(std::shared_ptr<const LazyTarget> target, const SlicePlane& plane,
+                                      const SliceOptions& options, Finish finish) {
+    assert(target && "SlicerJobs::submit: no target");
+    auto job = std::make_shared<Job>();
+    job->lazy = std::move(target);
+    job->plane = plane;
+    job->options = options;
+    job->finish = std::move(finish);
+    return push(std::move(job));
+}
+
+SlicerJobs::Ticket SlicerJobs::push(std::shared_ptr<Job> job) {
+    job->ticket = nextTicket_++;
     inFlight_.push_back(job);
     // Lock-free push; the release publishes the job's fields to the worker that takes it.
     auto* node = new Node{std::move(job), head_.load(std::memory_order_relaxed)};
@@ -76,10 +91,14 @@ void SlicerJobs::wait(Ticket ticket) {
 
 void SlicerJobs::run(Job& job, MeshSlicer& slicer) {
     if (!job.cancelled.load(std::memory_order_relaxed)) {
-        slicer.cut(*job.target, job.plane, job.options, job.result);
+        // A cut usually gives two pieces: they go into spent pieces' storage when there is some.
+        job.result.pieces.resize(2);
+        for (SlicePiece& piece : job.result.pieces) pool_.take(piece.mesh);
+        slicer.cut(job.target ? *job.target : job.lazy->get(), job.plane, job.options, job.result);
         if (job.finish && job.result.status != SliceStatus::Rejected) job.finish(job.result);
     }
     job.target.reset();
+    job.lazy.reset();
     job.finish = nullptr;
     job.state.store(State::Done, std::memory_order_release);
     job.state.notify_all();

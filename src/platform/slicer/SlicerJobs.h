@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/slicer/LazyTarget.h"
+#include "platform/slicer/MeshPool.h"
 #include "platform/slicer/SlicePlane.h"
 #include "platform/slicer/SliceTarget.h"
 #include "platform/slicer/SliceTypes.h"
@@ -40,6 +42,10 @@ class SlicerJobs {
     // Main thread. The target stays alive until the job is done with it.
     Ticket submit(std::shared_ptr<const SliceTarget> target, const SlicePlane& plane,
                   const SliceOptions& options, Finish finish = {});
+    // The same for a target that the worker prepares if no cut has yet (a refused mesh comes back
+    // SliceStatus::Rejected with the reason).
+    Ticket submit(std::shared_ptr<const LazyTarget> target, const SlicePlane& plane,
+                  const SliceOptions& options, Finish finish = {});
     // Main thread: blocks until the ticket's job is done (at once if it is, or if the ticket is unknown).
     void wait(Ticket ticket);
     // Main thread. The ticket's result will not be handed out.
@@ -48,12 +54,16 @@ class SlicerJobs {
     std::vector<Finished> poll();
     // Main thread: submitted and neither polled nor cancelled yet.
     std::size_t pending() const { return inFlight_.size(); }
+    // Where spent pieces hand their storage back: share a piece's mesh through it, and the cuts after
+    // its last owner lets go write into that storage (any thread may release a shared mesh).
+    MeshPool& pool() { return pool_; }
 
   private:
     enum class State : std::uint8_t { Queued, Done };
     struct Job {
         Ticket ticket = 0;
         std::shared_ptr<const SliceTarget> target;
+        std::shared_ptr<const LazyTarget> lazy;  // when `target` is null
         SlicePlane plane;
         SliceOptions options;
         Finish finish;
@@ -66,9 +76,11 @@ class SlicerJobs {
         Node* next = nullptr;
     };
 
+    Ticket push(std::shared_ptr<Job> job);
     void work();
-    static void run(Job& job, MeshSlicer& slicer);
+    void run(Job& job, MeshSlicer& slicer);
 
+    MeshPool pool_;
     std::atomic<Node*> head_{nullptr};
     std::atomic<std::uint32_t> signal_{0};  // bumped on every submission and at shutdown
     std::atomic<bool> stop_{false};

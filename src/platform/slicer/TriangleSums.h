@@ -40,7 +40,7 @@ struct TriangleSums {
 TriangleSums sumTriangles(const MeshData& mesh);
 // The sums over each run of kSumBlock consecutive triangles (the last run may be shorter): a cut adds
 // those of the runs that lie wholly on one side instead of visiting their triangles' corners.
-inline constexpr std::size_t kSumBlock = 64;
+inline constexpr std::size_t kSumBlock = 16;
 std::vector<TriangleSums> sumTriangleBlocks(const MeshData& mesh);
 // The sums over the listed triangles (by triangle number).
 TriangleSums sumTriangles(const MeshData& mesh, std::span<const std::uint32_t> triangles);

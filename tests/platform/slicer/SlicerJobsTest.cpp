@@ -114,5 +114,68 @@ TEST(SlicerJobs, WaitReturnsWithTheCutDoneAndItsFinishingStepRun) {
     jobs.wait(ticket);  // handed out already: returns at once
 }
 
+// Spent pieces hand their storage back: once the last owner of the pieces shared through the pool lets
+// go, the next cut writes into those very arrays, and a pool full to its limit frees what comes back.
+TEST(SlicerJobs, CutsLandInTheStorageOfSpentPieces) {
+    SlicerJobs jobs;
+    const auto sphere = target(mesh::icosphere(4, 1.0f));
+    jobs.wait(jobs.submit(sphere, plane(2), {}));
+    std::vector<SlicerJobs::Finished> first = jobs.poll();
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(first[0].result.pieces.size(), 2u);
+    std::set<const glm::vec3*> spent;
+    std::vector<std::shared_ptr<const MeshData>> shared;
+    for (SlicePiece& piece : first[0].result.pieces) {
+        spent.insert(piece.mesh.positions.data());
+        shared.push_back(jobs.pool().share(std::move(piece.mesh)));
+    }
+    std::shared_ptr<const MeshData> keeper = shared[0];  // a second owner: nothing comes back yet
+    shared.clear();
+    EXPECT_EQ(jobs.pool().spares(), 1u);
+    keeper.reset();
+    EXPECT_EQ(jobs.pool().spares(), 2u);
+
+    jobs.wait(jobs.submit(sphere, plane(2), {}));
+    const std::vector<SlicerJobs::Finished> second = jobs.poll();
+    ASSERT_EQ(second.size(), 1u);
+    ASSERT_EQ(second[0].result.pieces.size(), 2u);
+    for (const SlicePiece& piece : second[0].result.pieces)
+        EXPECT_TRUE(spent.contains(piece.mesh.positions.data()));
+    EXPECT_EQ(jobs.pool().spares(), 0u);
+
+    MeshPool small(64);
+    MeshData piece = mesh::icosphere(1, 1.0f);
+    small.share(std::move(piece)).reset();
+    EXPECT_EQ(small.spares(), 0u);
+    EXPECT_EQ(small.spareBytes(), 0u);
+}
+
+// A target submitted unprepared is made ready by the worker with its first cut: the main thread does none
+// of its checks, a mesh unfit for cutting comes back rejected with the reason, and later cuts share it.
+TEST(SlicerJobs, UnpreparedTargetsAreMadeReadyOnTheWorker) {
+    SlicerJobs jobs;
+    const auto sphere =
+        std::make_shared<const LazyTarget>(std::make_shared<const MeshData>(mesh::icosphere(3, 1.0f)));
+    MeshData broken = mesh::icosphere(1, 1.0f);
+    broken.indices.back() = 9999;
+    const auto bad = std::make_shared<const LazyTarget>(std::make_shared<const MeshData>(std::move(broken)));
+    EXPECT_EQ(sphere->ifReady(), nullptr);
+    const SlicerJobs::Ticket good = jobs.submit(sphere, plane(1), {});
+    const SlicerJobs::Ticket refused = jobs.submit(bad, plane(1), {});
+    jobs.wait(good);
+    jobs.wait(refused);
+    const std::vector<SlicerJobs::Finished> done = jobs.poll();
+    ASSERT_EQ(done.size(), 2u);
+    EXPECT_EQ(done[0].result.status, SliceStatus::Cut);
+    EXPECT_EQ(done[1].result.status, SliceStatus::Rejected);
+    EXPECT_NE(done[1].result.error.find("9999"), std::string::npos) << done[1].result.error;
+    ASSERT_NE(sphere->ifReady(), nullptr);
+    ASSERT_NE(bad->ifReady(), nullptr);
+    EXPECT_FALSE(bad->ifReady()->error().empty());
+    const SliceResult here = MeshSlicer{}.cut(*sphere->ifReady(), plane(1), {});
+    ASSERT_EQ(here.pieces.size(), done[0].result.pieces.size());
+    EXPECT_EQ(here.pieces[0].mesh.indices, done[0].result.pieces[0].mesh.indices);
+}
+
 }  // namespace
 }  // namespace rb

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/render/MeshData.h"
+
+namespace rb {
+
+// Storage of spent pieces, handed back for the next cut to write into. A mesh shared through share()
+// returns its arrays here when its last owner lets go (on whatever thread that is); take() hands a spare
+// back out, whose arrays a cut then only cuts to length where they are long enough. Holds at most
+// `maxBytes` of spares; what is handed back beyond that is freed. The pool's state lives as long as
+// the last mesh shared through it.
+class MeshPool {
+  public:
+    explicit MeshPool(std::size_t maxBytes = kDefaultBytes);
+
+    // The mesh, shared; its storage comes back here when the last owner releases it.
+    std::shared_ptr<const MeshData> share(MeshData&& mesh);
+    // Moves a spare's storage into `into` (whose own storage is freed); false when there is none.
+    bool take(MeshData& into);
+
+    std::size_t spares() const;
+    std::size_t spareBytes() const;
+
+    static std::size_t bytesOf(const MeshData& mesh);
+
+  private:
+    static constexpr std::size_t kDefaultBytes = std::size_t{64} << 20;
+
+    struct Spares {
+        mutable std::mutex mutex;
+        std::vector<MeshData> meshes;
+        std::size_t bytes = 0;
+        std::size_t maxBytes = 0;
+        void give(MeshData&& mesh);
+    };
+    std::shared_ptr<Spares> spares_;
+};
+
+}  // namespace rb
