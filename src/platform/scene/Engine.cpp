@@ -116,8 +116,21 @@ std::vector<Behaviour*> Engine::liveBehaviours() const {
 }
 
 void Engine::collectLive(std::vector<Behaviour*>& out) const {
-    out.clear();  // keeps its capacity: no allocation per frame once warmed up
-    for (const auto& r : roots_) SceneTree::collectLive(*r, out);
+    if (liveCollected_ != liveVersion_) {
+        live_.clear();  // keeps its capacity: no allocation per frame once warmed up
+        for (const auto& r : roots_) SceneTree::collectLive(*r, live_);
+        liveCollected_ = liveVersion_;
+    } else {
+#ifndef NDEBUG
+        std::vector<Behaviour*> fresh;
+        for (const auto& r : roots_) SceneTree::collectLive(*r, fresh);
+        assert(
+            fresh == live_ &&
+            "the live behaviours changed without Engine::liveSetChanged(): whatever switches a behaviour's "
+            "live state or moves an object in the tree must call it");
+#endif
+    }
+    out.assign(live_.begin(), live_.end());
 }
 
 void Engine::step(float realDelta) {

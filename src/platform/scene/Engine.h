@@ -166,7 +166,11 @@ class Engine {
 
   private:
     friend class GameObject;
+    friend class SceneTree;
     std::vector<std::unique_ptr<GameObject>>& rootsForTree() { return roots_; }
+    // The live behaviours in scene order change only when one goes live or stops being live, or when an
+    // object moves in the tree: those places say so, and the walks of a frame share one collection.
+    void liveSetChanged() { ++liveVersion_; }
 
     struct LoadRequest {
         std::optional<int> index;
@@ -195,6 +199,8 @@ class Engine {
     void endStoreGroup();
     void runPendingLoad();
 
+    // The live behaviours in scene order, copied into `out` (a walk's own list: calls made during the walk
+    // may change the live set).
     void collectLive(std::vector<Behaviour*>& out) const;
     void runPhaseHooks(Phase phase);
     void flushDestroyed();
@@ -230,6 +236,9 @@ class Engine {
     Pointer pointer_;
     glm::ivec2 screenSize_{1080, 1920};
     std::vector<Behaviour*> scratch_;
+    mutable std::vector<Behaviour*> live_;  // the last collection, current while its version matches
+    mutable std::uint64_t liveCollected_ = ~std::uint64_t{0};
+    std::uint64_t liveVersion_ = 0;
     bool captureEvents_ = false;
     std::vector<RaisedEvent> events_;
 };

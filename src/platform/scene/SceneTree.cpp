@@ -20,9 +20,11 @@ void SceneTree::refresh(Behaviour& b) {
     const bool want = active && b.enabled_ && !b.destroyed_ && !go.destroyPending_;
     if (want && !b.live_) {
         b.live_ = true;
+        b.engine().liveSetChanged();
         b.onEnable();
     } else if (!want && b.live_) {
         b.live_ = false;
+        b.engine().liveSetChanged();
         b.engine().routines().stopAll(&b);
         b.onDisable();
     }
@@ -49,6 +51,7 @@ void SceneTree::runDestroyCalls(GameObject& root) {
         if (!b || b->destroyed_) continue;
         if (b->live_) {
             b->live_ = false;
+            b->engine().liveSetChanged();
             b->engine().routines().stopAll(b);
             b->onDisable();
         }
@@ -75,6 +78,7 @@ std::unique_ptr<GameObject> SceneTree::detach(GameObject& child,
     assert(it != list.end() && "object is not where its parent link says");
     std::unique_ptr<GameObject> owned = std::move(*it);
     list.erase(it);
+    child.engine().liveSetChanged();  // what it holds may be live and comes back elsewhere in the order
     owned->parent_ = nullptr;
     return owned;
 }

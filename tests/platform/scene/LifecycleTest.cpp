@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "platform/scene/Recorder.h"
 #include "platform/scene/SceneLibrary.h"
@@ -145,6 +147,52 @@ TEST_F(LifecycleTest, UnknownScenesAreRefusedAndTheRunningSceneStays) {
     EXPECT_TRUE(engine->log().contains("no scene with build index 9"));
     EXPECT_EQ(engine->activeSceneName(), "Main");
     EXPECT_NE(engine->find("A"), nullptr);
+}
+
+// Notes every frame and physics tick; in its first physics tick it switches `off` off and `on` on.
+class Ticker : public Behaviour {
+  public:
+    explicit Ticker(std::string name) : name_(std::move(name)) {}
+    Behaviour* off = nullptr;
+    GameObject* on = nullptr;
+
+  protected:
+    void start() override { Recorder::journal().push_back(name_ + ".start"); }
+    void fixedUpdate() override {
+        if (off) std::exchange(off, nullptr)->setEnabled(false);
+        if (on) std::exchange(on, nullptr)->setActive(true);
+    }
+    void update() override { Recorder::journal().push_back(name_); }
+
+  private:
+    std::string name_;
+};
+
+// The walks of a frame see what changed before them: an object moved in the tree ticks in its new place,
+// a behaviour switched off in a physics tick misses the frame tick, one switched on gets its first frame
+// and frame tick in the same frame.
+TEST_F(LifecycleTest, FrameTicksFollowChangesMadeSinceTheLastWalk) {
+    GameObject& x = engine->createObject("X");
+    GameObject& y = engine->createObject("Y");
+    GameObject& z = engine->createObject("Z");
+    GameObject& w = engine->createObject("W");
+    w.setActive(false);
+    auto& tx = x.addComponent<Ticker>("X");
+    auto& ty = y.addComponent<Ticker>("Y");
+    z.addComponent<Ticker>("Z");
+    w.addComponent<Ticker>("W");
+    engine->step(0.02f);
+    EXPECT_EQ(take(), (Journal{"X.start", "Y.start", "Z.start", "X", "Y", "Z"}));
+    z.setParent(&x);
+    engine->step(0.02f);
+    EXPECT_EQ(take(), (Journal{"X", "Z", "Y"}));
+    ty.setEnabled(true);
+    engine->step(0.0f);  // no physics tick: nothing switches
+    EXPECT_EQ(take(), (Journal{"X", "Z", "Y"}));
+    tx.off = &ty;
+    tx.on = &w;
+    engine->step(0.02f);
+    EXPECT_EQ(take(), (Journal{"X", "Z", "W.start", "W"}));
 }
 
 TEST_F(LifecycleTest, FreshEngineResetsClassWideMembers) {
