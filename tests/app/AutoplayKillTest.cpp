@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,14 +42,14 @@ void writeScript(const fs::path& file, std::uint32_t seed) {
     }
 }
 
-// Starts the game on `store` reading `script`, its answers going to `answers`; returns its process id.
-pid_t startGame(const fs::path& store, const fs::path& script, std::uint32_t seed, int answers) {
+// Starts the game on `store` reading its commands from `commands`, its answers going to `answers`; returns
+// its process id.
+pid_t startGame(const fs::path& store, int commands, std::uint32_t seed, int answers) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
-    const int in = open(script.c_str(), O_RDONLY);
     const int null = open("/dev/null", O_WRONLY);
-    if (in < 0 || null < 0) _exit(90);
-    dup2(in, 0);
+    if (commands < 0 || null < 0) _exit(90);
+    dup2(commands, 0);
     dup2(answers, 1);
     dup2(null, 2);
     const std::string seedText = std::to_string(seed);
@@ -78,7 +79,9 @@ void killRepeatedly(int kills) {
         writeScript(script, static_cast<std::uint32_t>(rng()));
         int fds[2] = {-1, -1};
         ASSERT_EQ(pipe(fds), 0);
-        const pid_t pid = startGame(store, script, static_cast<std::uint32_t>(rng()), fds[1]);
+        const int commands = open(script.c_str(), O_RDONLY);
+        const pid_t pid = startGame(store, commands, static_cast<std::uint32_t>(rng()), fds[1]);
+        close(commands);
         close(fds[1]);
         ASSERT_GT(pid, 0);
         // The moment: a first launch by time (it happens before the first answer); later rounds after a
@@ -110,6 +113,52 @@ void killRepeatedly(int kills) {
     }
     // The rounds did play and advance: the checks above are not vacuous.
     EXPECT_GT(advancedRounds, kills / 3);
+}
+
+// A first launch killed between frames, the game waiting for its next command: at each of these moments
+// the store holds no line and none of the first launch's values, or all of them (saveFaults), and once the
+// first level has run a frame it holds them.
+TEST(AutoplayKill, FirstLaunchIsWholeOrAbsentBetweenAnyTwoFrames) {
+    for (int frames = 0; frames <= 3; ++frames) {
+        SCOPED_TRACE("killed after " + std::to_string(frames) + " frames");
+        TempDir dir;
+        const fs::path store = dir / "store.db";
+        int in[2] = {-1, -1};
+        int out[2] = {-1, -1};
+        ASSERT_EQ(pipe(in), 0);
+        ASSERT_EQ(pipe(out), 0);
+        const pid_t pid = startGame(store, in[0], 1, out[1]);
+        ASSERT_GT(pid, 0);
+        close(in[0]);
+        close(out[1]);
+        FILE* answers = fdopen(out[0], "r");
+        ASSERT_NE(answers, nullptr);
+        // The first answer comes once the start scene has loaded; each later one after a frame.
+        auto ask = [&](const std::string& command) {
+            const std::string line = command + "\n";
+            ASSERT_EQ(write(in[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+            char answer[4096];
+            ASSERT_NE(fgets(answer, sizeof answer, answers), nullptr) << "no answer to " << command;
+            ASSERT_NE(std::string(answer).find("\"ok\":true"), std::string::npos) << answer;
+        };
+        ask(R"({"cmd":"scene"})");
+        for (int f = 0; f < frames; ++f) ask(R"({"cmd":"step"})");
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        fclose(answers);
+        close(in[1]);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        Log log{Log::Echo::Silent};
+        std::unique_ptr<SqliteStore> saved = SqliteStore::open(store, log);
+        ASSERT_TRUE(saved->isPersistent());
+        EXPECT_TRUE(log.all().empty()) << log.all().front();
+        for (const std::string& fault : saveFaults(*saved)) ADD_FAILURE() << fault;
+        if (frames >= 2) {
+            EXPECT_TRUE(saved->hasKey("LevelsIsGenerated"));
+        }
+    }
 }
 
 TEST(AutoplayKill, SavedGameIsSoundAfterEveryKill) {

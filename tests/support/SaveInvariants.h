@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/SaveKeys.h"
@@ -40,8 +41,14 @@ inline std::vector<std::string> saveFaults(const ValueStore& s) {
             if (block != want)
                 faults.push_back("block " + std::to_string(b) + " is not a shuffle of its levels");
         }
-        if (!s.hasKey(keys::kMoney)) faults.push_back("a line without \"Money\"");
-        if (!s.hasKey(keys::openSkin(0))) faults.push_back("a line without \"OpenSkin 0\"");
+    }
+    // The first launch's values land with the line, the first level's skin progress included.
+    for (const std::string_view key :
+         {keys::kMoney, std::string_view("OpenSkin 0"), keys::kOpenedSkin, keys::kSkinProgress}) {
+        if (s.hasKey(key) != (slots == 41)) {
+            faults.push_back((slots == 41 ? "a line without \"" : "\"") + std::string(key) +
+                             (slots == 41 ? "\"" : "\" without a line"));
+        }
     }
     // 41 stands for a moment between the two saves of a wrap; start-up completes the wrap.
     if (s.hasKey(keys::kCurrentLevel)) {
