@@ -21,6 +21,15 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o->assets, "/a");
 }
 
+// A driver session can be recorded and traced (its commands are in the recording).
+TEST(Options, ADriverSessionIsRecordedAndTraced) {
+    std::string error;
+    const auto o = parseOptions({"--driver", "--record", "p.rec", "--trace", "p.trace"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->record, "p.rec");
+    EXPECT_EQ(o->trace, "p.trace");
+}
+
 TEST(Options, FaultsGiveOneLineNamingTheOption) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--seed", "-1"}, "--seed"},
@@ -29,6 +38,9 @@ TEST(Options, FaultsGiveOneLineNamingTheOption) {
         {{"--clock", "noon"}, "--clock"},
         {{"--fly"}, "unknown option \"--fly\""},
         {{"--screenshot", "a.png"}, "--screenshot works with --headless"},
+        {{"--driver", "--replay", "p.rec"}, "run it without --driver"},
+        {{"--record", "a.rec", "--replay", "b.rec"}, "one at a time"},
+        {{"--replay", "p.rec", "--seed", "3"}, "takes the seed and the clock from the recording"},
     };
     for (const auto& [args, want] : cases) {
         std::string error;
