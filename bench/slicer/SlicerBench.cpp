@@ -1,9 +1,9 @@
-// Plane cuts of icospheres from 1,280 to 1,310,720 triangles: our slicer (with a prepared target and warm
-// buffers, as the worker runs it; the same with the output storage reused too; the same without helper
-// threads for the passes over large meshes (the default uses a few); and cold from a bare mesh), CGAL's
-// closed clip of both sides, and a memcpy of as many bytes as the cut writes as the floor. Each repetition
-// times one cut; the summary gives median and p95 per cut. `bench_slicer --verify` compares the side volumes
-// with CGAL's instead of timing.
+// Plane cuts of icospheres from 1,280 to 1,310,720 triangles: our slicer (prepared target, warm buffers,
+// the pieces' arrays from the pool the last pieces went back to, as the game's worker cuts; into fresh
+// memory; into the last result in place; the same without the helper threads that the default uses for
+// large meshes; and cold from a bare mesh), CGAL's closed clip of both sides, and a memcpy of as many
+// bytes as the cut writes as the floor. Each repetition times one cut; the summary gives median and p95
+// per cut, and the ratios. `bench_slicer --verify` compares the side volumes with CGAL's instead of timing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "CgalClipper.h"
 #include "platform/mesh/MeshMeasure.h"
 #include "platform/mesh/MeshPrimitives.h"
+#include "platform/slicer/MeshPool.h"
 #include "platform/slicer/MeshSlicer.h"
 
 namespace {
@@ -57,7 +58,34 @@ void setCounters(benchmark::State& state, const MeshData& m) {
     state.counters["tris"] = static_cast<double>(m.triangleCount());
 }
 
+// As the game's worker cuts: prepared target, warm buffers, the pieces' arrays taken from the pool that
+// the previous cut's pieces went back to when their last owner let go.
 void oursPrepared(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const rb::SliceTarget& t = target(level);
+    rb::MeshSlicer slicer;
+    rb::MeshPool pool;
+    const rb::SliceOptions options;
+    auto cutOnce = [&] {
+        rb::SliceResult result;
+        result.pieces.resize(2);
+        for (rb::SlicePiece& piece : result.pieces) pool.take(piece.mesh);
+        slicer.cut(t, kPlane, options, result);
+        std::vector<std::shared_ptr<const MeshData>> shared;
+        for (rb::SlicePiece& piece : result.pieces) shared.push_back(pool.share(std::move(piece.mesh)));
+        return shared;
+    };
+    cutOnce();  // warm buffers and pool, untimed
+    for (auto _ : state) {
+        const std::vector<std::shared_ptr<const MeshData>> pieces = cutOnce();
+        benchmark::DoNotOptimize(pieces.data());
+        if (pieces.size() != 2) state.SkipWithError("expected two pieces");
+    }
+    setCounters(state, sphere(level));
+}
+
+// Each cut into a fresh result (memory from the allocator, every array sized from nothing).
+void oursFresh(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const rb::SliceTarget& t = target(level);
     rb::MeshSlicer slicer;
@@ -66,12 +94,11 @@ void oursPrepared(benchmark::State& state) {
     for (auto _ : state) {
         rb::SliceResult result = slicer.cut(t, kPlane, options);
         benchmark::DoNotOptimize(result.pieces.data());
-        if (result.pieces.size() != 2) state.SkipWithError("expected two pieces");
     }
     setCounters(state, sphere(level));
 }
 
-// As the worker runs with spent pieces handed back: the output storage is reused, no page faults.
+// The output storage of the last cut reused in place.
 void oursReused(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const rb::SliceTarget& t = target(level);
@@ -154,8 +181,13 @@ int repetitions(const std::string& family, int level) {
 
 void registerAll() {
     const std::vector<std::pair<std::string, void (*)(benchmark::State&)>> families = {
-        {"ours_prepared", oursPrepared}, {"ours_reused", oursReused}, {"ours_alone", oursAlone},
-        {"ours_cold", oursCold},         {"memcpy", memcpyMesh},      {"cgal", cgalClip}};
+        {"ours_prepared", oursPrepared},
+        {"ours_fresh", oursFresh},
+        {"ours_reused", oursReused},
+        {"ours_alone", oursAlone},
+        {"ours_cold", oursCold},
+        {"memcpy", memcpyMesh},
+        {"cgal", cgalClip}};
     for (const auto& [name, fn] : families) {
         for (int level = kMinLevel; level <= kMaxLevel; ++level) {
             benchmark::RegisterBenchmark(name.c_str(), fn)
@@ -198,23 +230,27 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     }
 };
 
+// Ratios: CGAL over ours (with the default helpers and without), ours over the memcpy floor, and the
+// first cut into fresh memory over the game's cut into the pool's.
 void printSummary(const SummaryReporter& r) {
-    std::printf("\n%10s %10s %10s %10s %10s %10s %10s %10s %10s %9s %9s\n", "triangles", "median ms",
-                "p95 ms", "Mtris/s", "reused ms", "alone ms", "cold ms", "cgal ms", "memcpy ms", "cgal/us",
-                "us/memcpy");
+    std::printf("\n%9s %9s %9s %9s %9s %9s %9s %9s %9s %8s %8s %8s %8s %8s\n", "triangles", "ours ms",
+                "p95 ms", "fresh ms", "reused ms", "alone ms", "cold ms", "cgal ms", "memcpy ms", "cgal/us",
+                "cgal/al", "us/cpy", "al/cpy", "fresh/us");
     for (int level = kMinLevel; level <= kMaxLevel; ++level) {
         auto get = [&](const char* family) {
             const auto f = r.figures.find(family);
             if (f == r.figures.end() || !f->second.contains(level)) return SummaryReporter::Figures{};
             return f->second.at(level);
         };
-        const auto ours = get("ours_prepared"), reused = get("ours_reused"), cold = get("ours_cold");
-        const auto alone = get("ours_alone");
+        const auto ours = get("ours_prepared"), fresh = get("ours_fresh"), reused = get("ours_reused");
+        const auto alone = get("ours_alone"), cold = get("ours_cold");
         const auto cgal = get("cgal"), copy = get("memcpy");
         const double tris = static_cast<double>(sphere(level).triangleCount());
-        std::printf("%10.0f %10.4f %10.4f %10.1f %10.4f %10.4f %10.4f %10.2f %10.4f %8.0fx %8.2fx\n", tris,
-                    ours.median, ours.p95, tris / ours.median / 1e3, reused.median, alone.median, cold.median,
-                    cgal.median, copy.median, cgal.median / ours.median, ours.median / copy.median);
+        std::printf(
+            "%9.0f %9.4f %9.4f %9.4f %9.4f %9.4f %9.4f %9.2f %9.4f %7.0fx %7.0fx %7.2fx %7.2fx %7.2fx\n",
+            tris, ours.median, ours.p95, fresh.median, reused.median, alone.median, cold.median, cgal.median,
+            copy.median, cgal.median / ours.median, cgal.median / alone.median, ours.median / copy.median,
+            alone.median / copy.median, fresh.median / ours.median);
     }
 }
 

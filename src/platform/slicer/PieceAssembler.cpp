@@ -68,11 +68,32 @@ void PieceAssembler::countLabelled(const CutState& state, const PartResolver& pa
     }
 }
 
+void PieceAssembler::matchStorage(SliceResult& result) {
+    // The storage handed in (the last cut's pieces, or spent ones from a pool) goes to the parts by size,
+    // largest to largest, so that no array has to grow while another piece's would have been long enough.
+    const std::size_t count = fills_.size();
+    if (count < 2) return;
+    order_.resize(count);
+    roomy_.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) order_[i] = roomy_[i] = i;
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return fills_[a].vertexCount > fills_[b].vertexCount;
+    });
+    std::sort(roomy_.begin(), roomy_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return result.pieces[a].mesh.positions.capacity() > result.pieces[b].mesh.positions.capacity();
+    });
+    spareMeshes_.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        spareMeshes_[order_[i]] = std::move(result.pieces[roomy_[i]].mesh);
+    for (std::size_t i = 0; i < count; ++i) result.pieces[i].mesh = std::move(spareMeshes_[i]);
+}
+
 void PieceAssembler::prepare(const CutState& state, const SliceOptions& options, SliceResult& result) {
     // Reuse whatever storage the result's pieces already hold: every element is written below, so a
     // reused array that is long enough is only cut to length. Only what the mesh has is written: no
     // colours or UVs for a mesh without them, and the cap takes one colour for its whole vertex range.
     result.pieces.resize(fills_.size());
+    matchStorage(result);
     const MeshData& mesh = *state.mesh;
     for (std::size_t p = 0; p < fills_.size(); ++p) {
         Fill& f = fills_[p];
@@ -94,6 +115,62 @@ void PieceAssembler::prepare(const CutState& state, const SliceOptions& options,
     }
 }
 
+namespace {
+
+// Where one chunk of the two-way vertex pass reads and writes; every pointer a local, so that the loop
+// keeps them in registers.
+struct VertexStreams {
+    const glm::vec3* positions;
+    const glm::vec3* normals;
+    const glm::vec4* colors;
+    const glm::vec2* uvs;
+    glm::vec3* positionsOut[2];
+    glm::vec3* normalsOut[2];
+    glm::vec4* colorsOut[2];
+    glm::vec2* uvsOut[2];
+};
+
+// Writes vertices [begin, end) to their sides from the given offsets, for the attributes the mesh has.
+template <bool kNormals, bool kColors, bool kUvs>
+void writeVertices(const VertexStreams& in, const std::uint8_t* above, const std::uint8_t* unused,
+                   std::uint32_t* local, std::size_t begin, std::size_t end, std::uint32_t nb,
+                   std::uint32_t na) {
+    glm::vec3* const pb = in.positionsOut[0];
+    glm::vec3* const pa = in.positionsOut[1];
+    glm::vec3* const nbOut = in.normalsOut[0];
+    glm::vec3* const naOut = in.normalsOut[1];
+    glm::vec4* const cb = in.colorsOut[0];
+    glm::vec4* const ca = in.colorsOut[1];
+    glm::vec2* const ub = in.uvsOut[0];
+    glm::vec2* const ua = in.uvsOut[1];
+    for (std::size_t i = begin; i < end; ++i) {
+        if (unused != nullptr && unused[i] != 0) continue;
+        const std::uint32_t s = above[i];
+        const std::uint32_t n = s != 0 ? na : nb;
+        local[i] = n | (s << 31);  // the side rides along in the top bit for the triangle pass
+        (s != 0 ? pa : pb)[n] = in.positions[i];
+        if constexpr (kNormals) (s != 0 ? naOut : nbOut)[n] = in.normals[i];
+        if constexpr (kColors) (s != 0 ? ca : cb)[n] = in.colors[i];
+        if constexpr (kUvs) (s != 0 ? ua : ub)[n] = in.uvs[i];
+        na += s;
+        nb += 1 - s;
+    }
+}
+
+using WriteVertices = void (*)(const VertexStreams&, const std::uint8_t*, const std::uint8_t*, std::uint32_t*,
+                               std::size_t, std::size_t, std::uint32_t, std::uint32_t);
+
+WriteVertices vertexWriter(bool normals, bool colors, bool uvs) {
+    static constexpr WriteVertices kWriters[8] = {
+        writeVertices<false, false, false>, writeVertices<false, false, true>,
+        writeVertices<false, true, false>,  writeVertices<false, true, true>,
+        writeVertices<true, false, false>,  writeVertices<true, false, true>,
+        writeVertices<true, true, false>,   writeVertices<true, true, true>};
+    return kWriters[(normals ? 4 : 0) + (colors ? 2 : 0) + (uvs ? 1 : 0)];
+}
+
+}  // namespace
+
 void PieceAssembler::uniformVertices(const CutState& state, const PartResolver& parts) {
     const MeshData& mesh = *state.mesh;
     const std::uint32_t count = state.vertexCount();
@@ -105,13 +182,18 @@ void PieceAssembler::uniformVertices(const CutState& state, const PartResolver& 
     const std::uint32_t pb = parts.sidePart(0), pa = parts.sidePart(1);
     Fill& below = pb == kNoId ? none : fills_[pb];
     Fill& up = pa == kNoId ? none : fills_[pa];
-    const glm::vec3* positions = mesh.positions.data();
-    const glm::vec3* normals = mesh.normals.empty() ? nullptr : mesh.normals.data();
-    const glm::vec4* colors = mesh.colors.empty() ? nullptr : mesh.colors.data();
-    const glm::vec2* uvs = mesh.uvs.empty() ? nullptr : mesh.uvs.data();
+    const VertexStreams streams{mesh.positions.data(),
+                                mesh.normals.data(),
+                                mesh.colors.data(),
+                                mesh.uvs.data(),
+                                {below.positions, up.positions},
+                                {below.normals, up.normals},
+                                {below.colors, up.colors},
+                                {below.uvs, up.uvs}};
+    const WriteVertices write = vertexWriter(!mesh.normals.empty(), !mesh.colors.empty(), !mesh.uvs.empty());
     // Each chunk writes its vertices from where the chunks before it end on either side.
     const std::size_t chunks = state.chunkUp.size();
-    auto writeChunk = [&, local, above, unused, positions, normals, colors, uvs, count](std::size_t chunk) {
+    auto writeChunk = [&, local, above, unused, count, write](std::size_t chunk) {
         std::uint32_t na = 0, nb = 0;
         for (std::size_t c = 0; c < chunk; ++c) {
             na += state.chunkUp[c];
@@ -119,18 +201,7 @@ void PieceAssembler::uniformVertices(const CutState& state, const PartResolver& 
         }
         const std::size_t begin = chunk * state.vertexChunkSize;
         const std::size_t end = std::min<std::size_t>(count, begin + state.vertexChunkSize);
-        for (std::size_t i = begin; i < end; ++i) {
-            if (unused != nullptr && unused[i] != 0) continue;
-            const std::uint32_t s = above[i];
-            const std::uint32_t n = s != 0 ? na : nb;
-            local[i] = n | (s << 31);  // the side rides along in the top bit for the triangle pass
-            (s != 0 ? up.positions : below.positions)[n] = positions[i];
-            if (normals != nullptr) (s != 0 ? up.normals : below.normals)[n] = normals[i];
-            if (colors != nullptr) (s != 0 ? up.colors : below.colors)[n] = colors[i];
-            if (uvs != nullptr) (s != 0 ? up.uvs : below.uvs)[n] = uvs[i];
-            na += s;
-            nb += 1 - s;
-        }
+        write(streams, above, unused, local, begin, end, nb, na);
     };
     state.pool->run(chunks, writeChunk);
     std::uint32_t na = 0, nb = 0;

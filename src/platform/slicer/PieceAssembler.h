@@ -39,6 +39,7 @@ class PieceAssembler {
 
     void countUniform(const CutState& state, const PartResolver& parts);
     void countLabelled(const CutState& state, const PartResolver& parts);
+    void matchStorage(SliceResult& result);
     void prepare(const CutState& state, const SliceOptions& options, SliceResult& result);
     void uniformVertices(const CutState& state, const PartResolver& parts);
     void uniformTriangles(const CutState& state, const PartResolver& parts);
@@ -49,6 +50,9 @@ class PieceAssembler {
     void addTriangle(std::uint32_t part, const std::uint32_t (&ids)[3], const glm::vec3 (&at)[3]);
 
     std::vector<Fill> fills_;
+    std::vector<std::uint32_t> order_;  // parts by size
+    std::vector<std::uint32_t> roomy_;  // result pieces by the room their storage has
+    std::vector<MeshData> spareMeshes_;
     std::vector<std::uint32_t> local_;     // per mesh vertex: its index in its piece
     std::vector<std::uint32_t> cutLocal_;  // per edge cut and side
     std::vector<std::uint32_t> capLocal_;  // per cut point and side (capped points only)
