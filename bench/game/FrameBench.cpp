@@ -1,10 +1,13 @@
 // Frame time of the real game at 540 x 960 on the offscreen GL surface (llvmpipe here): level 1 mid-run,
-// and the same frame with a hundred sliced pieces on the ground. Multisampling as an offscreen surface
-// has it by default (none); RB_BENCH_MSAA=4 measures it as a window draws. The counter `msaa` says which.
+// and the same frame with a hundred sliced pieces on the ground, against the frame without them.
+// Multisampling as an offscreen surface has it by default (none); RB_BENCH_MSAA=4 measures it as a window
+// draws. The counter `msaa` says which.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 #include "app/AutoplayBot.h"
 #include "app/Display.h"
@@ -68,13 +71,44 @@ void BM_Level1MidRun(benchmark::State& state) {
 }
 BENCHMARK(BM_Level1MidRun)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+double seconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// What one frame cost: wall time, the main thread's CPU time and the whole process's (llvmpipe's
+// raster threads included).
+struct FrameCost {
+    double wall = 0.0;
+    double main = 0.0;
+    double process = 0.0;
+
+    void add(Display& d, Engine& e) {
+        const double w = seconds(CLOCK_MONOTONIC);
+        const double m = seconds(CLOCK_THREAD_CPUTIME_ID);
+        const double p = seconds(CLOCK_PROCESS_CPUTIME_ID);
+        d.drawAndWait(e);
+        wall += seconds(CLOCK_MONOTONIC) - w;
+        main += seconds(CLOCK_THREAD_CPUTIME_ID) - m;
+        process += seconds(CLOCK_PROCESS_CPUTIME_ID) - p;
+    }
+};
+
+// A hundred pieces from cutting spheres, each its own mesh, strewn ahead of the rider. Argument 1 draws
+// them as the game does (sliced pieces, in the shared piece pool); argument 0 as models, one draw call
+// each (the path they took before the pool). Each iteration draws the frame with the pieces and the
+// same frame with the pieces switched off, so that the ratio comes from frames drawn side by side; the
+// time reported is the frame with the pieces. RB_BENCH_PIECES_ONLY=1 leaves the frame without them out
+// (for a profile of the pieces' frame alone).
 void BM_Level1HundredPieces(benchmark::State& state) {
     Game g = midRun(state);
     if (!g.display) return;
     Engine& e = g.session->engine();
-    // A hundred pieces from cutting spheres, each its own mesh, strewn ahead of the rider.
+    const MeshRole role = state.range(0) == 1 ? MeshRole::Piece : MeshRole::Model;
     const MeshData sphere = mesh::icosphere(3, 0.4f);
     const glm::vec3 ahead = e.find("Rider")->transform().position() + glm::vec3(0, -1.2f, 4);
+    std::vector<GameObject*> pieces;
     for (int i = 0; i < 50; ++i) {
         const float a = static_cast<float>(i) * 0.7f;
         const SliceResult r =
@@ -84,13 +118,46 @@ void BM_Level1HundredPieces(benchmark::State& state) {
             go.transform().setPosition(
                 ahead + glm::vec3(static_cast<float>(i % 10) - 4.5f, 0.4f, static_cast<float>(i / 10)));
             go.addComponent<MeshRenderer>(std::make_shared<const MeshData>(p.mesh),
-                                          glm::vec4(0.9f, 0.3f, 0.3f, 1), MeshRole::Piece);
+                                          glm::vec4(0.9f, 0.3f, 0.3f, 1), role);
+            pieces.push_back(&go);
         }
     }
-    for (auto _ : state) g.display->drawAndWait(e);
-    report(state, *g.display);
+    const auto show = [&](bool on) {
+        for (GameObject* go : pieces) go->setActive(on);
+    };
+    g.display->drawAndWait(e);  // the pieces are sent to the GPU once, before the timing starts
+    FrameStats withPieces;
+    FrameCost on;
+    FrameCost off;
+    const bool piecesOnly = std::getenv("RB_BENCH_PIECES_ONLY") != nullptr;
+    for (auto _ : state) {
+        const double before = on.wall;
+        on.add(*g.display, e);
+        withPieces = g.display->stats();
+        state.SetIterationTime(on.wall - before);
+        if (piecesOnly) continue;
+        show(false);
+        off.add(*g.display, e);
+        show(true);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["noPiecesMs"] = off.wall / n * 1e3;
+    state.counters["ratio"] = on.wall / off.wall;
+    state.counters["mainMs"] = on.main / n * 1e3;
+    state.counters["mainShare"] = on.main / on.process;
+    state.counters["noPiecesMainMs"] = off.main / n * 1e3;
+    state.counters["drawCalls"] = withPieces.drawCalls;
+    state.counters["triangles"] = withPieces.triangles;
+    state.counters["msaa"] = g.display->context().msaaSamples();
 }
-BENCHMARK(BM_Level1HundredPieces)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Level1HundredPieces)
+    ->ArgName("pooled")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace rb

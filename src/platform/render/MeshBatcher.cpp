@@ -36,8 +36,12 @@ void MeshBatcher::build(const std::vector<MeshInstance>& meshes, MeshCache& cach
         if (entry.prepared.empty()) continue;
         const bool mirrored = glm::determinant(glm::mat3(instance.localToWorld)) < 0.0f;
         if (entry.role == MeshRole::Piece) {
-            const bool first = entry.drawnInFrame != frame_;
-            entry.drawnInFrame = frame_;
+            // The slot table holds affine matrices; any other goes with the further placements, which
+            // carry a whole matrix.
+            const glm::mat4& m = instance.localToWorld;
+            const bool affine = m[0][3] == 0.0f && m[1][3] == 0.0f && m[2][3] == 0.0f && m[3][3] == 1.0f;
+            const bool first = entry.drawnInFrame != frame_ && affine;
+            if (first) entry.drawnInFrame = frame_;
             (first ? out.pieces : out.pieceExtras).push_back({&entry, i, mirrored});
             continue;
         }

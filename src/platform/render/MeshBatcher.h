@@ -42,9 +42,11 @@ struct PieceInstance {
 struct MeshBatch {
     std::vector<InstanceAttributes> instances;
     std::vector<InstancedGroup> groups;
-    std::vector<PieceInstance> pieces;       // each piece's first instance: drawn with the piece's own slot
-    std::vector<PieceInstance> pieceExtras;  // a piece placed more than once: the further instances
-    std::vector<std::string> errors;         // malformed meshes seen for the first time
+    std::vector<PieceInstance> pieces;  // each piece's first instance: drawn with the piece's own slot
+    // Further placements of a piece in the frame, and placements whose matrix is not affine: each drawn
+    // on its own with its whole matrix.
+    std::vector<PieceInstance> pieceExtras;
+    std::vector<std::string> errors;  // malformed meshes seen for the first time
 
     std::size_t triangleCount() const;
 };

@@ -66,8 +66,11 @@ MeshCache::Entry& MeshCache::get(const std::shared_ptr<const MeshData>& mesh, Me
         entry = Entry{};
         entry.owner = mesh;
         entry.prepared = PreparedMesh::from(*mesh);
-        const bool fits = entry.prepared.vertices.size() <= kMaxPieceVertices;
-        entry.role = role == MeshRole::Piece && fits ? MeshRole::Piece : MeshRole::Model;
+        const std::size_t vertices = entry.prepared.vertices.size();
+        if (role == MeshRole::Piece && vertices <= kMaxPieceVertices && !entry.prepared.empty()) {
+            entry.piece = pieces_.allocate(vertices, entry.prepared.indices.size());
+        }
+        entry.role = entry.piece.valid() ? MeshRole::Piece : MeshRole::Model;
     }
     return entry;
 }

@@ -61,15 +61,17 @@ class MeshCache {
         std::weak_ptr<const MeshData> owner;
         PreparedMesh prepared;
         MeshRole role = MeshRole::Model;
-        GpuMesh gpu;       // a model's own buffers, set by the GL backend when it uploads the mesh
-        PieceRange piece;  // a piece's place in the pool, set when it is uploaded there
+        GpuMesh gpu;             // a model's own buffers, set by the GL backend when it uploads the mesh
+        PieceRange piece;        // a piece's place in the pool, taken when the piece is first seen
+        bool pieceSent = false;  // its vertices and indices are in the pool's GPU buffers
         std::uint64_t drawnInFrame = 0;  // the batcher's frame stamp: a piece's first instance takes its slot
         bool errorReported = false;
     };
 
     explicit MeshCache(PiecePoolSettings pool = {}) : pieces_(pool) {}
 
-    // The entry for `mesh` (not null), preparing it when it is new; `role` counts only then.
+    // The entry for `mesh` (not null), preparing it when it is new; `role` counts only then. A piece
+    // takes its place in the pool at once; one the pool has no slot for is kept as a model.
     Entry& get(const std::shared_ptr<const MeshData>& mesh, MeshRole role = MeshRole::Model);
 
     PiecePool& pieces() { return pieces_; }

@@ -36,9 +36,19 @@ std::size_t PiecePool::take(RangeAllocator& allocator, std::size_t size) {
     }
 }
 
+void PiecePool::limitSlots(std::size_t maxSlots) {
+    settings_.maxSlots = std::max<std::size_t>(maxSlots, 1);
+    settings_.slots = std::min(settings_.slots, settings_.maxSlots);
+    if (pieces_ == 0) slots_.reset(settings_.slots);
+}
+
 PieceRange PiecePool::allocate(std::size_t vertexCount, std::size_t indexCount) {
     assert(vertexCount > 0 && indexCount > 0 && "a piece has vertices and indices");
     PieceRange range;
+    if (slots_.used() >= settings_.maxSlots) return range;
+    if (slots_.used() == slots_.capacity()) {
+        slots_.grow(std::min(std::max<std::size_t>(slots_.capacity() * 2, 1), settings_.maxSlots));
+    }
     range.vertexOffset = take(vertices_, vertexCount);
     range.vertexCount = vertexCount;
     range.indexOffset = take(indices_, indexCount);

@@ -53,6 +53,7 @@ struct PiecePoolSettings {
                            << 16;  // first capacities; each doubles when something does not fit
     std::size_t indices = std::size_t{3} << 16;
     std::size_t slots = 256;
+    std::size_t maxSlots = 1024;  // the most pieces at once (the GL backend lowers it to what it can hold)
 };
 
 // The bookkeeping of the shared buffers that hold every sliced piece (the GL backend mirrors it on the
@@ -64,6 +65,7 @@ class PiecePool {
   public:
     explicit PiecePool(PiecePoolSettings settings = {});
 
+    // Room for a piece; invalid when every slot is taken.
     PieceRange allocate(std::size_t vertexCount, std::size_t indexCount);
     void free(const PieceRange& range);
     // Packs the index ranges of `live` (every live piece) back to back from offset 0, updating them,
@@ -73,6 +75,7 @@ class PiecePool {
     std::size_t vertexCapacity() const { return vertices_.capacity(); }
     std::size_t indexCapacity() const { return indices_.capacity(); }
     std::size_t slotCapacity() const { return slots_.capacity(); }
+    void limitSlots(std::size_t maxSlots);
     std::size_t pieceCount() const { return pieces_; }
     // One past the highest vertex and index in use.
     std::size_t vertexEnd() const { return vertices_.end(); }

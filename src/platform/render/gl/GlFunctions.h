@@ -25,6 +25,7 @@ inline const void* byteOffset(std::size_t bytes) {
     X(ActiveTexture) \
     X(AttachShader) \
     X(BindBuffer) \
+    X(BindBufferBase) \
     X(BindTexture) \
     X(BindVertexArray) \
     X(BlendFuncSeparate) \
@@ -58,10 +59,12 @@ inline const void* byteOffset(std::size_t bytes) {
     X(GenTextures) \
     X(GenVertexArrays) \
     X(GetError) \
+    X(GetIntegerv) \
     X(GetProgramInfoLog) \
     X(GetProgramiv) \
     X(GetShaderInfoLog) \
     X(GetShaderiv) \
+    X(GetUniformBlockIndex) \
     X(GetUniformLocation) \
     X(LinkProgram) \
     X(PixelStorei) \
@@ -69,11 +72,12 @@ inline const void* byteOffset(std::size_t bytes) {
     X(ShaderSource) \
     X(TexImage2D) \
     X(TexParameteri) \
-    X(TexSubImage2D) \
     X(Uniform1f) \
     X(Uniform1i) \
     X(Uniform2f) \
     X(Uniform3fv) \
+    X(Uniform4fv) \
+    X(UniformBlockBinding) \
     X(UniformMatrix4fv) \
     X(UseProgram) \
     X(VertexAttrib4f) \

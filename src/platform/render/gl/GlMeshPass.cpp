@@ -1,5 +1,6 @@
 #include "platform/render/gl/GlMeshPass.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "platform/render/gl/GlShaderSources.h"
@@ -14,14 +15,24 @@ bool shortIndexed(const PreparedMesh& prepared) {
 
 }  // namespace
 
-bool GlMeshPass::init(const GlFunctions& gl, GlApi api, std::string& error) {
+bool GlMeshPass::init(const GlFunctions& gl, GlApi api, MeshCache& cache, std::string& error) {
     if (!program_.build(gl, api, "mesh", shaders::meshVertex(), shaders::meshFragment(), error)) return false;
     uniforms_.locate(gl, program_);
-    if (!pieceProgram_.build(gl, api, "piece", shaders::pieceVertex(), shaders::meshFragment(), error)) {
+    // As many pieces at once as one uniform block holds (GLES 3.0 promises 16 KB: 256 slots), at most 512.
+    GLint blockBytes = 0;
+    gl.GetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &blockBytes);
+    const std::size_t slots = std::clamp<std::size_t>(
+        static_cast<std::size_t>(std::max(blockBytes, 0)) / (4 * sizeof(glm::vec4)), 1, 512);
+    if (!pieceProgram_.build(gl, api, "piece", shaders::pieceVertex(slots, false), shaders::meshFragment(),
+                             error) ||
+        !ownPieceProgram_.build(gl, api, "placed piece", shaders::pieceVertex(slots, true),
+                                shaders::meshFragment(), error)) {
         return false;
     }
     pieceUniforms_.locate(gl, pieceProgram_);
-    pieces_.init(gl, pieceProgram_);
+    ownPieceUniforms_.locate(gl, ownPieceProgram_);
+    pieces_.init(gl, pieceProgram_, ownPieceProgram_, slots);
+    cache.pieces().limitSlots(slots);
     gl.GenBuffers(1, &instanceBuffer_);
     return true;
 }
@@ -32,6 +43,7 @@ void GlMeshPass::destroy(const GlFunctions& gl, MeshCache& cache) {
     instanceBuffer_ = 0;
     pieces_.destroy(gl);
     pieceProgram_.destroy(gl);
+    ownPieceProgram_.destroy(gl);
     program_.destroy(gl);
 }
 
@@ -97,10 +109,15 @@ void GlMeshPass::draw(const GlFunctions& gl, const RenderFrame& frame, const Cam
     namespace a = shaders::attribute;
     batcher_.build(frame.meshes, cache, frame.camera.position, batch_);
     errors.insert(errors.end(), batch_.errors.begin(), batch_.errors.end());
-    if (!batch_.pieces.empty()) {
+    if (!batch_.pieces.empty() || !batch_.pieceExtras.empty()) {
         gl.UseProgram(pieceProgram_.id());
         pieceUniforms_.apply(gl, camera, frame.env);
         pieces_.draw(gl, cache, batch_, stats);
+    }
+    if (!batch_.pieceExtras.empty()) {
+        gl.UseProgram(ownPieceProgram_.id());
+        ownPieceUniforms_.apply(gl, camera, frame.env);
+        pieces_.drawExtras(gl, batch_, stats);
     }
     if (batch_.groups.empty()) return;
 

@@ -22,7 +22,8 @@ namespace rb {
 // fly close to the camera), all of them in one call or a few (GlPiecePool).
 class GlMeshPass {
   public:
-    bool init(const GlFunctions& gl, GlApi api, std::string& error);
+    // Pieces beyond what the GPU's slot table holds are kept as models by `cache`.
+    bool init(const GlFunctions& gl, GlApi api, MeshCache& cache, std::string& error);
     void destroy(const GlFunctions& gl, MeshCache& cache);
     // Malformed meshes found this frame are appended to `errors`.
     void draw(const GlFunctions& gl, const RenderFrame& frame, const CameraMatrices& camera, MeshCache& cache,
@@ -37,6 +38,8 @@ class GlMeshPass {
     GlSceneUniforms uniforms_;
     GlProgram pieceProgram_;
     GlSceneUniforms pieceUniforms_;
+    GlProgram ownPieceProgram_;
+    GlSceneUniforms ownPieceUniforms_;
     GlPiecePool pieces_;
     GLuint instanceBuffer_ = 0;
     MeshBatcher batcher_;

@@ -38,26 +38,22 @@ void regrow(const GlFunctions& gl, GLuint& buffer, GLsizeiptr keep, GLsizeiptr s
 
 }  // namespace
 
-void GlPiecePool::init(const GlFunctions& gl, const GlProgram& program) {
-    slotOverride_ = program.uniform(gl, "uSlotOverride");
+void GlPiecePool::init(const GlFunctions& gl, const GlProgram& program, const GlProgram& ownMatrix,
+                       std::size_t slots) {
+    slots_ = slots;
     pass_ = program.uniform(gl, "uPass");
-    table_ = program.uniform(gl, "uSlots");
+    ownPass_ = ownMatrix.uniform(gl, "uPass");
+    model_ = ownMatrix.uniform(gl, "uModel");
+    tint_ = ownMatrix.uniform(gl, "uTint");
+    gl.UniformBlockBinding(program.id(), gl.GetUniformBlockIndex(program.id(), "Slots"), 0);
     gl.GenVertexArrays(1, &vertexArray_);
-    gl.GenTextures(1, &tableTexture_);
-    gl.BindTexture(GL_TEXTURE_2D, tableTexture_);
-    // Float texels are read whole (texelFetch): no filtering, which GLES 3.0 does not offer for them.
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl.BindTexture(GL_TEXTURE_2D, 0);
+    gl.GenBuffers(1, &tableBuffer_);
 }
 
 void GlPiecePool::destroy(const GlFunctions& gl) {
     if (vertexArray_ != 0) gl.DeleteVertexArrays(1, &vertexArray_);
-    const GLuint buffers[] = {vertexBuffer_, indexBuffer_};
-    gl.DeleteBuffers(2, buffers);
-    if (tableTexture_ != 0) gl.DeleteTextures(1, &tableTexture_);
+    const GLuint buffers[] = {vertexBuffer_, indexBuffer_, tableBuffer_};
+    gl.DeleteBuffers(3, buffers);
     *this = GlPiecePool{};
 }
 
@@ -103,10 +99,9 @@ void GlPiecePool::sync(const GlFunctions& gl, const PiecePool& pool) {
     gl.BindVertexArray(0);
 }
 
-void GlPiecePool::upload(const GlFunctions& gl, PiecePool& pool, MeshCache::Entry& entry) {
+void GlPiecePool::upload(const GlFunctions& gl, MeshCache::Entry& entry) {
     PreparedMesh& prepared = entry.prepared;
-    const PieceRange range = pool.allocate(prepared.vertices.size(), prepared.indices.size());
-    sync(gl, pool);
+    const PieceRange& range = entry.piece;
     vertices_.resize(prepared.vertices.size());
     for (std::size_t i = 0; i < vertices_.size(); ++i) {
         const MeshVertex& v = prepared.vertices[i];
@@ -123,7 +118,7 @@ void GlPiecePool::upload(const GlFunctions& gl, PiecePool& pool, MeshCache::Entr
     gl.BindBuffer(GL_ARRAY_BUFFER, indexBuffer_);
     gl.BufferSubData(GL_ARRAY_BUFFER, bytes(range.indexOffset, sizeof(std::uint32_t)),
                      bytes(indices_.size(), sizeof(std::uint32_t)), indices_.data());
-    entry.piece = range;
+    entry.pieceSent = true;
     // What the GPU holds need not stay in memory here too.
     std::vector<MeshVertex>().swap(prepared.vertices);
     std::vector<std::uint32_t>().swap(prepared.indices);
@@ -161,95 +156,102 @@ void GlPiecePool::clearFreed(const GlFunctions& gl, PiecePool& pool) {
 }
 
 void GlPiecePool::writeSlot(std::size_t slot, const InstanceAttributes& instance, bool mirrored) {
-    const std::size_t first = slot * kTexelsPerSlot;
-    for (int c = 0; c < 4; ++c) tableData_[first + static_cast<std::size_t>(c)] = instance.model[c];
+    const std::size_t first = slot * kVec4sPerSlot;
+    const glm::mat4 rows = glm::transpose(instance.model);
+    for (int r = 0; r < 3; ++r) tableData_[first + static_cast<std::size_t>(r)] = rows[r];
     // Mesh alpha is not drawn: the tint's alpha says which pass draws the slot (0: none).
-    tableData_[first + 4] = glm::vec4(glm::vec3(instance.tint), mirrored ? kMirroredPass : kPlainPass);
+    tableData_[first + 3] = glm::vec4(glm::vec3(instance.tint), mirrored ? kMirroredPass : kPlainPass);
 }
 
 void GlPiecePool::sendTable(const GlFunctions& gl) {
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, tableTexture_);
-    constexpr int kWidth = kSlotsPerRow * kTexelsPerSlot;
-    const int rows = static_cast<int>(tableData_.size() / kWidth);
-    if (rows > tableRows_) {
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kWidth, rows, 0, GL_RGBA, GL_FLOAT, tableData_.data());
-        tableRows_ = rows;
-    } else {
-        gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWidth, rows, GL_RGBA, GL_FLOAT, tableData_.data());
+    // The whole block every frame: a shader must not read past the buffer bound to it.
+    gl.BindBuffer(GL_UNIFORM_BUFFER, tableBuffer_);
+    gl.BufferData(GL_UNIFORM_BUFFER, bytes(tableData_.size(), sizeof(glm::vec4)), tableData_.data(),
+                  GL_STREAM_DRAW);
+    gl.BindBufferBase(GL_UNIFORM_BUFFER, 0, tableBuffer_);
+}
+
+void GlPiecePool::drawIndices(const GlFunctions& gl, std::size_t first, std::size_t count,
+                              std::size_t minVertex, std::size_t maxVertex, FrameStats& stats) {
+    gl.DrawRangeElements(GL_TRIANGLES, static_cast<GLuint>(minVertex), static_cast<GLuint>(maxVertex),
+                         static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                         byteOffset(first * sizeof(std::uint32_t)));
+    ++stats.drawCalls;
+}
+
+void GlPiecePool::turn(const GlFunctions& gl, GLint pass, bool mirrored) {
+    // A mirroring matrix turns the outward faces' winding over: they arrive counter-clockwise.
+    if (mirrored != mirrored_) {
+        mirrored_ = mirrored;
+        gl.FrontFace(mirrored ? GL_CCW : GL_CW);
     }
+    if (pass >= 0) gl.Uniform1f(pass, mirrored ? kMirroredPass : kPlainPass);
 }
 
 void GlPiecePool::draw(const GlFunctions& gl, MeshCache& cache, const MeshBatch& batch, FrameStats& stats) {
-    if (batch.pieces.empty()) return;
     PiecePool& pool = cache.pieces();
-    sync(gl, pool);  // the pool may have returned to its first size since the last frame
+    sync(gl, pool);  // pieces new this frame may have grown the pool, or it started again at its first size
     clearFreed(gl, pool);
-    for (const PieceInstance& p : batch.pieces) {
-        if (!p.entry->piece.valid()) {
-            upload(gl, pool, *p.entry);
-            ++stats.meshUploads;
+    for (const auto* list : {&batch.pieces, &batch.pieceExtras}) {
+        for (const PieceInstance& p : *list) {
+            if (!p.entry->pieceSent) {
+                upload(gl, *p.entry);
+                ++stats.meshUploads;
+            }
         }
     }
+    if (batch.pieces.empty()) return;
     // Pieces that came and went leave holes of empty triangles; pack the pool once they add up.
     if (pool.indexHoleSize() * 4 > pool.indexEnd()) compact(gl, cache.compactPieceIndices());
 
-    // The slot table: each piece's first instance in its own slot, further instances after every slot;
-    // slots of pieces not in this frame stay empty, and their vertices fall outside the view.
-    const std::size_t slotCapacity = pool.slotCapacity();
-    const std::size_t slots = slotCapacity + batch.pieceExtras.size();
-    const std::size_t rows = (slots + kSlotsPerRow - 1) / kSlotsPerRow;
-    tableData_.assign(rows * kSlotsPerRow * kTexelsPerSlot, glm::vec4(0.0f));
+    // The slot table: each piece in its own slot; slots of pieces not in this frame stay empty, and
+    // their vertices fall outside the view.
+    tableData_.assign(slots_ * kVec4sPerSlot, glm::vec4(0.0f));
     spans_.clear();
     bool anyPlain = false;
     for (const PieceInstance& p : batch.pieces) {
         writeSlot(p.entry->piece.slot, batch.instances[p.instance], p.mirrored);
+        stats.triangles += static_cast<int>(p.entry->piece.indexCount / 3);
         if (p.mirrored) {
             spans_.push_back({p.entry->piece, true});
         } else {
             anyPlain = true;
         }
     }
-    for (std::size_t k = 0; k < batch.pieceExtras.size(); ++k) {
-        writeSlot(slotCapacity + k, batch.instances[batch.pieceExtras[k].instance],
-                  batch.pieceExtras[k].mirrored);
-    }
     sendTable(gl);
-    gl.Uniform1i(table_, 0);
-    gl.Uniform1i(slotOverride_, -1);
 
     gl.BindVertexArray(vertexArray_);
-    bool mirrored = false;
-    const auto drawRange = [&](std::size_t first, std::size_t count, std::size_t minVertex,
-                               std::size_t maxVertex, bool turned) {
-        // A mirroring matrix turns the outward faces' winding over: they arrive counter-clockwise.
-        if (turned != mirrored) {
-            mirrored = turned;
-            gl.FrontFace(mirrored ? GL_CCW : GL_CW);
-        }
-        gl.Uniform1f(pass_, mirrored ? kMirroredPass : kPlainPass);
-        gl.DrawRangeElements(GL_TRIANGLES, static_cast<GLuint>(minVertex), static_cast<GLuint>(maxVertex),
-                             static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                             byteOffset(first * sizeof(std::uint32_t)));
-        ++stats.drawCalls;
-    };
+    mirrored_ = false;
     // Every unmirrored piece in one call over the whole pool; mirrored ones by runs of their own.
-    if (anyPlain) drawRange(0, pool.indexEnd(), 0, pool.vertexEnd() - 1, false);
+    if (anyPlain) {
+        turn(gl, pass_, false);
+        drawIndices(gl, 0, pool.indexEnd(), 0, pool.vertexEnd() - 1, stats);
+    }
     buildPieceRuns(spans_, runs_);
-    for (const PieceRun& run : runs_)
-        drawRange(run.firstIndex, run.indexCount, run.minVertex, run.maxVertex, true);
-    for (const PieceInstance& p : batch.pieces)
-        stats.triangles += static_cast<int>(p.entry->piece.indexCount / 3);
-    for (std::size_t k = 0; k < batch.pieceExtras.size(); ++k) {
-        const PieceInstance& p = batch.pieceExtras[k];
+    for (const PieceRun& run : runs_) {
+        turn(gl, pass_, true);
+        drawIndices(gl, run.firstIndex, run.indexCount, run.minVertex, run.maxVertex, stats);
+    }
+    if (mirrored_) gl.FrontFace(GL_CW);
+    mirrored_ = false;
+    gl.BindVertexArray(0);
+}
+
+void GlPiecePool::drawExtras(const GlFunctions& gl, const MeshBatch& batch, FrameStats& stats) {
+    gl.BindVertexArray(vertexArray_);
+    mirrored_ = false;
+    for (const PieceInstance& p : batch.pieceExtras) {
         const PieceRange& range = p.entry->piece;
-        assert(range.valid() && "a piece's further instances come after its first");
-        gl.Uniform1i(slotOverride_, static_cast<GLint>(slotCapacity + k));
-        drawRange(range.indexOffset, range.indexCount, range.vertexOffset,
-                  range.vertexOffset + range.vertexCount - 1, p.mirrored);
+        const InstanceAttributes& instance = batch.instances[p.instance];
+        gl.UniformMatrix4fv(model_, 1, GL_FALSE, &instance.model[0][0]);
+        gl.Uniform4fv(tint_, 1, &instance.tint[0]);
+        turn(gl, ownPass_, p.mirrored);
+        drawIndices(gl, range.indexOffset, range.indexCount, range.vertexOffset,
+                    range.vertexOffset + range.vertexCount - 1, stats);
         stats.triangles += static_cast<int>(range.indexCount / 3);
     }
-    if (mirrored) gl.FrontFace(GL_CW);
+    if (mirrored_) gl.FrontFace(GL_CW);
+    mirrored_ = false;
     gl.BindVertexArray(0);
 }
 

@@ -23,46 +23,58 @@ struct PieceVertex {
 static_assert(sizeof(PieceVertex) == 20, "vertex layout is shared with the shaders");
 
 // The GPU side of the piece pool: one vertex buffer, one index buffer (32-bit indices that name pool
-// vertices) and one vertex array object for every sliced piece, plus a float texture that holds each
-// slot's model matrix and tint for the frame (five texels a slot, 256 slots a row). A piece is sent once;
-// a frame sends only the slot table and draws the whole pool with one call. Whatever that call should not
-// show falls away in the vertex shader: pieces not in the frame (their slot is empty) and mirrored ones
-// (drawn in calls of their own with the front face turned over); the indices of freed pieces are
-// overwritten with empty triangles, and the pool is packed when they add up to a quarter of it.
+// vertices) and one vertex array object for every sliced piece, plus a uniform block that holds each
+// slot's model matrix (its first three rows) and tint for the frame. A piece is sent once; a frame sends
+// only the slot table and draws the whole pool with one call. Whatever that call should not show falls
+// away in the vertex shader: pieces not in the frame (their slot is empty) and mirrored ones (drawn in
+// calls of their own with the front face turned over); the indices of freed pieces are overwritten with
+// empty triangles, and the pool is packed when they add up to a quarter of it. A piece placed more than
+// once in a frame (or with a matrix that is not affine) is drawn again, with its matrix and tint as plain
+// uniforms, for each further placement.
 class GlPiecePool {
   public:
-    void init(const GlFunctions& gl, const GlProgram& program);
+    // `program` draws the pool and `ownMatrix` single pieces (shaders::pieceVertex); `slots`: how many
+    // slots the first one's uniform block holds.
+    void init(const GlFunctions& gl, const GlProgram& program, const GlProgram& ownMatrix, std::size_t slots);
     void destroy(const GlFunctions& gl);
-    // Draws the batch's pieces with `program` (in use, scene uniforms set), uploading new ones first.
+    // Sends the batch's new pieces and draws its pieces' first placements (the pool program in use,
+    // with the scene uniforms set).
     void draw(const GlFunctions& gl, MeshCache& cache, const MeshBatch& batch, FrameStats& stats);
+    // Draws the batch's further placements (the own-matrix program in use, scene uniforms set), after draw().
+    void drawExtras(const GlFunctions& gl, const MeshBatch& batch, FrameStats& stats);
 
   private:
-    static constexpr int kSlotsPerRow = 256;
-    static constexpr int kTexelsPerSlot = 5;
+    static constexpr std::size_t kVec4sPerSlot = 4;
     static constexpr float kPlainPass = 1.0f;
     static constexpr float kMirroredPass = -1.0f;
 
     // Makes the buffers as large as the pool's bookkeeping says: growing copies what they hold, a new
     // generation of the pool starts with fresh buffers.
     void sync(const GlFunctions& gl, const PiecePool& pool);
-    void upload(const GlFunctions& gl, PiecePool& pool, MeshCache::Entry& entry);
+    void upload(const GlFunctions& gl, MeshCache::Entry& entry);
     void compact(const GlFunctions& gl, const std::vector<IndexMove>& moves);
     void pointAttributes(const GlFunctions& gl);
     void clearFreed(const GlFunctions& gl, PiecePool& pool);
     void writeSlot(std::size_t slot, const InstanceAttributes& instance, bool mirrored);
     void sendTable(const GlFunctions& gl);
+    // Sets the front face for the handedness and, with `pass` >= 0, the pass uniform.
+    void turn(const GlFunctions& gl, GLint pass, bool mirrored);
+    void drawIndices(const GlFunctions& gl, std::size_t first, std::size_t count, std::size_t minVertex,
+                     std::size_t maxVertex, FrameStats& stats);
 
-    GLint slotOverride_ = -1;
     GLint pass_ = -1;
-    GLint table_ = -1;
+    GLint ownPass_ = -1;
+    GLint model_ = -1;
+    GLint tint_ = -1;
+    std::size_t slots_ = 0;
+    bool mirrored_ = false;  // the front face is turned over
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
-    GLuint tableTexture_ = 0;
+    GLuint tableBuffer_ = 0;
     std::size_t vertexCapacity_ = 0;
     std::size_t indexCapacity_ = 0;
     std::uint64_t generation_ = 0;
-    int tableRows_ = 0;
     std::vector<glm::vec4> tableData_;
     std::vector<PieceVertex> vertices_;
     std::vector<std::uint32_t> indices_;

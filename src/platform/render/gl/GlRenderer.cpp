@@ -28,7 +28,7 @@ bool GlRenderer::init(GlContext& context, std::string& error) {
     context.makeCurrent();
     if (!gl_.load(context, error)) return false;
     const GlApi api = context.api();
-    if (!environment_.init(gl_, api, error) || !meshes_.init(gl_, api, error) ||
+    if (!environment_.init(gl_, api, error) || !meshes_.init(gl_, api, cache_, error) ||
         !particles_.init(gl_, api, error) ||
         !ui_.init(gl_, api, settings_.font, settings_.sprites.get(), error)) {
         release();

@@ -48,37 +48,49 @@ void main() {
 )";
 }
 
-// Pooled pieces: each vertex names its piece's slot, whose model matrix and tint are five texels of the
-// slot table (256 slots a row). The tint's alpha names the pass that draws the slot (1 unmirrored, -1
-// mirrored, 0 none): in any other pass the vertex goes outside the view, and its triangles are dropped
-// before they are set up. uSlotOverride >= 0 draws a piece at another slot (a further instance).
-std::string pieceVertex() {
-    return R"(
+// Pooled pieces: each vertex names its piece's slot in the slot table, four vec4s: the first three rows
+// of the model matrix (an affine one) and the tint. The tint's alpha names the pass that draws the slot
+// (1 unmirrored, -1 mirrored, 0 none): in any other pass the vertex goes outside the view, and its
+// triangles are dropped before they are set up. Built with `ownMatrix`, the program draws a piece with
+// uModel and uTint instead (a further placement of a piece in one frame).
+std::string pieceVertex(std::size_t slots, bool ownMatrix) {
+    return std::string(ownMatrix ? "#define OWN_MATRIX\n" : "") + "#define SLOTS " + std::to_string(slots) +
+           R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aColor;
 layout(location = 8) in uint aSlot;
+layout(std140) uniform Slots {
+    vec4 uSlots[SLOTS * 4];
+};
 uniform mat4 uViewProjection;
-uniform highp sampler2D uSlots;
-uniform int uSlotOverride;
 uniform float uPass;
+#ifdef OWN_MATRIX
+uniform mat4 uModel;
+uniform vec4 uTint;
+#endif
 out vec3 vWorld;
 out vec4 vColor;
 void main() {
-    int slot = uSlotOverride >= 0 ? uSlotOverride : int(aSlot);
-    ivec2 at = ivec2((slot % 256) * 5, slot / 256);
-    vec4 tint = texelFetch(uSlots, at + ivec2(4, 0), 0);
-    if (tint.w != uPass) {
+#ifdef OWN_MATRIX
+    vec3 tint = uTint.rgb;
+    vec3 world = (uModel * vec4(aPosition, 1.0)).xyz;
+#else
+    int at = int(aSlot) * 4;
+    vec4 slotTint = uSlots[at + 3];
+    if (slotTint.w != uPass) {
         vWorld = vec3(0.0);
         vColor = vec4(0.0);
         gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
         return;
     }
-    mat4 model = mat4(texelFetch(uSlots, at, 0), texelFetch(uSlots, at + ivec2(1, 0), 0),
-                      texelFetch(uSlots, at + ivec2(2, 0), 0), texelFetch(uSlots, at + ivec2(3, 0), 0));
-    vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vColor = vec4(aColor.rgb * tint.rgb, 1.0);
-    gl_Position = uViewProjection * world;
+    vec3 tint = slotTint.rgb;
+    // The same product as a model's matrix makes, so that a piece lands on the same pixels either way.
+    mat4 model = transpose(mat4(uSlots[at], uSlots[at + 1], uSlots[at + 2], vec4(0.0, 0.0, 0.0, 1.0)));
+    vec3 world = (model * vec4(aPosition, 1.0)).xyz;
+#endif
+    vWorld = world;
+    vColor = vec4(aColor.rgb * tint, 1.0);
+    gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 }

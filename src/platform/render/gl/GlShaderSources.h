@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace rb::shaders {
@@ -18,7 +19,9 @@ inline constexpr unsigned kPage = 3;    // UI: 0 glyph atlas, 1 sprite sheet
 }  // namespace attribute
 
 std::string meshVertex();
-std::string pieceVertex();
+// `slots`: the size of the slot table (its uniform block holds four vec4s a slot); `ownMatrix`: the
+// variant that draws one piece with its matrix and tint as plain uniforms.
+std::string pieceVertex(std::size_t slots, bool ownMatrix);
 std::string meshFragment();
 std::string skyVertex();
 std::string skyFragment();
