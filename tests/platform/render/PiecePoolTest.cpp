@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/render/MeshCache.h"
 #include "platform/render/PiecePool.h"
 #include "platform/render/RangeAllocator.h"
 
@@ -108,6 +110,29 @@ TEST(PiecePoolTest, GrowsWhenFullAndReturnsToItsFirstSizeWhenEmpty) {
     EXPECT_EQ(pool.vertexCapacity(), 100u);
     EXPECT_EQ(pool.indexCapacity(), 300u);
     EXPECT_EQ(pool.slotCapacity(), 2u);
+}
+
+// The GPU's slot table holds so many pieces; the cache keeps the pieces beyond them as models, and a
+// freed slot takes a piece again.
+TEST(PiecePoolTest, PiecesBeyondTheSlotsAreKeptAsModels) {
+    MeshCache cache(PiecePoolSettings{.vertices = 64, .indices = 64, .slots = 1});
+    cache.pieces().limitSlots(3);
+    std::vector<std::shared_ptr<const MeshData>> meshes;
+    std::vector<MeshRole> roles;
+    for (int i = 0; i < 4; ++i) {
+        auto mesh = std::make_shared<MeshData>();
+        mesh->positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        mesh->indices = {0, 1, 2};
+        meshes.push_back(mesh);
+        roles.push_back(cache.get(mesh, MeshRole::Piece).role);
+    }
+    EXPECT_EQ(roles,
+              (std::vector<MeshRole>{MeshRole::Piece, MeshRole::Piece, MeshRole::Piece, MeshRole::Model}));
+    EXPECT_EQ(cache.pieces().slotCapacity(), 3u);
+    meshes.erase(meshes.begin());
+    cache.collectExpired();
+    auto next = std::make_shared<MeshData>(*meshes.front());
+    EXPECT_EQ(cache.get(next, MeshRole::Piece).role, MeshRole::Piece);
 }
 
 TEST(PiecePoolTest, CompactionPacksTheLivePiecesInTheirOrder) {
