@@ -27,10 +27,10 @@ bool CollinearMerger::hasPoint(const CutState& state, const SplitTriangle& t, st
     return false;
 }
 
-bool CollinearMerger::tryMerge(CutState& state, std::uint32_t m, float tolerance) {
-    if (degree_[m] != 3) return false;  // one segment in, one out
+std::uint32_t CollinearMerger::mergeTarget(const CutState& state, std::uint32_t m, float tolerance) const {
+    if (degree_[m] != 3) return kNoId;  // one segment in, one out
     const std::uint32_t p = prev_[m], q = next_[m];
-    if (p == q || p == m || q == m || next_[q] == p) return false;  // keep loops of three
+    if (p == q || p == m || q == m || next_[q] == p) return kNoId;  // keep loops of three
     auto flat = [&](std::uint32_t g) {
         const glm::vec3 r = state.cutPoints[g] - state.plane.point;
         return glm::dvec2{glm::dot(r, state.axisU), glm::dot(r, state.axisV)};
@@ -42,8 +42,14 @@ bool CollinearMerger::tryMerge(CutState& state, std::uint32_t m, float tolerance
     const bool onNeighbour = std::min(toP, toQ) <= tol;
     const bool between = length > 0.0 && std::abs(pq.x * pm.y - pq.y * pm.x) <= tol * length &&
                          glm::dot(pm, pq) >= 0.0 && glm::dot(pm, pq) <= length * length;
-    if (!onNeighbour && !between) return false;
-    const std::uint32_t target = toP <= toQ ? p : q;
+    if (!onNeighbour && !between) return kNoId;
+    return toP <= toQ ? p : q;
+}
+
+bool CollinearMerger::tryMerge(CutState& state, std::uint32_t m, float tolerance) {
+    const std::uint32_t target = mergeTarget(state, m, tolerance);
+    if (target == kNoId) return false;
+    const std::uint32_t p = prev_[m], q = next_[m];
 
     // The side triangles around m, with m moved onto the target, must keep their facing.
     const glm::vec3 to = state.cutPoints[target];
@@ -112,6 +118,11 @@ std::size_t CollinearMerger::merge(CutState& state, float tolerance) {
         degree_[from] = static_cast<std::uint8_t>(std::min(degree_[from] + 2, 7));
         degree_[to] = static_cast<std::uint8_t>(std::min(degree_[to] + 1, 7));
     }
+    // Most cuts of curved surfaces have no point in line with its neighbours: then nothing below is
+    // needed (only a merge changes what the test sees).
+    bool any = false;
+    for (std::uint32_t g = 0; g < count && !any; ++g) any = mergeTarget(state, g, tolerance) != kNoId;
+    if (!any) return 0;
     alias_.resize(count);
     for (std::uint32_t g = 0; g < count; ++g) alias_[g] = g;
     head_.assign(count, kNoId);

@@ -22,6 +22,9 @@ class CollinearMerger {
     std::uint32_t resolve(std::uint32_t point);
     glm::vec3 corner(const CutState& state, std::uint32_t vertex);
     bool hasPoint(const CutState& state, const SplitTriangle& t, std::uint32_t point);
+    // The neighbour along the cut that point m would merge into (it lies in line with its neighbours, or
+    // on one), or kNoId.
+    std::uint32_t mergeTarget(const CutState& state, std::uint32_t m, float tolerance) const;
     bool tryMerge(CutState& state, std::uint32_t m, float tolerance);
 
     std::vector<std::uint32_t> next_;

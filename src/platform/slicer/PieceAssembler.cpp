@@ -263,6 +263,9 @@ void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver&
                 sums.whole[seen - 1] += blockSums[from / kSumBlock];
                 continue;
             }
+            // A run's few terms add up in single precision (as their products were made), then once into
+            // the double sums.
+            glm::vec4 run[2] = {glm::vec4{0.0f}, glm::vec4{0.0f}};
             for (std::size_t t = from; t < to; ++t) {
                 const std::uint32_t a = idx[3 * t], b = idx[3 * t + 1], c = idx[3 * t + 2];
                 const std::uint32_t la = local[a];
@@ -270,9 +273,10 @@ void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver&
                 const glm::vec3 pa3 = positions[a] - origin, pb3 = positions[b] - origin,
                                 pc3 = positions[c] - origin;
                 const float v = tetraVolume(pa3, pb3, pc3);
-                glm::dvec4& into = sums.corners[la >> 31];
-                into += glm::dvec4{v, glm::dvec3{static_cast<double>(v) * glm::dvec3{pa3 + pb3 + pc3}}};
+                run[la >> 31] += glm::vec4{v, v * (pa3 + pb3 + pc3)};
             }
+            sums.corners[0] += glm::dvec4{run[0]};
+            sums.corners[1] += glm::dvec4{run[1]};
         }
     };
     state.pool->run(chunks, writeChunk);
