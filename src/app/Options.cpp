@@ -27,7 +27,7 @@ std::string usageText() {
            "  --assets DIR           asset folder (default: the built-in one)\n"
            "  --seed N               random seed (default: from the clock)\n"
            "  --clock \"YYYY-MM-DD HH:MM:SS\"  local time at start; it then advances with real frame time\n"
-           "  --frames N             headless: stop after N frames\n"
+           "  --frames N             stop after N frames (headless default 3600; the window: until quit)\n"
            "  --fps N                headless: frames per second of simulated real time (default 60)\n"
            "  --screenshot FILE      headless: write the frame after --frames frames as PNG\n"
            "  --record FILE          write the play (seed, clock, saved values, frame times, pointer, and\n"

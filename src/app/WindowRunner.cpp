@@ -71,7 +71,9 @@ int runWindow(const Options& options) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
-    while (running) {
+    long framesRun = 0;
+    while (running && !(options.frames && framesRun >= *options.frames)) {
+        ++framesRun;
         const WindowRequests asked = pumpWindowEvents(display->context().window(), session.engine().pointer(),
                                                       session.engine().screenSize(), feed);
         if (asked.quit || session.replayOver()) running = false;

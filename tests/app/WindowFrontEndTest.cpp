@@ -37,8 +37,8 @@ TEST(WindowFrontEnd, RefusesInvisibleVideoDriversAndSaysHowToPlay) {
 }
 
 // A real X server (Xvfb, Mesa's llvmpipe for GL) gives the window front end a display here. A driver
-// session with host answers, clicks, taps and a swipe is recorded headless at a small screen, then played back
-// in the window, on an X screen smaller than the play's so that the window gets another size: the same
+// session with host answers, clicks, taps and a swipe is recorded headless at a small screen, then played
+// back in the window, on an X screen smaller than the play's so that the window gets another size: the same
 // events on the same frames and the same saved values as the play and as a headless replay.
 TEST(WindowFrontEnd, ReplaysARecordingAsHeadlessDoes) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xauth >/dev/null 2>&1") != 0)
@@ -93,6 +93,37 @@ TEST(WindowFrontEnd, ReplaysARecordingAsHeadlessDoes) {
     EXPECT_NE(played.find("\"store\""), std::string::npos);
     EXPECT_EQ(readBytes(dir / "headless.trace"), played);
     EXPECT_EQ(readBytes(dir / "window.trace"), played);
+}
+
+// A play recorded in the window (the bot at the pointer, the window's own frame times, its drawable's
+// size, videos shown as the window shows them) plays back headless with the same events and saved values.
+TEST(WindowFrontEnd, APlayRecordedInTheWindowReplaysHeadless) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xauth >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xauth is missing: install the xvfb and xauth packages (scripts/setup "
+                        "does) to play in a real window";
+    TempDir dir;
+    const std::string bin = RAILBLADE_BINARY;
+    const std::string err = " 2>>" + (dir / "err").string();
+    ASSERT_EQ(
+        std::system(("LP_NUM_THREADS=1 timeout 120 xvfb-run -a -s '-screen 0 240x400x24' " + bin +
+                     " --autoplay --frames 300 --seed 6 --store " + (dir / "s.db").string() + " --record " +
+                     (dir / "play.rec").string() + " --trace " + (dir / "play.trace").string() + err)
+                        .c_str()),
+        0)
+        << readBytes(dir / "err");
+    ASSERT_EQ(std::system((bin + " --headless --replay " + (dir / "play.rec").string() + " --trace " +
+                           (dir / "headless.trace").string() + err)
+                              .c_str()),
+              0);
+    // How far the bot gets in 300 frames depends on the window's frame times (the start card stays for
+    // a while of them); that it pressed, and that the first launch saved its values, does not.
+    const std::string played = readBytes(dir / "play.trace");
+    const std::string recording = readBytes(dir / "play.rec");
+    EXPECT_NE(recording.find("[\"press\","), std::string::npos);
+    EXPECT_NE(played.find("LevelsIsGenerated"), std::string::npos) << played;
+    EXPECT_EQ(readBytes(dir / "headless.trace"), played);
+    // The window's size, not the headless 1080 x 1920.
+    EXPECT_EQ(recording.find("\"screen\":[1080,1920]"), std::string::npos);
 }
 
 TEST(WindowFrontEnd, WindowShrinksToTheUsableAreaKeepingItsAspect) {
