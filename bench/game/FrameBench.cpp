@@ -141,11 +141,13 @@ void BM_Level1HundredPieces(benchmark::State& state) {
         show(true);
     }
     const auto n = static_cast<double>(state.iterations());
-    state.counters["noPiecesMs"] = off.wall / n * 1e3;
-    state.counters["ratio"] = on.wall / off.wall;
     state.counters["mainMs"] = on.main / n * 1e3;
     state.counters["mainShare"] = on.main / on.process;
-    state.counters["noPiecesMainMs"] = off.main / n * 1e3;
+    if (!piecesOnly) {
+        state.counters["noPiecesMs"] = off.wall / n * 1e3;
+        state.counters["ratio"] = on.wall / off.wall;
+        state.counters["noPiecesMainMs"] = off.main / n * 1e3;
+    }
     state.counters["drawCalls"] = withPieces.drawCalls;
     state.counters["triangles"] = withPieces.triangles;
     state.counters["msaa"] = g.display->context().msaaSamples();
