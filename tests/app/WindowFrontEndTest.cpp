@@ -36,14 +36,19 @@ TEST(WindowFrontEnd, RefusesInvisibleVideoDriversAndSaysHowToPlay) {
     }
 }
 
+bool haveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xauth >/dev/null 2>&1") == 0;
+}
+constexpr const char* kNoXvfb =
+    "xvfb-run or xauth is missing: install the xvfb and xauth packages (scripts/setup does) to play in a "
+    "real window";
+
 // A real X server (Xvfb, Mesa's llvmpipe for GL) gives the window front end a display here. A driver
 // session with host answers, clicks, taps and a swipe is recorded headless at a small screen, then played
 // back in the window, on an X screen smaller than the play's so that the window gets another size: the same
 // events on the same frames and the same saved values as the play and as a headless replay.
 TEST(WindowFrontEnd, ReplaysARecordingAsHeadlessDoes) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xauth >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run or xauth is missing: install the xvfb and xauth packages (scripts/setup "
-                        "does) to replay in a real window";
+    if (!haveXvfb()) GTEST_SKIP() << kNoXvfb;
     TempDir dir;
     const char* const script[] = {
         R"({"cmd":"screen","width":270,"height":480})",
@@ -98,9 +103,7 @@ TEST(WindowFrontEnd, ReplaysARecordingAsHeadlessDoes) {
 // A play recorded in the window (the bot at the pointer, the window's own frame times, its drawable's
 // size, videos shown as the window shows them) plays back headless with the same events and saved values.
 TEST(WindowFrontEnd, APlayRecordedInTheWindowReplaysHeadless) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xauth >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run or xauth is missing: install the xvfb and xauth packages (scripts/setup "
-                        "does) to play in a real window";
+    if (!haveXvfb()) GTEST_SKIP() << kNoXvfb;
     TempDir dir;
     const std::string bin = RAILBLADE_BINARY;
     const std::string err = " 2>>" + (dir / "err").string();
