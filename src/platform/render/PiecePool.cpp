@@ -37,7 +37,7 @@ std::size_t PiecePool::take(RangeAllocator& allocator, std::size_t size) {
 }
 
 void PiecePool::limitSlots(std::size_t maxSlots) {
-    settings_.maxSlots = std::max<std::size_t>(maxSlots, 1);
+    settings_.maxSlots = std::min(settings_.maxSlots, maxSlots);
     settings_.slots = std::min(settings_.slots, settings_.maxSlots);
     if (pieces_ == 0) slots_.reset(settings_.slots);
 }

@@ -53,7 +53,9 @@ struct PiecePoolSettings {
                            << 16;  // first capacities; each doubles when something does not fit
     std::size_t indices = std::size_t{3} << 16;
     std::size_t slots = 256;
-    std::size_t maxSlots = 1024;  // the most pieces at once (the GL backend lowers it to what it can hold)
+    // The most pieces at once (the GL backend lowers it to what its slot table holds); 0 keeps every
+    // piece a model, drawn with a call of its own.
+    std::size_t maxSlots = 1024;
 };
 
 // The bookkeeping of the shared buffers that hold every sliced piece (the GL backend mirrors it on the
@@ -75,6 +77,7 @@ class PiecePool {
     std::size_t vertexCapacity() const { return vertices_.capacity(); }
     std::size_t indexCapacity() const { return indices_.capacity(); }
     std::size_t slotCapacity() const { return slots_.capacity(); }
+    // Lowers the most pieces at once (never raises it).
     void limitSlots(std::size_t maxSlots);
     std::size_t pieceCount() const { return pieces_; }
     // One past the highest vertex and index in use.

@@ -133,6 +133,10 @@ TEST(PiecePoolTest, PiecesBeyondTheSlotsAreKeptAsModels) {
     cache.collectExpired();
     auto next = std::make_shared<MeshData>(*meshes.front());
     EXPECT_EQ(cache.get(next, MeshRole::Piece).role, MeshRole::Piece);
+
+    MeshCache noPool(PiecePoolSettings{.maxSlots = 0});
+    noPool.pieces().limitSlots(512);  // the backend's limit does not raise the setting
+    EXPECT_EQ(noPool.get(next, MeshRole::Piece).role, MeshRole::Model);
 }
 
 TEST(PiecePoolTest, CompactionPacksTheLivePiecesInTheirOrder) {
