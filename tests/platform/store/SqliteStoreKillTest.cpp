@@ -1,6 +1,6 @@
-// A process killed at any moment loses no write that had returned, and tears no batch of writes apart. A
-// child writes in a loop and reports each write that returned through a pipe; the parent kills it at a random
-// moment and checks the file.
+// A process killed at any moment loses no write that had returned, and tears no batch or group of writes
+// apart, a new file's set-up included. A child writes in a loop and reports each write that returned through
+// a pipe; the parent kills it at a random moment and checks the file.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -42,11 +42,12 @@ struct Write {
     std::optional<StoredValue> value;
 };
 
-// What the child does in one go: a single write, or a batch of writes committed together (a level line).
-// The same seed gives the same steps.
+// What the child does in one go: a single write, a batch of writes committed together (a level line), or a
+// group of single writes held and committed together (a first launch). The same seed gives the same steps.
 struct Step {
+    enum class Kind { Single, Batch, Group };
     std::vector<Write> writes;
-    bool batch = false;
+    Kind kind = Kind::Single;
 };
 
 class Writes {
@@ -55,9 +56,11 @@ class Writes {
 
     Step next() {
         Step step;
-        step.batch = pick(4) == 0;
-        const std::size_t count = step.batch ? 1 + pick(45) : 1;
-        for (std::size_t i = 0; i < count; ++i) step.writes.push_back(nextWrite(step.batch));
+        const std::size_t kind = pick(8);
+        step.kind = kind < 2 ? Step::Kind::Batch : kind == 2 ? Step::Kind::Group : Step::Kind::Single;
+        const bool many = step.kind != Step::Kind::Single;
+        const std::size_t count = many ? 1 + pick(45) : 1;
+        for (std::size_t i = 0; i < count; ++i) step.writes.push_back(nextWrite(many));
         return step;
     }
 
@@ -93,8 +96,22 @@ class Writes {
     std::mt19937 rng_;
 };
 
+void performOne(ValueStore& store, const Write& w) {
+    if (w.value) {
+        writeValue(store, w.key, *w.value);
+    } else {
+        store.deleteKey(w.key);
+    }
+}
+
 void perform(ValueStore& store, const Step& step) {
-    if (step.batch) {
+    if (step.kind == Step::Kind::Group) {
+        store.beginGroup();
+        for (const Write& w : step.writes) performOne(store, w);
+        store.commitGroup();
+        return;
+    }
+    if (step.kind == Step::Kind::Batch) {
         StoreBatch batch;
         for (const Write& w : step.writes) {
             if (!w.value) {
@@ -110,12 +127,7 @@ void perform(ValueStore& store, const Step& step) {
         store.commit(batch);
         return;
     }
-    const Write& w = step.writes.front();
-    if (w.value) {
-        writeValue(store, w.key, *w.value);
-    } else {
-        store.deleteKey(w.key);
-    }
+    performOne(store, step.writes.front());
 }
 
 void record(Model& model, const Step& step) {
@@ -224,6 +236,11 @@ void killRepeatedly(int kills) {
     std::uint64_t confirmed = 0;
     for (int round = 0; round < kills; ++round) {
         SCOPED_TRACE("kill " + std::to_string(round));
+        // Now and then a new file, so that kills also land while one is set up and settled.
+        if (round % 5 == 0) {
+            for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+            model.clear();
+        }
         const std::uint32_t childSeed = static_cast<std::uint32_t>(rng());
         // Mostly mid-stream, sometimes while the child is still opening (and recovering) the file.
         const std::chrono::microseconds runFor(rng() % 8 == 0 ? rng() % 3000 : rng() % 60000);
@@ -232,7 +249,7 @@ void killRepeatedly(int kills) {
 
         Writes writes(childSeed);
         for (std::uint32_t i = 0; i < reported; ++i) record(model, writes.next());
-        // The one step that may have been under way (a write or a whole batch): all there or none of it.
+        // The one step that may have been under way (a write, a batch or a group): all there or none of it.
         Model withInFlight = model;
         record(withInFlight, writes.next());
 

@@ -207,7 +207,7 @@ int SqliteConnection::check(std::string& detail, OpenFault& fault) {
 
     // A new file: switching its journal to the log (which rewrites the file's header through a rollback
     // journal) and making the tables would cost seven syncs of their own. Nothing in it needs them yet; the
-    // first write settles the file with one (settleIfNew).
+    // first write settles the file with one sync of it and one of its folder (settleIfNew).
     const bool isNew = version == 0;
     if (rc = exec(isNew ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = FULL"); rc != SQLITE_OK) {
         detail = error(rc);
