@@ -46,16 +46,19 @@ struct CutState {
     std::span<const std::uint32_t> extremes;   // per component: its lowest and highest vertex along x, y, z
     const TriangleSums* sums = nullptr;        // over all of the mesh's triangles; null: integrate both sides
     std::span<const TriangleSums> blockSums;   // per kSumBlock triangles; empty when `sums` is null
-    SlicePlane plane;                          // unit normal, moved off the vertices
-    glm::vec3 axisU{1.0f, 0.0f, 0.0f};         // plane coordinates: cross(axisU, axisV) == normal
+    std::span<const glm::vec4> vertexBounds;   // SliceTarget::vertexBounds(), or empty
+    std::span<const glm::vec4> triangleBounds;  // SliceTarget::triangleBounds(), or empty
+    float scale = 1.0f;                         // SliceTarget::scale()
+    SlicePlane plane;                           // unit normal, moved off the vertices
+    glm::vec3 axisU{1.0f, 0.0f, 0.0f};          // plane coordinates: cross(axisU, axisV) == normal
     glm::vec3 axisV{0.0f, 0.0f, 1.0f};
     bool connect = true;  // split each side into its connected parts
 
     std::vector<float>
         distance;  // signed distance of each vertex to the plane asked for (equal for welded ones)
     std::vector<std::uint8_t> above;  // 1 when the vertex lies above the plane (equal for welded ones)
-    // The mesh's vertices in chunks of vertexChunkSize (one chunk unless the mesh is large), with each
-    // chunk's used vertices and those of them above the plane.
+    // The mesh's vertices in chunks of vertexChunkSize (one chunk unless the mesh is large; a multiple of
+    // SliceTarget::kBoundBlock), with each chunk's used vertices and those of them above the plane.
     std::size_t vertexChunkSize = 0;
     std::vector<std::uint32_t> chunkUsed;
     std::vector<std::uint32_t> chunkUp;

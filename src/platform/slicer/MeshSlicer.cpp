@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <thread>
@@ -72,7 +73,11 @@ void MeshSlicer::classify(const SlicePlane& plane, float eps, SliceResult& resul
     const float reach = eps * 1.25f;
     state_.distance.resize(count);
     state_.above.resize(count);
-    state_.vertexChunkSize = (count + chunks_ - 1) / chunks_;
+    normal_ = n;
+    offset_ = offset;
+    // Chunks start at multiples of the target's runs of vertices.
+    constexpr std::size_t kRun = SliceTarget::kBoundBlock;
+    state_.vertexChunkSize = ((count + chunks_ - 1) / chunks_ + kRun - 1) / kRun * kRun;
     const std::size_t chunks = (count + state_.vertexChunkSize - 1) / state_.vertexChunkSize;
     state_.chunkUp.assign(chunks, 0);
     state_.chunkUsed.assign(chunks, 0);
@@ -82,26 +87,44 @@ void MeshSlicer::classify(const SlicePlane& plane, float eps, SliceResult& resul
     std::uint8_t* above = state_.above.data();
     const glm::vec3* p = mesh.positions.data();
     const bool welded = !state_.canonical.empty();
-    pool_.run(chunks, [&, d, above, p, n, offset, near, reach, count, welded](std::size_t c) {
+    const glm::vec4* bounds = state_.vertexBounds.empty() ? nullptr : state_.vertexBounds.data();
+    // A run whose ball lies farther than that from the plane holds no vertex within reach of it: all of
+    // its vertices are on one side, and their distances are not needed.
+    const float clear = reach + 1e-6f * state_.scale;
+    clear_ = clear;
+    pool_.run(chunks, [&, d, above, p, n, offset, near, reach, count, welded, bounds, clear](std::size_t c) {
         const std::size_t begin = c * state_.vertexChunkSize;
         const std::size_t end = std::min(count, begin + state_.vertexChunkSize);
-        // Integer "any vertex near" flags keep this loop vectorisable (a float minimum would not be).
-        int onPlane = 0, within = 0;
-        for (std::size_t i = begin; i < end; ++i) {
-            const float di = n.x * p[i].x + n.y * p[i].y + n.z * p[i].z - offset;
-            d[i] = di;
-            above[i] = di > 0.0f ? 1 : 0;
-            onPlane |= std::abs(di) < near ? 1 : 0;
-            within |= std::abs(di) < eps ? 1 : 0;
-        }
-        chunkFlags_[c] = static_cast<std::uint8_t>(onPlane | (within << 1));
         std::vector<std::uint32_t>& close = chunkClose_[c];
         close.clear();
-        if (within != 0) {
-            for (std::size_t i = begin; i < end; ++i) {
-                if (std::abs(d[i]) < reach) close.push_back(static_cast<std::uint32_t>(i));
+        int onPlane = 0, within = 0;
+        for (std::size_t from = begin; from < end; from += kRun) {
+            const std::size_t to = std::min(end, from + kRun);
+            if (bounds != nullptr) {
+                const glm::vec4 ball = bounds[from / kRun];
+                const float dc = n.x * ball.x + n.y * ball.y + n.z * ball.z - offset;
+                if (std::abs(dc) > ball.w + clear) {
+                    std::memset(above + from, dc > 0.0f ? 1 : 0, to - from);
+                    continue;
+                }
             }
+            // Integer "any vertex near" flags keep this loop vectorisable (a float minimum would not be).
+            int runWithin = 0;
+            for (std::size_t i = from; i < to; ++i) {
+                const float di = n.x * p[i].x + n.y * p[i].y + n.z * p[i].z - offset;
+                d[i] = di;
+                above[i] = di > 0.0f ? 1 : 0;
+                onPlane |= std::abs(di) < near ? 1 : 0;
+                runWithin |= std::abs(di) < eps ? 1 : 0;
+            }
+            if (runWithin != 0) {
+                for (std::size_t i = from; i < to; ++i) {
+                    if (std::abs(d[i]) < reach) close.push_back(static_cast<std::uint32_t>(i));
+                }
+            }
+            within |= runWithin;
         }
+        chunkFlags_[c] = static_cast<std::uint8_t>(onPlane | (within << 1));
         if (!welded) countSides(c);
     });
     bool onPlane = false, within = false;
@@ -132,18 +155,17 @@ void MeshSlicer::classify(const SlicePlane& plane, float eps, SliceResult& resul
     }
     shift_ = shift;
     result.planeShift = shift;
-    // Welded vertices take their corner's distance, so that no two copies of a corner disagree (a corner
-    // is its own canonical vertex, so no chunk writes what another reads).
+    // Welded vertices take their corner's side, so that no two copies of a corner disagree (a corner is
+    // its own canonical vertex, so no chunk writes what another reads). Their distances are equal: they
+    // share the position.
     if (welded) {
         const std::uint32_t* canonical = state_.canonical.data();
-        pool_.run(chunks, [&, d, above, canonical, count](std::size_t c) {
+        pool_.run(chunks, [&, above, canonical, count](std::size_t c) {
             const std::size_t begin = c * state_.vertexChunkSize;
             const std::size_t end = std::min(count, begin + state_.vertexChunkSize);
             for (std::size_t i = begin; i < end; ++i) {
                 const std::uint32_t k = canonical[i];
-                if (k == i) continue;
-                d[i] = d[k];
-                above[i] = above[k];
+                if (k != i) above[i] = above[k];
             }
             countSides(c);
         });
@@ -169,8 +191,8 @@ float MeshSlicer::chooseShift(float eps, bool onPlane) {
     for (std::size_t c = 0; c < components; ++c) {
         if (!touched_[c]) continue;
         for (std::size_t k = 0; k < 6; ++k) {
-            const std::uint32_t v = state_.extremes[6 * c + k];
-            if (std::abs(d[v]) >= eps) farSides_[c] |= d[v] > 0.0f ? 2 : 1;
+            const float dv = distanceOf(state_.extremes[6 * c + k]);
+            if (std::abs(dv) >= eps) farSides_[c] |= dv > 0.0f ? 2 : 1;
         }
         undecided = undecided || farSides_[c] != 3;
     }
@@ -178,7 +200,9 @@ float MeshSlicer::chooseShift(float eps, bool onPlane) {
         const std::uint32_t count = state_.vertexCount();
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::uint32_t c = component[i];
-            if (touched_[c] && std::abs(d[i]) >= eps) farSides_[c] |= d[i] > 0.0f ? 2 : 1;
+            if (!touched_[c]) continue;
+            const float di = distanceOf(i);
+            if (std::abs(di) >= eps) farSides_[c] |= di > 0.0f ? 2 : 1;
         }
     }
     auto thinParts = [&](float k) {
@@ -269,17 +293,35 @@ void MeshSlicer::sortTriangles() {
     state_.chunkAbove.assign(chunks, 0);
     state_.chunkBelow.assign(chunks, 0);
     chunkCrossing_.resize(chunks);
-    auto sortChunk = [&, idx, above, triangles, chunks](std::size_t c) {
+    // A run of triangles whose ball lies clear of the plane (as for the vertices) is wholly on one side.
+    const glm::vec4* bounds = state_.triangleBounds.empty() ? nullptr : state_.triangleBounds.data();
+    const float clear = clear_;
+    const glm::vec3 n = normal_;
+    // Measured from the plane asked for, like the vertices' runs: beyond reach of it, no vertex moved
+    // sides with the shift or joined the other side of a thin part.
+    const float offset = offset_;
+    auto sortChunk = [&, idx, above, triangles, chunks, bounds, clear, n, offset](std::size_t c) {
         const std::size_t begin = c * state_.chunkSize, end = std::min(triangles, begin + state_.chunkSize);
         std::vector<std::uint32_t>& crossing = chunks == 1 ? state_.crossing : chunkCrossing_[c];
         crossing.clear();
         std::size_t fullAbove = 0;
-        for (std::size_t t = begin; t < end; ++t) {
-            const unsigned code = unsigned{above[idx[3 * t]]} + unsigned{above[idx[3 * t + 1]]} +
-                                  unsigned{above[idx[3 * t + 2]]};
-            fullAbove += code == 3 ? 1 : 0;
-            // Few triangles cross: the branch is well predicted.
-            if (code == 1 || code == 2) crossing.push_back(static_cast<std::uint32_t>(t));
+        for (std::size_t from = begin; from < end; from += kSumBlock) {
+            const std::size_t to = std::min(end, from + kSumBlock);
+            if (bounds != nullptr) {
+                const glm::vec4 ball = bounds[from / kSumBlock];
+                const float dc = n.x * ball.x + n.y * ball.y + n.z * ball.z - offset;
+                if (std::abs(dc) > ball.w + clear) {
+                    fullAbove += dc > 0.0f ? to - from : 0;
+                    continue;
+                }
+            }
+            for (std::size_t t = from; t < to; ++t) {
+                const unsigned code = unsigned{above[idx[3 * t]]} + unsigned{above[idx[3 * t + 1]]} +
+                                      unsigned{above[idx[3 * t + 2]]};
+                fullAbove += code == 3 ? 1 : 0;
+                // Few triangles cross: the branch is well predicted.
+                if (code == 1 || code == 2) crossing.push_back(static_cast<std::uint32_t>(t));
+            }
         }
         state_.chunkAbove[c] = fullAbove;
         state_.chunkBelow[c] = end - begin - fullAbove - crossing.size();
@@ -308,7 +350,7 @@ std::uint32_t MeshSlicer::edgeCut(std::uint32_t a, std::uint32_t b) {
         pointIds_.findOrInsert(lo, hi, static_cast<std::uint32_t>(state_.cutPoints.size()), inserted);
     if (inserted) {
         // Computed once per welded edge, from the lower corner: every triangle on it gets this very point.
-        const float dl = state_.distance[lo] - shift_, dh = state_.distance[hi] - shift_;
+        const float dl = distanceOf(lo) - shift_, dh = distanceOf(hi) - shift_;
         const float t = dl / (dl - dh);
         const glm::vec3 pl = state_.mesh->positions[lo], ph = state_.mesh->positions[hi];
         state_.cutPoints.push_back(pl + t * (ph - pl));
@@ -411,6 +453,9 @@ void MeshSlicer::cut(const SliceTarget& target, const SlicePlane& plane, const S
     state_.pool = &pool_;
     state_.sums = target.sums();
     state_.blockSums = target.blockSums();
+    state_.vertexBounds = target.vertexBounds();
+    state_.triangleBounds = target.triangleBounds();
+    state_.scale = target.scale();
     chunks_ = threads_ > 1 && mesh.triangleCount() >= parallelFrom_ ? threads_ * kChunksPerThread : 1;
     state_.plane.normal = plane.normal / length;
     state_.plane.point = plane.point;

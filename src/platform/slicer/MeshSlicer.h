@@ -62,7 +62,16 @@ class MeshSlicer {
     std::vector<std::uint8_t> chunkFlags_;  // per vertex chunk: 1 a vertex near the plane, 2 one within eps
     EdgeCutMap edgeIds_;                    // mesh edge -> edge cut
     EdgeCutMap pointIds_;                   // welded corner pair -> cut point
-    float shift_ = 0.0f;         // of the plane, along its normal; the distances are from the plane asked for
+    // Signed distance of a vertex from the plane asked for (as the classify pass works it out).
+    float distanceOf(std::uint32_t v) const {
+        const glm::vec3 p = state_.mesh->positions[v];
+        return normal_.x * p.x + normal_.y * p.y + normal_.z * p.z - offset_;
+    }
+
+    glm::vec3 normal_{0.0f, 1.0f, 0.0f};  // unit normal of the plane
+    float offset_ = 0.0f;                 // dot(normal, point) of the plane asked for
+    float clear_ = 0.0f;  // a run of vertices or triangles this far from the plane is wholly on one side
+    float shift_ = 0.0f;  // of the plane, along its normal; the distances are from the plane asked for
     std::vector<float> pointT_;  // per cut point: where it lies from the lower corner id to the higher one
     std::vector<std::uint32_t> close_;   // vertices near the plane
     std::vector<std::uint8_t> touched_;  // per component: has a vertex near the plane

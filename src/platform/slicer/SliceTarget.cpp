@@ -84,6 +84,44 @@ SliceTarget::SliceTarget(const MeshData& mesh, std::shared_ptr<const MeshData> o
         blockSums_ = sumTriangleBlocks(*mesh_);
         for (const TriangleSums& block : blockSums_) sums_ += block;
         hasSums_ = true;
+        findBounds();
+    }
+}
+
+namespace {
+
+// Centre and radius of a ball around the points: the middle of their box, and the farthest of them
+// from it, a hair larger so that rounding never leaves a point outside.
+glm::vec4 ballAround(const glm::vec3* points, const std::uint32_t* ids, std::size_t count) {
+    auto at = [&](std::size_t k) { return ids == nullptr ? points[k] : points[ids[k]]; };
+    glm::vec3 lo = at(0), hi = at(0);
+    for (std::size_t k = 1; k < count; ++k) {
+        lo = glm::min(lo, at(k));
+        hi = glm::max(hi, at(k));
+    }
+    const glm::vec3 centre = (lo + hi) * 0.5f;
+    float radius = 0.0f;
+    for (std::size_t k = 0; k < count; ++k) radius = std::max(radius, glm::distance(at(k), centre));
+    return {centre, radius * (1.0f + 1e-5f)};
+}
+
+}  // namespace
+
+void SliceTarget::findBounds() {
+    const glm::vec3* points = mesh_->positions.data();
+    const std::size_t vertices = mesh_->positions.size();
+    vertexBounds_.resize((vertices + kBoundBlock - 1) / kBoundBlock);
+    for (std::size_t b = 0; b < vertexBounds_.size(); ++b) {
+        const std::size_t first = b * kBoundBlock;
+        vertexBounds_[b] = ballAround(points + first, nullptr, std::min(kBoundBlock, vertices - first));
+    }
+    const std::size_t corners = mesh_->indices.size();
+    const std::size_t perBlock = 3 * kSumBlock;
+    triangleBounds_.resize((corners + perBlock - 1) / perBlock);
+    for (std::size_t b = 0; b < triangleBounds_.size(); ++b) {
+        const std::size_t first = b * perBlock;
+        triangleBounds_[b] =
+            ballAround(points, mesh_->indices.data() + first, std::min(perBlock, corners - first));
     }
 }
 

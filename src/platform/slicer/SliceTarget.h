@@ -58,11 +58,17 @@ class SliceTarget {
     const TriangleSums* sums() const { return hasSums_ ? &sums_ : nullptr; }
     // The same sums per run of kSumBlock triangles; empty for a one-cut target.
     std::span<const TriangleSums> blockSums() const { return blockSums_; }
+    // Balls (centre, radius) around each run of kBoundBlock vertices and of kSumBlock triangles: a cut
+    // settles a run that lies clear of its plane at once. Empty for a one-cut target.
+    static constexpr std::size_t kBoundBlock = 64;
+    std::span<const glm::vec4> vertexBounds() const { return vertexBounds_; }
+    std::span<const glm::vec4> triangleBounds() const { return triangleBounds_; }
 
   private:
     SliceTarget(const MeshData& mesh, std::shared_ptr<const MeshData> owner, Welding welding, Use use);
     void validate();
     void uncap();
+    void findBounds();
     void findUnused();
 
     std::shared_ptr<const MeshData> owner_;  // the mesh, or its copy without shared faces
@@ -76,6 +82,8 @@ class SliceTarget {
     std::vector<std::uint32_t> extremes_;
     TriangleSums sums_;
     std::vector<TriangleSums> blockSums_;
+    std::vector<glm::vec4> vertexBounds_;
+    std::vector<glm::vec4> triangleBounds_;
     bool hasSums_ = false;
 };
 

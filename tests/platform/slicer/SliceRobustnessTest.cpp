@@ -221,8 +221,8 @@ TEST(SliceLarge, ChunkedPassesGiveSoundPieces) {
 
 // The chunked passes on small meshes (helpers from the first triangle): a welded flat-shaded box and a
 // sphere sharing its vertices, each with an unused vertex, cut next to a vertex (the plane moves, in
-// chunks, and a vertex changes sides) and off them, in both part modes, give what one thread gives, piece for
-// piece.
+// chunks, and a vertex changes sides) and off them, in both part modes, give what one thread gives, and
+// what a target without its runs' balls and sums gives, piece for piece.
 TEST(SliceLarge, ChunkedPassesMatchOneThreadOnShiftedCuts) {
     MeshData box;
     mesh::appendBox(box, glm::vec3{-1.0f}, glm::vec3{1.0f}, 24, mesh::Facing::Outward);
@@ -246,6 +246,11 @@ TEST(SliceLarge, ChunkedPassesMatchOneThreadOnShiftedCuts) {
                 const SliceResult result = chunked.cut(target, plane, options);
                 test::expectSoundPieces(mesh, plane, result, result.planeEpsilon, "chunked");
                 const SliceResult expected = alone.cut(target, plane, options);
+                // A one-cut target has no runs' balls or sums: every triangle and vertex is looked at.
+                const SliceResult plain = cut(mesh, plane, options);
+                ASSERT_EQ(plain.pieces.size(), expected.pieces.size());
+                for (std::size_t p = 0; p < expected.pieces.size(); ++p)
+                    EXPECT_EQ(plain.pieces[p].mesh.indices, expected.pieces[p].mesh.indices);
                 EXPECT_EQ(result.planeShift, expected.planeShift);
                 if (plane.normal.y == 1.0f) {
                     EXPECT_NE(result.planeShift, 0.0f) << "the vertex on the plane moves it";
