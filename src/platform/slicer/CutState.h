@@ -17,6 +17,7 @@
 namespace rb {
 
 inline constexpr std::uint32_t kNoId = std::numeric_limits<std::uint32_t>::max();
+inline constexpr std::uint8_t kMixedRun = 2;
 
 // Where a triangle edge crosses the plane, for one mesh edge: the cut vertex of the sides. `geometric` is
 // the cut point shared by every mesh edge between the same two welded corners (so that the sides and the
@@ -60,6 +61,9 @@ struct CutState {
     // The mesh's vertices in chunks of vertexChunkSize (one chunk unless the mesh is large; a multiple of
     // SliceTarget::kBoundBlock), with each chunk's used vertices and those of them above the plane.
     std::size_t vertexChunkSize = 0;
+    // Per run of SliceTarget::kBoundBlock vertices: 0 or 1 when it lies clear of the plane below or above
+    // (all its vertices on that side), kMixedRun when its vertices were looked at one by one.
+    std::vector<std::uint8_t> runSide;
     std::vector<std::uint32_t> chunkUsed;
     std::vector<std::uint32_t> chunkUp;
     std::size_t fullBelow = 0;  // triangles wholly on one side
@@ -71,6 +75,8 @@ struct CutState {
     std::vector<std::size_t> chunkAbove;
     PassPool* pool = nullptr;
     std::vector<std::uint32_t> crossing;  // triangles that cross the plane
+    // Per run of kSumBlock triangles, as runSide (empty when the target has no balls for them).
+    std::vector<std::uint8_t> triangleRunSide;
 
     std::vector<glm::vec3> cutPoints;           // per geometric cut point
     std::vector<std::uint32_t> pointComponent;  // per cut point: the mesh component it cuts

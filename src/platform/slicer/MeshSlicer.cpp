@@ -92,41 +92,47 @@ void MeshSlicer::classify(const SlicePlane& plane, float eps, SliceResult& resul
     // its vertices are on one side, and their distances are not needed.
     const float clear = reach + 1e-6f * state_.scale;
     clear_ = clear;
-    pool_.run(chunks, [&, d, above, p, n, offset, near, reach, count, welded, bounds, clear](std::size_t c) {
-        const std::size_t begin = c * state_.vertexChunkSize;
-        const std::size_t end = std::min(count, begin + state_.vertexChunkSize);
-        std::vector<std::uint32_t>& close = chunkClose_[c];
-        close.clear();
-        int onPlane = 0, within = 0;
-        for (std::size_t from = begin; from < end; from += kRun) {
-            const std::size_t to = std::min(end, from + kRun);
-            if (bounds != nullptr) {
-                const glm::vec4 ball = bounds[from / kRun];
-                const float dc = n.x * ball.x + n.y * ball.y + n.z * ball.z - offset;
-                if (std::abs(dc) > ball.w + clear) {
-                    std::memset(above + from, dc > 0.0f ? 1 : 0, to - from);
-                    continue;
-                }
-            }
-            // Integer "any vertex near" flags keep this loop vectorisable (a float minimum would not be).
-            int runWithin = 0;
-            for (std::size_t i = from; i < to; ++i) {
-                const float di = n.x * p[i].x + n.y * p[i].y + n.z * p[i].z - offset;
-                d[i] = di;
-                above[i] = di > 0.0f ? 1 : 0;
-                onPlane |= std::abs(di) < near ? 1 : 0;
-                runWithin |= std::abs(di) < eps ? 1 : 0;
-            }
-            if (runWithin != 0) {
-                for (std::size_t i = from; i < to; ++i) {
-                    if (std::abs(d[i]) < reach) close.push_back(static_cast<std::uint32_t>(i));
-                }
-            }
-            within |= runWithin;
-        }
-        chunkFlags_[c] = static_cast<std::uint8_t>(onPlane | (within << 1));
-        if (!welded) countSides(c);
-    });
+    state_.runSide.resize((count + kRun - 1) / kRun);
+    std::uint8_t* runSide = state_.runSide.data();
+    pool_.run(chunks,
+              [&, d, above, p, n, offset, near, reach, count, welded, bounds, clear, runSide](std::size_t c) {
+                  const std::size_t begin = c * state_.vertexChunkSize;
+                  const std::size_t end = std::min(count, begin + state_.vertexChunkSize);
+                  std::vector<std::uint32_t>& close = chunkClose_[c];
+                  close.clear();
+                  int onPlane = 0, within = 0;
+                  for (std::size_t from = begin; from < end; from += kRun) {
+                      const std::size_t to = std::min(end, from + kRun);
+                      if (bounds != nullptr) {
+                          const glm::vec4 ball = bounds[from / kRun];
+                          const float dc = n.x * ball.x + n.y * ball.y + n.z * ball.z - offset;
+                          if (std::abs(dc) > ball.w + clear) {
+                              std::memset(above + from, dc > 0.0f ? 1 : 0, to - from);
+                              runSide[from / kRun] = dc > 0.0f ? 1 : 0;
+                              continue;
+                          }
+                      }
+                      runSide[from / kRun] = kMixedRun;
+                      // Integer "any vertex near" flags keep this loop vectorisable (a float minimum would
+                      // not be).
+                      int runWithin = 0;
+                      for (std::size_t i = from; i < to; ++i) {
+                          const float di = n.x * p[i].x + n.y * p[i].y + n.z * p[i].z - offset;
+                          d[i] = di;
+                          above[i] = di > 0.0f ? 1 : 0;
+                          onPlane |= std::abs(di) < near ? 1 : 0;
+                          runWithin |= std::abs(di) < eps ? 1 : 0;
+                      }
+                      if (runWithin != 0) {
+                          for (std::size_t i = from; i < to; ++i) {
+                              if (std::abs(d[i]) < reach) close.push_back(static_cast<std::uint32_t>(i));
+                          }
+                      }
+                      within |= runWithin;
+                  }
+                  chunkFlags_[c] = static_cast<std::uint8_t>(onPlane | (within << 1));
+                  if (!welded) countSides(c);
+              });
     bool onPlane = false, within = false;
     for (const std::uint8_t f : chunkFlags_) {
         onPlane = onPlane || (f & 1) != 0;
@@ -300,7 +306,10 @@ void MeshSlicer::sortTriangles() {
     // Measured from the plane asked for, like the vertices' runs: beyond reach of it, no vertex moved
     // sides with the shift or joined the other side of a thin part.
     const float offset = offset_;
-    auto sortChunk = [&, idx, above, triangles, chunks, bounds, clear, n, offset](std::size_t c) {
+    state_.triangleRunSide.resize(bounds == nullptr ? 0 : (triangles + kSumBlock - 1) / kSumBlock);
+    std::uint8_t* triangleRunSide = state_.triangleRunSide.data();
+    auto sortChunk = [&, idx, above, triangles, chunks, bounds, clear, n, offset,
+                      triangleRunSide](std::size_t c) {
         const std::size_t begin = c * state_.chunkSize, end = std::min(triangles, begin + state_.chunkSize);
         std::vector<std::uint32_t>& crossing = chunks == 1 ? state_.crossing : chunkCrossing_[c];
         crossing.clear();
@@ -312,8 +321,10 @@ void MeshSlicer::sortTriangles() {
                 const float dc = n.x * ball.x + n.y * ball.y + n.z * ball.z - offset;
                 if (std::abs(dc) > ball.w + clear) {
                     fullAbove += dc > 0.0f ? to - from : 0;
+                    triangleRunSide[from / kSumBlock] = dc > 0.0f ? 1 : 0;
                     continue;
                 }
+                triangleRunSide[from / kSumBlock] = kMixedRun;
             }
             for (std::size_t t = from; t < to; ++t) {
                 const unsigned code = unsigned{above[idx[3 * t]]} + unsigned{above[idx[3 * t + 1]]} +

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/slicer/SliceTarget.h"
+
 namespace rb {
 
 namespace {
@@ -130,11 +132,12 @@ struct VertexStreams {
     glm::vec2* uvsOut[2];
 };
 
-// Writes vertices [begin, end) to their sides from the given offsets, for the attributes the mesh has.
+// Writes vertices [begin, end) to their sides from the given offsets, for the attributes the mesh has. A
+// run of vertices that lies clear of the plane goes to its side as a block copy.
 template <bool kNormals, bool kColors, bool kUvs>
 void writeVertices(const VertexStreams& in, const std::uint8_t* above, const std::uint8_t* unused,
-                   std::uint32_t* local, std::size_t begin, std::size_t end, std::uint32_t nb,
-                   std::uint32_t na) {
+                   const std::uint8_t* runSide, std::uint32_t* local, std::size_t begin, std::size_t end,
+                   std::uint32_t nb, std::uint32_t na) {
     glm::vec3* const pb = in.positionsOut[0];
     glm::vec3* const pa = in.positionsOut[1];
     glm::vec3* const nbOut = in.normalsOut[0];
@@ -143,22 +146,42 @@ void writeVertices(const VertexStreams& in, const std::uint8_t* above, const std
     glm::vec4* const ca = in.colorsOut[1];
     glm::vec2* const ub = in.uvsOut[0];
     glm::vec2* const ua = in.uvsOut[1];
-    for (std::size_t i = begin; i < end; ++i) {
-        if (unused != nullptr && unused[i] != 0) continue;
-        const std::uint32_t s = above[i];
-        const std::uint32_t n = s != 0 ? na : nb;
-        local[i] = n | (s << 31);  // the side rides along in the top bit for the triangle pass
-        (s != 0 ? pa : pb)[n] = in.positions[i];
-        if constexpr (kNormals) (s != 0 ? naOut : nbOut)[n] = in.normals[i];
-        if constexpr (kColors) (s != 0 ? ca : cb)[n] = in.colors[i];
-        if constexpr (kUvs) (s != 0 ? ua : ub)[n] = in.uvs[i];
-        na += s;
-        nb += 1 - s;
+    constexpr std::size_t kRun = SliceTarget::kBoundBlock;
+    for (std::size_t from = begin; from < end; from += kRun) {
+        const std::size_t to = std::min(end, from + kRun);
+        const std::uint8_t side = runSide == nullptr || unused != nullptr ? kMixedRun : runSide[from / kRun];
+        if (side != kMixedRun) {
+            const std::uint32_t s = side;
+            const std::uint32_t n = s != 0 ? na : nb;
+            const std::size_t k = to - from;
+            std::copy(in.positions + from, in.positions + to, (s != 0 ? pa : pb) + n);
+            if constexpr (kNormals)
+                std::copy(in.normals + from, in.normals + to, (s != 0 ? naOut : nbOut) + n);
+            if constexpr (kColors) std::copy(in.colors + from, in.colors + to, (s != 0 ? ca : cb) + n);
+            if constexpr (kUvs) std::copy(in.uvs + from, in.uvs + to, (s != 0 ? ua : ub) + n);
+            for (std::size_t i = 0; i < k; ++i)
+                local[from + i] = (n + static_cast<std::uint32_t>(i)) | (s << 31);
+            (s != 0 ? na : nb) += static_cast<std::uint32_t>(k);
+            continue;
+        }
+        for (std::size_t i = from; i < to; ++i) {
+            if (unused != nullptr && unused[i] != 0) continue;
+            const std::uint32_t s = above[i];
+            const std::uint32_t n = s != 0 ? na : nb;
+            local[i] = n | (s << 31);  // the side rides along in the top bit for the triangle pass
+            (s != 0 ? pa : pb)[n] = in.positions[i];
+            if constexpr (kNormals) (s != 0 ? naOut : nbOut)[n] = in.normals[i];
+            if constexpr (kColors) (s != 0 ? ca : cb)[n] = in.colors[i];
+            if constexpr (kUvs) (s != 0 ? ua : ub)[n] = in.uvs[i];
+            na += s;
+            nb += 1 - s;
+        }
     }
 }
 
-using WriteVertices = void (*)(const VertexStreams&, const std::uint8_t*, const std::uint8_t*, std::uint32_t*,
-                               std::size_t, std::size_t, std::uint32_t, std::uint32_t);
+using WriteVertices = void (*)(const VertexStreams&, const std::uint8_t*, const std::uint8_t*,
+                               const std::uint8_t*, std::uint32_t*, std::size_t, std::size_t, std::uint32_t,
+                               std::uint32_t);
 
 WriteVertices vertexWriter(bool normals, bool colors, bool uvs) {
     static constexpr WriteVertices kWriters[8] = {
@@ -193,7 +216,9 @@ void PieceAssembler::uniformVertices(const CutState& state, const PartResolver& 
     const WriteVertices write = vertexWriter(!mesh.normals.empty(), !mesh.colors.empty(), !mesh.uvs.empty());
     // Each chunk writes its vertices from where the chunks before it end on either side.
     const std::size_t chunks = state.chunkUp.size();
-    auto writeChunk = [&, local, above, unused, count, write](std::size_t chunk) {
+    // Runs of vertices are settled only where the target has balls for them (and every vertex is used).
+    const std::uint8_t* runSide = state.vertexBounds.empty() ? nullptr : state.runSide.data();
+    auto writeChunk = [&, local, above, unused, count, write, runSide](std::size_t chunk) {
         std::uint32_t na = 0, nb = 0;
         for (std::size_t c = 0; c < chunk; ++c) {
             na += state.chunkUp[c];
@@ -201,7 +226,7 @@ void PieceAssembler::uniformVertices(const CutState& state, const PartResolver& 
         }
         const std::size_t begin = chunk * state.vertexChunkSize;
         const std::size_t end = std::min<std::size_t>(count, begin + state.vertexChunkSize);
-        write(streams, above, unused, local, begin, end, nb, na);
+        write(streams, above, unused, runSide, local, begin, end, nb, na);
     };
     state.pool->run(chunks, writeChunk);
     std::uint32_t na = 0, nb = 0;
@@ -229,7 +254,8 @@ void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver&
     // Each chunk writes its whole triangles from where the chunks before it end, and sums its own share.
     const std::size_t chunks = state.chunkBelow.size();
     chunkSums_.assign(chunks, ChunkSums{});
-    auto writeChunk = [&, positions, idx, local, origin, blockSums, triangles](std::size_t chunk) {
+    const std::uint8_t* runSide = state.triangleRunSide.empty() ? nullptr : state.triangleRunSide.data();
+    auto writeChunk = [&, positions, idx, local, origin, blockSums, triangles, runSide](std::size_t chunk) {
         std::size_t start[2] = {0, 0};
         for (std::size_t c = 0; c < chunk; ++c) {
             start[0] += state.chunkBelow[c];
@@ -242,6 +268,14 @@ void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver&
         const std::size_t end = std::min(triangles, (chunk + 1) * state.chunkSize);
         for (std::size_t from = chunk * state.chunkSize; from < end; from += kSumBlock) {
             const std::size_t to = std::min(end, from + kSumBlock);
+            // A run that lies clear of the plane is wholly on the side the sort found.
+            if (runSide != nullptr && runSide[from / kSumBlock] != kMixedRun && blockSums != nullptr) {
+                const std::uint32_t s = runSide[from / kSumBlock];
+                std::uint32_t*& o = s != 0 ? outAbove : outBelow;
+                for (std::size_t k = 3 * from; k < 3 * to; ++k) *o++ = local[idx[k]] & kLocalMask;
+                sums.whole[s] += blockSums[from / kSumBlock];
+                continue;
+            }
             unsigned seen = 0;  // 1: a whole triangle below, 2: one above, 4: one crossing
             for (std::size_t t = from; t < to; ++t) {
                 const std::uint32_t la = local[idx[3 * t]], lb = local[idx[3 * t + 1]],
