@@ -20,10 +20,13 @@ glm::vec3 RiderAim::interceptDirection(glm::vec3 from, glm::vec3 target, glm::ve
     glm::vec3 aim = target - from;
     if (speed > 0.0f) {
         // Rounds of "where is the rider when the shot gets there": each shrinks the error by the ratio of
-        // the rider's speed to the shot's (the rider is slower than every shot), so twenty settle it.
+        // the rider's speed to the shot's (the rider is slower than every shot), so twenty settle it. A
+        // round that changes nothing would change nothing in the rounds after it either.
         for (int i = 0; i < 20; ++i) {
             const float t = glm::length(aim) / speed;
-            aim = target + velocity * t - from - drop * t * t;
+            const glm::vec3 next = target + velocity * t - from - drop * t * t;
+            if (next == aim) break;
+            aim = next;
         }
     }
     const float len = glm::length(aim);

@@ -26,10 +26,15 @@ void ContactSet::touch(const ContactParty& a, const ContactParty& b) {
 }
 
 void ContactSet::endTick() {
-    std::sort(current_.begin(), current_.end(), before);
-    current_.erase(std::unique(current_.begin(), current_.end(), same), current_.end());
+    // Lambdas rather than the functions themselves: the algorithms inline them instead of calling through
+    // a pointer for every comparison.
+    const auto less = [](const Pair& x, const Pair& y) { return before(x, y); };
+    std::sort(current_.begin(), current_.end(), less);
+    current_.erase(std::unique(current_.begin(), current_.end(),
+                               [](const Pair& x, const Pair& y) { return same(x, y); }),
+                   current_.end());
     std::set_difference(current_.begin(), current_.end(), previous_.begin(), previous_.end(),
-                        std::back_inserter(pending_), before);
+                        std::back_inserter(pending_), less);
     previous_.swap(current_);
     current_.clear();
 }

@@ -28,6 +28,7 @@ struct TriggerRecord : PhysicsLink {
     BuiltShape built;
     std::unique_ptr<btCollisionObject> object;
     bool enabled = true;
+    bool moved = false;  // placed since the last tick: its bounds need refreshing
 };
 
 struct BodyRecord : PhysicsLink {
@@ -126,8 +127,14 @@ void BulletWorld::setTriggerPose(VolumeId id, const Pose& pose) {
         if (t.enabled) triggerWorld_->addCollisionObject(t.object.get());
         return;
     }
+    // Most volumes stand still (zones, enemies waiting): only the ones that moved get new bounds.
+    if (pose.position == t.pose.position && pose.rotation == t.pose.rotation) return;
     t.pose = pose;
     placeTrigger(t);
+    if (!t.moved) {
+        t.moved = true;
+        movedTriggers_.push_back(id);
+    }
 }
 
 Pose BulletWorld::triggerPose(VolumeId id) const {
@@ -301,7 +308,14 @@ void BulletWorld::step(float fixedDt) {
 }
 
 void BulletWorld::findTouchingTriggers() {
-    triggerWorld_->updateAabbs();
+    // Bounds were set when a volume was added or switched on; since then only the moved ones changed.
+    for (const VolumeId id : movedTriggers_) {
+        TriggerRecord* t = triggers_.find(id);
+        if (!t) continue;
+        t->moved = false;
+        if (t->enabled) triggerWorld_->updateSingleAabb(t->object.get());
+    }
+    movedTriggers_.clear();
     triggerWorld_->computeOverlappingPairs();
     contacts_.beginTick();
     btBroadphasePairArray& pairs = triggerWorld_->getPairCache()->getOverlappingPairArray();

@@ -81,6 +81,7 @@ class BulletWorld {
 
     // The records own the Bullet objects; the destructor takes every object out of its world first.
     SlotMap<TriggerRecord> triggers_;
+    std::vector<VolumeId> movedTriggers_;  // placed since the last tick, each once
     SlotMap<BodyRecord> bodies_;
     ContactSet contacts_;
     std::uint64_t nextSerial_ = 1;
