@@ -271,8 +271,11 @@ void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver&
             // A run that lies clear of the plane is wholly on the side the sort found.
             if (runSide != nullptr && runSide[from / kSumBlock] != kMixedRun && blockSums != nullptr) {
                 const std::uint32_t s = runSide[from / kSumBlock];
-                std::uint32_t*& o = s != 0 ? outAbove : outBelow;
-                for (std::size_t k = 3 * from; k < 3 * to; ++k) *o++ = local[idx[k]] & kLocalMask;
+                std::uint32_t* const o = s != 0 ? outAbove : outBelow;
+                const std::uint32_t* const corners = idx + 3 * from;
+                const std::size_t n = 3 * (to - from);
+                for (std::size_t k = 0; k < n; ++k) o[k] = local[corners[k]] & kLocalMask;
+                (s != 0 ? outAbove : outBelow) = o + n;
                 sums.whole[s] += blockSums[from / kSumBlock];
                 continue;
             }
