@@ -97,15 +97,37 @@ void PieceAssembler::prepare(const CutState& state, const SliceOptions& options,
     result.pieces.resize(fills_.size());
     matchStorage(result);
     const MeshData& mesh = *state.mesh;
+    // Arrays that must grow are filled (and, in fresh memory, faulted in) by the allocator: with helper
+    // threads, the pieces' arrays grow side by side, one array per chunk.
+    auto grow = [&](std::size_t job) {
+        MeshData& m = result.pieces[job / 5].mesh;
+        const Fill& f = fills_[job / 5];
+        const std::size_t n = f.vertexCount;
+        switch (job % 5) {
+            case 0:
+                m.positions.resize(n);
+                break;
+            case 1:
+                m.normals.resize(mesh.normals.empty() ? 0 : n);
+                break;
+            case 2:
+                m.colors.resize(mesh.colors.empty() ? 0 : n - f.capVertices);
+                break;
+            case 3:
+                m.uvs.resize(mesh.uvs.empty() ? 0 : n);
+                break;
+            default:
+                m.indices.resize(std::size_t{f.triangleCount} * 3);
+                break;
+        }
+    };
+    state.pool->run(state.chunkBelow.size() > 1 ? 5 * fills_.size() : 0, grow);
+    if (state.chunkBelow.size() <= 1) {
+        for (std::size_t job = 0; job < 5 * fills_.size(); ++job) grow(job);
+    }
     for (std::size_t p = 0; p < fills_.size(); ++p) {
         Fill& f = fills_[p];
         MeshData& m = result.pieces[p].mesh;
-        const std::size_t n = f.vertexCount;
-        m.positions.resize(n);
-        m.normals.resize(mesh.normals.empty() ? 0 : n);
-        m.colors.resize(mesh.colors.empty() ? 0 : n - f.capVertices);
-        m.uvs.resize(mesh.uvs.empty() ? 0 : n);
-        m.indices.resize(std::size_t{f.triangleCount} * 3);
         m.materialColor = mesh.materialColor;
         m.capVertices = f.capVertices;
         m.capColor = options.capColor;
