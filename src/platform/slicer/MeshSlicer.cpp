@@ -357,8 +357,11 @@ std::uint32_t MeshSlicer::edgeCut(std::uint32_t a, std::uint32_t b) {
     if (!inserted) return id;
     const std::uint32_t ca = state_.corner(a), cb = state_.corner(b);
     const std::uint32_t lo = std::min(ca, cb), hi = std::max(ca, cb);
+    // Without welded corners each mesh edge is its own corner pair: its point is numbered with it.
     const std::uint32_t point =
-        pointIds_.findOrInsert(lo, hi, static_cast<std::uint32_t>(state_.cutPoints.size()), inserted);
+        state_.canonical.empty()
+            ? static_cast<std::uint32_t>(state_.cutPoints.size())
+            : pointIds_.findOrInsert(lo, hi, static_cast<std::uint32_t>(state_.cutPoints.size()), inserted);
     if (inserted) {
         // Computed once per welded edge, from the lower corner: every triangle on it gets this very point.
         const float dl = distanceOf(lo) - shift_, dh = distanceOf(hi) - shift_;
@@ -381,7 +384,7 @@ void MeshSlicer::splitCrossing() {
     const std::uint32_t* idx = state_.mesh->indices.data();
     const std::uint32_t base = state_.vertexCount();
     edgeIds_.reset(state_.crossing.size() * 2);
-    pointIds_.reset(state_.crossing.size() * 2);
+    if (!state_.canonical.empty()) pointIds_.reset(state_.crossing.size() * 2);
     for (const std::uint32_t t : state_.crossing) {
         const std::array<std::uint32_t, 3> v = {idx[3 * t], idx[3 * t + 1], idx[3 * t + 2]};
         const std::array<std::uint8_t, 3> s = {state_.above[v[0]], state_.above[v[1]], state_.above[v[2]]};
