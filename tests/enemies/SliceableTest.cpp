@@ -177,5 +177,31 @@ TEST(Sliceable, PlaneIsTakenIntoTheTargetsOwnSpace) {
     EXPECT_NEAR(volumes[1], 1.0 - h * h, 1e-3);
 }
 
+// A mesh unfit for cutting (an index past its vertices) is checked on the worker with the first cut: that
+// cut comes back refused and leaves the target whole with the reason logged; a later cut of the same mesh
+// is refused at once, with nothing pending.
+TEST(Sliceable, MeshUnfitForCuttingIsRefusedOnTheWorkerThenAtOnce) {
+    EnemyScene s("Slicing");
+    auto broken = std::make_shared<MeshData>(mesh::icosphere(1, 1.0f));
+    broken->indices.back() = 9999;
+    s.at("Single").getComponent<MeshRenderer>()->setMesh(broken);
+    s.at("Blade").transform().setPosition({10, 5, 0});
+    auto& slicer = s.get<Sliceable>("Single");
+    slicer.Cut(s.at("Blade").transform());
+    EXPECT_TRUE(slicer.cutPending());
+    EXPECT_FALSE(s.engine->log().contains("9999"));  // not checked on the main thread
+    s.frame();
+    s.frame();
+    EXPECT_FALSE(slicer.cutPending());
+    EXPECT_TRUE(s.engine->log().contains("cut rejected"));
+    EXPECT_TRUE(s.engine->log().contains("9999"));
+    EXPECT_TRUE(s.pieces().empty());
+    EXPECT_NE(s.engine->find("Single"), nullptr);
+
+    slicer.Cut(s.at("Blade").transform());
+    EXPECT_FALSE(slicer.cutPending());
+    EXPECT_TRUE(s.engine->log().contains("cannot be cut"));
+}
+
 }  // namespace
 }  // namespace rb::test
