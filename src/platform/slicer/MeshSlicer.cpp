@@ -19,6 +19,14 @@ bool finite(glm::vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// The side (0 below, 1 above) of a ball (centre, radius) that lies farther than `clear` from the plane
+// (n, offset), or kMixedRun when it comes closer.
+std::uint8_t clearSide(glm::vec4 ball, glm::vec3 n, float offset, float clear) {
+    const float dc = n.x * ball.x + n.y * ball.y + n.z * ball.z - offset;
+    if (!(std::abs(dc) > ball.w + clear)) return kMixedRun;
+    return dc > 0.0f ? 1 : 0;
+}
+
 // Two unit axes spanning the plane, with cross(u, v) == normal.
 void planeAxes(glm::vec3 normal, glm::vec3& u, glm::vec3& v) {
     const glm::vec3 helper =
@@ -104,15 +112,13 @@ void MeshSlicer::classify(const SlicePlane& plane, float eps, SliceResult& resul
                   for (std::size_t from = begin; from < end; from += kRun) {
                       const std::size_t to = std::min(end, from + kRun);
                       if (bounds != nullptr) {
-                          const glm::vec4 ball = bounds[from / kRun];
-                          const float dc = n.x * ball.x + n.y * ball.y + n.z * ball.z - offset;
-                          if (std::abs(dc) > ball.w + clear) {
-                              std::memset(above + from, dc > 0.0f ? 1 : 0, to - from);
-                              runSide[from / kRun] = dc > 0.0f ? 1 : 0;
+                          const std::uint8_t side = clearSide(bounds[from / kRun], n, offset, clear);
+                          runSide[from / kRun] = side;
+                          if (side != kMixedRun) {
+                              std::memset(above + from, side, to - from);
                               continue;
                           }
                       }
-                      runSide[from / kRun] = kMixedRun;
                       // Integer "any vertex near" flags keep this loop vectorisable (a float minimum would
                       // not be).
                       int runWithin = 0;
@@ -317,14 +323,12 @@ void MeshSlicer::sortTriangles() {
         for (std::size_t from = begin; from < end; from += kSumBlock) {
             const std::size_t to = std::min(end, from + kSumBlock);
             if (bounds != nullptr) {
-                const glm::vec4 ball = bounds[from / kSumBlock];
-                const float dc = n.x * ball.x + n.y * ball.y + n.z * ball.z - offset;
-                if (std::abs(dc) > ball.w + clear) {
-                    fullAbove += dc > 0.0f ? to - from : 0;
-                    triangleRunSide[from / kSumBlock] = dc > 0.0f ? 1 : 0;
+                const std::uint8_t side = clearSide(bounds[from / kSumBlock], n, offset, clear);
+                triangleRunSide[from / kSumBlock] = side;
+                if (side != kMixedRun) {
+                    fullAbove += side != 0 ? to - from : 0;
                     continue;
                 }
-                triangleRunSide[from / kSumBlock] = kMixedRun;
             }
             for (std::size_t t = from; t < to; ++t) {
                 const unsigned code = unsigned{above[idx[3 * t]]} + unsigned{above[idx[3 * t + 1]]} +

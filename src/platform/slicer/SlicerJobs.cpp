@@ -33,10 +33,7 @@ SlicerJobs::Ticket SlicerJobs::submit(std::shared_ptr<const SliceTarget> target,
     assert(target && "SlicerJobs::submit: no target");
     auto job = std::make_shared<Job>();
     job->target = std::move(target);
-    job->plane = plane;
-    job->options = options;
-    job->finish = std::move(finish);
-    return push(std::move(job));
+    return push(std::move(job), plane, options, std::move(finish));
 }
 
 SlicerJobs::Ticket SlicerJobs::submit(std::shared_ptr<const LazyTarget> target, const SlicePlane& plane,
@@ -44,13 +41,14 @@ SlicerJobs::Ticket SlicerJobs::submit(std::shared_ptr<const LazyTarget> target, 
     assert(target && "SlicerJobs::submit: no target");
     auto job = std::make_shared<Job>();
     job->lazy = std::move(target);
+    return push(std::move(job), plane, options, std::move(finish));
+}
+
+SlicerJobs::Ticket SlicerJobs::push(std::shared_ptr<Job> job, const SlicePlane& plane,
+                                    const SliceOptions& options, Finish finish) {
     job->plane = plane;
     job->options = options;
     job->finish = std::move(finish);
-    return push(std::move(job));
-}
-
-SlicerJobs::Ticket SlicerJobs::push(std::shared_ptr<Job> job) {
     job->ticket = nextTicket_++;
     inFlight_.push_back(job);
     // Lock-free push; the release publishes the job's fields to the worker that takes it.

@@ -76,7 +76,8 @@ class SlicerJobs {
         Node* next = nullptr;
     };
 
-    Ticket push(std::shared_ptr<Job> job);
+    Ticket push(std::shared_ptr<Job> job, const SlicePlane& plane, const SliceOptions& options,
+                Finish finish);
     void work();
     void run(Job& job, MeshSlicer& slicer);
 
