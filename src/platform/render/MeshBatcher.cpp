@@ -1,6 +1,7 @@
 #include "platform/render/MeshBatcher.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rb {
 
@@ -13,13 +14,27 @@ std::size_t MeshBatch::triangleCount() const {
     return triangles;
 }
 
+namespace {
+
+bool outsideView(const ViewFrustum& view, const PreparedMesh& mesh, const glm::mat4& localToWorld) {
+    const glm::vec3 center = glm::vec3(localToWorld * glm::vec4(mesh.boundsCenter, 1.0f));
+    const float scale =
+        std::sqrt(std::max({glm::dot(glm::vec3(localToWorld[0]), glm::vec3(localToWorld[0])),
+                            glm::dot(glm::vec3(localToWorld[1]), glm::vec3(localToWorld[1])),
+                            glm::dot(glm::vec3(localToWorld[2]), glm::vec3(localToWorld[2]))}));
+    return view.excludes(center, mesh.boundsRadius * scale);
+}
+
+}  // namespace
+
 void MeshBatcher::build(const std::vector<MeshInstance>& meshes, MeshCache& cache, glm::vec3 eye,
-                        MeshBatch& out) {
+                        MeshBatch& out, const ViewFrustum* view) {
     out.instances.clear();
     out.groups.clear();
     out.errors.clear();
     out.pieces.clear();
     out.pieceExtras.clear();
+    out.culled = 0;
     useIndex_.clear();
     std::size_t useCount = 0;
     ++frame_;
@@ -34,6 +49,10 @@ void MeshBatcher::build(const std::vector<MeshInstance>& meshes, MeshCache& cach
             continue;
         }
         if (entry.prepared.empty()) continue;
+        if (view != nullptr && outsideView(*view, entry.prepared, instance.localToWorld)) {
+            ++out.culled;
+            continue;
+        }
         const bool mirrored = glm::determinant(glm::mat3(instance.localToWorld)) < 0.0f;
         if (entry.role == MeshRole::Piece) {
             // The slot table holds affine matrices; any other goes with the further placements, which

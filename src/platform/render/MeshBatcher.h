@@ -10,6 +10,7 @@
 
 #include "platform/render/MeshCache.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/ViewFrustum.h"
 
 namespace rb {
 
@@ -47,6 +48,7 @@ struct MeshBatch {
     // on its own with its whole matrix.
     std::vector<PieceInstance> pieceExtras;
     std::vector<std::string> errors;  // malformed meshes seen for the first time
+    std::size_t culled = 0;           // instances left out: wholly outside the view
 
     std::size_t triangleCount() const;
 };
@@ -55,8 +57,10 @@ class MeshBatcher {
   public:
     // Rebuilds `out` (its storage is reused from frame to frame). Groups come nearest first, by the
     // nearest origin of their instances as seen from `eye`, and so do the instances in a group: what is
-    // drawn first hides what comes behind it before it is shaded.
-    void build(const std::vector<MeshInstance>& meshes, MeshCache& cache, glm::vec3 eye, MeshBatch& out);
+    // drawn first hides what comes behind it before it is shaded. Given a `view`, instances whose bounding
+    // sphere lies wholly outside it are left out.
+    void build(const std::vector<MeshInstance>& meshes, MeshCache& cache, glm::vec3 eye, MeshBatch& out,
+               const ViewFrustum* view = nullptr);
 
   private:
     struct Use {

@@ -1,5 +1,6 @@
 #include "platform/render/MeshCache.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace rb {
@@ -53,6 +54,17 @@ PreparedMesh PreparedMesh::from(const MeshData& mesh) {
     for (std::size_t i = coloured; i < vertexCount; ++i) pack(i, mesh.capColor);
     out.indices = mesh.indices;
     out.triangles = mesh.indices.size() / 3;
+    if (vertexCount > 0) {
+        glm::vec3 low = mesh.positions[0], high = mesh.positions[0];
+        for (const glm::vec3& p : mesh.positions) {
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        out.boundsCenter = (low + high) * 0.5f;
+        for (const glm::vec3& p : mesh.positions) {
+            out.boundsRadius = std::max(out.boundsRadius, glm::length(p - out.boundsCenter));
+        }
+    }
     return out;
 }
 

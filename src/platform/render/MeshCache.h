@@ -30,6 +30,9 @@ struct PreparedMesh {
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::size_t triangles = 0;
+    // A sphere around the vertices, in the mesh's own space: what the view test of an instance uses.
+    glm::vec3 boundsCenter{0.0f};
+    float boundsRadius = 0.0f;
     std::string error;
 
     std::size_t triangleCount() const { return triangles; }

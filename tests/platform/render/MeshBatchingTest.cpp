@@ -1,9 +1,11 @@
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/render/CameraMatrices.h"
 #include "platform/render/MeshBatcher.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshCache.h"
@@ -234,6 +236,45 @@ TEST(MeshBatcherTest, GroupsAndInstancesComeNearestFirst) {
     ASSERT_EQ(g.instanceCount, 3u);
     for (std::size_t k = 0; k < 3; ++k) {
         EXPECT_EQ(batch.instances[g.firstInstance + k].model[3].z, 10.0f * static_cast<float>(k + 1));
+    }
+}
+
+// Instances whose bounding sphere (scaled with the instance) lies wholly outside the view are left out;
+// one that reaches into it, or around the eye, is drawn. A camera at the origin looking along +Z, 60
+// degrees both ways: at z = 10 the view's side lies at x = 5.77, and a unit box reaches 0.87 around its
+// centre.
+TEST(MeshBatcherTest, InstancesWhollyOutsideTheViewAreLeftOut) {
+    struct Row {
+        glm::vec3 at;
+        float scale;
+        MeshRole role;
+        bool drawn;
+    };
+    const Row rows[] = {
+        {{0, 0, 10}, 1, MeshRole::Model, true},      {{0, 0, 10}, 1, MeshRole::Piece, true},
+        {{0, 0, -3}, 1, MeshRole::Model, false},     {{0, 0, -3}, 1, MeshRole::Piece, false},
+        {{0, 0, -0.5f}, 1, MeshRole::Model, true},  // around the eye
+        {{6.4f, 0, 10}, 1, MeshRole::Model, true},  // its centre outside, a corner inside
+        {{7.5f, 0, 10}, 1, MeshRole::Model, false},  {{7.5f, 0, 10}, -1, MeshRole::Piece, false},
+        {{0, -7.5f, 10}, 1, MeshRole::Piece, false}, {{8, 0, 10}, 3, MeshRole::Model, true},
+        {{0, 0, 299.5f}, 1, MeshRole::Model, true},  {{0, 0, 302}, 1, MeshRole::Model, false},
+    };
+    RenderCamera eye;
+    const ViewFrustum view = ViewFrustum::from(CameraMatrices::from(eye, 1.0f).viewProjection);
+    for (const Row& r : rows) {
+        MeshCache cache;
+        MeshBatcher batcher;
+        MeshBatch batch;
+        const auto box = unitBox();
+        cache.get(box, r.role);
+        const glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.0f), r.at),
+                                       glm::vec3(r.scale, std::abs(r.scale), std::abs(r.scale)));
+        batcher.build({{box, m, glm::vec4(1.0f)}}, cache, eye.position, batch, &view);
+        const std::size_t drawn = batch.groups.size() + batch.pieces.size() + batch.pieceExtras.size();
+        EXPECT_EQ(drawn, r.drawn ? 1u : 0u) << r.at.x << " " << r.at.y << " " << r.at.z << " x" << r.scale;
+        EXPECT_EQ(batch.culled, r.drawn ? 0u : 1u);
+        batcher.build({{box, m, glm::vec4(1.0f)}}, cache, eye.position, batch);  // no view: everything
+        EXPECT_EQ(batch.groups.size() + batch.pieces.size(), 1u);
     }
 }
 

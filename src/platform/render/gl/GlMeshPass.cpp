@@ -107,7 +107,8 @@ void GlMeshPass::upload(const GlFunctions& gl, MeshCache::Entry& entry) {
 void GlMeshPass::draw(const GlFunctions& gl, const RenderFrame& frame, const CameraMatrices& camera,
                       MeshCache& cache, FrameStats& stats, std::vector<std::string>& errors) {
     namespace a = shaders::attribute;
-    batcher_.build(frame.meshes, cache, frame.camera.position, batch_);
+    const ViewFrustum view = ViewFrustum::from(camera.viewProjection);
+    batcher_.build(frame.meshes, cache, frame.camera.position, batch_, &view);
     errors.insert(errors.end(), batch_.errors.begin(), batch_.errors.end());
     if (!batch_.pieces.empty() || !batch_.pieceExtras.empty()) {
         gl.UseProgram(pieceProgram_.id());

@@ -55,23 +55,28 @@ void GlRenderer::draw(const RenderFrame& frame, int widthPx, int heightPx) {
     gl_.ClearColor(frame.env.fogColor.x, frame.env.fogColor.y, frame.env.fogColor.z, 1.0f);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    // Nearest first, so that what is hidden is rejected by the depth test before it is shaded: the
+    // meshes (pieces and the rider's surroundings), then the ground they stand on, then the sky where
+    // nothing was drawn. Our left-handed world reaches the screen mirrored (see CameraMatrices):
+    // outward faces are clockwise.
     gl_.Disable(GL_BLEND);
-    gl_.Disable(GL_DEPTH_TEST);
-    gl_.Disable(GL_CULL_FACE);
-    gl_.DepthMask(GL_FALSE);
-    environment_.drawSky(gl_, camera, frame.env, stats_);
-
-    // Our left-handed world reaches the screen mirrored (see CameraMatrices): outward faces are clockwise.
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LESS);
     gl_.DepthMask(GL_TRUE);
     gl_.Enable(GL_CULL_FACE);
     gl_.FrontFace(GL_CW);
     gl_.CullFace(GL_BACK);
-    environment_.drawGround(gl_, frame.camera, camera, frame.env, stats_);
     std::vector<std::string> meshErrors;
     meshes_.draw(gl_, frame, camera, cache_, stats_, meshErrors);
     for (const std::string& e : meshErrors) report("mesh not drawn: " + e);
+    environment_.drawGround(gl_, frame.camera, camera, frame.env, stats_);
+
+    // The sky lies on the far plane: it shows only where the depth buffer still holds its clear value.
+    gl_.Disable(GL_CULL_FACE);
+    gl_.DepthMask(GL_FALSE);
+    gl_.DepthFunc(GL_LEQUAL);
+    environment_.drawSky(gl_, camera, frame.env, stats_);
+    gl_.DepthFunc(GL_LESS);
 
     gl_.Disable(GL_CULL_FACE);
     gl_.DepthMask(GL_FALSE);

@@ -24,8 +24,8 @@ struct GlRendererSettings {
     PiecePoolSettings piecePool;  // first sizes of the shared buffers of sliced pieces
 };
 
-// The OpenGL 3.3 core / OpenGL ES 3.0 renderer. A frame is drawn as: sky, ground, opaque meshes
-// (batched), particles, UI — about a dozen draw calls for a level. Destroy it while its GlContext lives.
+// The OpenGL 3.3 core / OpenGL ES 3.0 renderer. A frame is drawn as: opaque meshes (batched), ground,
+// sky, particles, UI — about a dozen draw calls for a level. Destroy it while its GlContext lives.
 class GlRenderer final : public Renderer {
   public:
     explicit GlRenderer(GlRendererSettings settings = {});

@@ -113,14 +113,15 @@ void main() {
 )";
 }
 
-// One triangle covering the screen; the fragment rebuilds its view ray from the inverse view-projection.
+// One triangle covering the screen on the far plane (depth 1, drawn last with a less-or-equal test);
+// the fragment rebuilds its view ray from the inverse view-projection.
 std::string skyVertex() {
     return R"(
 out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 }
