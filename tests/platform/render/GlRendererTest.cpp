@@ -241,8 +241,8 @@ TEST_P(GlRendererTest, MeshesAreUploadedOnceDrawnOneCallEachAndForgotten) {
     for (int i = 0; i < 20; ++i) {
         const auto& model = enemies[static_cast<std::size_t>(i) % enemies.size()];
         frame.meshes.push_back({model,
-                                glm::translate(glm::mat4(1.0f), {static_cast<float>(i % 5 - 2) * 2.0f, -1.5f,
-                                                                 8.0f + static_cast<float>(i)}),
+                                glm::translate(glm::mat4(1.0f), {static_cast<float>(i % 5 - 2) * 1.0f, -1.5f,
+                                                                 10.0f + static_cast<float>(i)}),
                                 glm::vec4(1.0f)});
         triangles += model->triangleCount();
     }
@@ -275,7 +275,7 @@ TEST_P(GlRendererTest, MeshesAreUploadedOnceDrawnOneCallEachAndForgotten) {
                   glm::vec4(1.0f, 0.9f, 0.18f, 1.0f));
         frame.meshes.push_back(
             {piece.build(),
-             glm::translate(glm::mat4(1.0f), {static_cast<float>(i % 10 - 5) * 0.5f,
+             glm::translate(glm::mat4(1.0f), {static_cast<float>(i % 10 - 5) * 0.3f,
                                               static_cast<float>(i / 10) * 0.4f - 1.0f, 6.0f}),
              glm::vec4(1.0f)});
         triangles += frame.meshes.back().mesh->triangleCount();
@@ -289,6 +289,12 @@ TEST_P(GlRendererTest, MeshesAreUploadedOnceDrawnOneCallEachAndForgotten) {
     stats = gl_.renderer->lastFrameStats();
     EXPECT_EQ(stats.meshUploads, 0);
     EXPECT_EQ(stats.drawCalls, enemiesOnly.drawCalls + 100);
+
+    for (std::size_t i = 20; i < frame.meshes.size(); ++i) frame.meshes[i].localToWorld[3].z = -6.0f;
+    render(frame);  // out of view the pieces are not drawn, and stay on the GPU
+    EXPECT_EQ(gl_.renderer->lastFrameStats().drawCalls, enemiesOnly.drawCalls);
+    EXPECT_EQ(gl_.renderer->lastFrameStats().triangles, enemiesOnly.triangles);
+    EXPECT_EQ(gl_.renderer->cachedMeshCount(), before + 100);
 
     frame.meshes.resize(20);  // the pieces are gone
     render(frame);
