@@ -57,8 +57,13 @@ void Display::detach() {
 
 void Display::beginFrame(Engine& engine) {
     context_->makeCurrent();
-    if (screenSize_ == ScreenSize::Kept) return;
     const glm::ivec2 size = context_->drawableSize();
+    if (screenSize_ == ScreenSize::Kept) {
+        // The frame keeps its size, and the picture is scaled to the window's.
+        renderer_->setSurfaceSize(size);
+        return;
+    }
+    renderer_->setSurfaceSize({0, 0});
     if (size != engine.screenSize()) engine.setScreenSize(size);
 }
 

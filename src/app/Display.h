@@ -30,7 +30,8 @@ class Display {
     // Before a frame: the context current, and the engine's screen size the drawable's (unless kept).
     void beginFrame(Engine& engine);
     // Whether the engine's screen size follows the drawable's (the default) or stays as the engine has it
-    // (a replay: the UI keeps the layout the play had, whatever size the window got).
+    // (a replay: the UI keeps the layout the play had, whatever size the window got; the frame is drawn at
+    // that size and shown scaled to fit the window, letterboxed).
     enum class ScreenSize { FollowDrawable, Kept };
     void setScreenSize(ScreenSize mode) { screenSize_ = mode; }
     // After a frame: shows what the frame drew.

@@ -29,7 +29,8 @@ std::string usageText() {
            "  --clock \"YYYY-MM-DD HH:MM:SS\"  local time at start; it then advances with real frame time\n"
            "  --frames N             stop after N frames (headless default 3600; the window: until quit)\n"
            "  --fps N                headless: frames per second of simulated real time (default 60)\n"
-           "  --screenshot FILE      headless: write the frame after --frames frames as PNG\n"
+           "  --screenshot FILE      write the frame after --frames frames as PNG (in the window, what the\n"
+           "                         window shows after its last frame: --frames N or a --replay's end)\n"
            "  --record FILE          write the play (seed, clock, saved values, frame times, pointer, and\n"
            "                         with --driver the commands that change the game) to FILE\n"
            "  --replay FILE          play a recording back: the same game events and saved values\n"
@@ -133,8 +134,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         error = "--replay takes the seed and the clock from the recording";
         return std::nullopt;
     }
-    if (!o.screenshot.empty() && !o.headless) {
-        error = "--screenshot works with --headless (in the window, press F12)";
+    if (!o.screenshot.empty() && !o.headless && !o.frames && o.replay.empty()) {
+        error =
+            "--screenshot in the window needs --frames N or --replay to know its last frame (or press F12)";
         return std::nullopt;
     }
     return o;

@@ -72,6 +72,7 @@ int runWindow(const Options& options) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
     long framesRun = 0;
+    bool wroteScreenshot = false;
     while (running && !(options.frames && framesRun >= *options.frames)) {
         ++framesRun;
         const WindowRequests asked = pumpWindowEvents(display->context().window(), session.engine().pointer(),
@@ -91,7 +92,21 @@ int runWindow(const Options& options) {
                 session.engine().log().write("screenshot failed: " + error);
             }
         }
+        // The loop ends after this frame: its picture is the one --screenshot asks for.
+        const bool lastFrame = !running || (options.frames && framesRun >= *options.frames);
+        if (lastFrame && !options.screenshot.empty()) {
+            if (!display->saveLastFrame(options.screenshot.string(), error)) {
+                std::cerr << "railblade: " << error << "\n";
+                return 1;
+            }
+            std::cerr << "railblade: wrote " << options.screenshot.string() << "\n";
+            wroteScreenshot = true;
+        }
         display->present();
+    }
+    if (!options.screenshot.empty() && !wroteScreenshot) {
+        std::cerr << "railblade: the window closed before its last frame: no screenshot written\n";
+        return 1;
     }
     return 0;
 }

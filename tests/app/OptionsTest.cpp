@@ -37,7 +37,7 @@ TEST(Options, FaultsGiveOneLineNamingTheOption) {
         {{"--fps", "0"}, "--fps"},
         {{"--clock", "noon"}, "--clock"},
         {{"--fly"}, "unknown option \"--fly\""},
-        {{"--screenshot", "a.png"}, "--screenshot works with --headless"},
+        {{"--screenshot", "a.png"}, "--screenshot in the window needs --frames N or --replay"},
         {{"--driver", "--replay", "p.rec"}, "run it without --driver"},
         {{"--record", "a.rec", "--replay", "b.rec"}, "one at a time"},
         {{"--replay", "p.rec", "--seed", "3"}, "takes the seed and the clock from the recording"},

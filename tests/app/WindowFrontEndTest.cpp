@@ -1,7 +1,14 @@
 // The window front end without a display, and what --help tells a player.
 #include <gtest/gtest.h>
 
+#include <stb_image.h>
 #include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <vector>
 
 #include <cstdlib>
 #include <fstream>
@@ -98,6 +105,80 @@ TEST(WindowFrontEnd, ReplaysARecordingAsHeadlessDoes) {
     EXPECT_NE(played.find("\"store\""), std::string::npos);
     EXPECT_EQ(readBytes(dir / "headless.trace"), played);
     EXPECT_EQ(readBytes(dir / "window.trace"), played);
+}
+
+// Mean colours of a picture's 9 x 16 blocks.
+std::vector<std::array<float, 3>> blockMeans(const std::filesystem::path& png) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(png.string().c_str(), &w, &h, &channels, 3);
+    std::vector<std::array<float, 3>> out;
+    if (pixels == nullptr) return out;
+    for (int by = 0; by < 16; ++by) {
+        for (int bx = 0; bx < 9; ++bx) {
+            std::array<float, 3> sum{};
+            int n = 0;
+            for (int y = by * h / 16; y < (by + 1) * h / 16; ++y) {
+                for (int x = bx * w / 9; x < (bx + 1) * w / 9; ++x, ++n) {
+                    for (std::size_t c = 0; c < 3; ++c)
+                        sum[c] += pixels[static_cast<std::size_t>(y * w + x) * 3 + c];
+                }
+            }
+            for (float& v : sum) v /= static_cast<float>(std::max(n, 1));
+            out.push_back(sum);
+        }
+    }
+    stbi_image_free(pixels);
+    return out;
+}
+
+// A replay in a window smaller than the play's screen draws the frame at the play's size and shows it
+// scaled to the window: the window's picture is the headless replay's picture, whole. (Drawn straight
+// into the smaller window, the frame's top and right would be cut off and every block would move.)
+TEST(WindowFrontEnd, AReplayInASmallerWindowShowsTheWholeFrameScaled) {
+    if (!haveXvfb()) GTEST_SKIP() << kNoXvfb;
+    TempDir dir;
+    writeBytes(dir / "script", R"({"cmd":"screen","width":270,"height":480})"
+                               "\n"
+                               R"({"cmd":"step","frames":2})"
+                               "\n"
+                               R"({"cmd":"click","path":"Canvas/HomePage/Start"})"
+                               "\n"
+                               R"({"cmd":"step","frames":40})"
+                               "\n"
+                               R"({"cmd":"quit"})"
+                               "\n");
+    const std::string bin = RAILBLADE_BINARY;
+    const std::string err = " 2>>" + (dir / "err").string();
+    ASSERT_EQ(std::system((bin + " --driver --seed 4 --clock \"2026-12-24 08:00:00\" --store " +
+                           (dir / "s.db").string() + " --record " + (dir / "play.rec").string() + " <" +
+                           (dir / "script").string() + " >/dev/null" + err)
+                              .c_str()),
+              0);
+    const std::string replay = " --replay " + (dir / "play.rec").string() + " --frames 30 --screenshot ";
+    ASSERT_EQ(std::system((bin + " --headless" + replay + (dir / "headless.png").string() + err).c_str()), 0)
+        << readBytes(dir / "err");
+    ASSERT_EQ(std::system(("LP_NUM_THREADS=1 timeout 120 xvfb-run -a -s '-screen 0 240x400x24' " + bin +
+                           replay + (dir / "window.png").string() + err)
+                              .c_str()),
+              0)
+        << readBytes(dir / "err");
+    int w = 0, h = 0, channels = 0;
+    ASSERT_TRUE(stbi_info((dir / "window.png").string().c_str(), &w, &h, &channels));
+    EXPECT_LT(h, 480) << "the window was meant to be smaller than the play's screen";
+    const auto headless = blockMeans(dir / "headless.png");
+    const auto window = blockMeans(dir / "window.png");
+    ASSERT_EQ(headless.size(), window.size());
+    ASSERT_FALSE(window.empty());
+    std::vector<float> differences;
+    for (std::size_t i = 0; i < window.size(); ++i) {
+        float d = 0.0f;
+        for (std::size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(window[i][c] - headless[i][c]));
+        differences.push_back(d);
+    }
+    std::sort(differences.begin(), differences.end());
+    // The sword and the antialiasing of edges differ a little between the two pictures.
+    EXPECT_LT(differences[differences.size() / 2], 8.0f);
+    EXPECT_LT(differences[differences.size() * 9 / 10], 30.0f);
 }
 
 // A play recorded in the window (the bot at the pointer, the window's own frame times, its drawable's

@@ -30,6 +30,12 @@ class Renderer {
     // Renders one frame into a widthPx x heightPx viewport. Does not present it: the caller swaps.
     virtual void draw(const RenderFrame& frame, int widthPx, int heightPx) = 0;
 
+    // A surface of another size than the frames: each frame is drawn at its own size into a picture of
+    // its own, then shown scaled to fit the surface's `surfacePx`, keeping its aspect, between black
+    // bars; readPixels() then gives the surface's picture. {0, 0} (the default): frames draw straight
+    // onto the surface.
+    virtual void setSurfaceSize(glm::ivec2 surfacePx) = 0;
+
     virtual FrameStats lastFrameStats() const = 0;
 
     // The pixels of the last drawn frame (call before presenting).

@@ -7,6 +7,7 @@
 #include "RenderTestScene.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshLibrary.h"
+#include "platform/render/gl/GlFrameScaler.h"
 
 namespace rb {
 namespace {
@@ -301,6 +302,68 @@ TEST_P(GlRendererTest, MeshesAreUploadedOnceDrawnOneCallEachAndForgotten) {
     EXPECT_EQ(gl_.renderer->cachedMeshCount(), before);
     EXPECT_EQ(gl_.renderer->lastFrameStats().drawCalls, enemiesOnly.drawCalls);
     EXPECT_TRUE(gl_.renderer->takeProblems().empty());
+}
+
+// A frame of another size than the surface is drawn at its own size and shown scaled to fit, its aspect
+// kept, between black bars: a frame twice the surface's size fills it, a square one gets bars above and
+// below, a wide one wider bars. The frame: green, with a red square in its top right corner.
+TEST_P(GlRendererTest, FramesOfAnotherSizeAreShownWholeScaledToFitBetweenBars) {
+    struct Row {
+        glm::ivec2 frame;
+        glm::ivec4 box;  // where the picture lands: x, y from the bottom, width, height
+    };
+    const Row rows[] = {
+        {{540, 960}, {0, 0, 270, 480}},
+        {{480, 480}, {0, 105, 270, 270}},
+        {{960, 270}, {0, 202, 270, 76}},
+    };
+    const glm::vec3 green(0.1f, 0.8f, 0.2f), red(0.9f, 0.1f, 0.1f), black(0.0f);
+    for (const Row& r : rows) {
+        EXPECT_EQ(letterbox(r.frame, {kWidth, kHeight}), r.box);
+        RenderFrame frame = baseFrame();
+        const auto fw = static_cast<float>(r.frame.x), fh = static_cast<float>(r.frame.y);
+        const float side = fh / 4.0f;
+        frame.ui.push_back(UiImage{{0, 0, fw, fh},
+                                   glm::vec4(green, 1.0f),
+                                   1.0f,
+                                   FillMethod::Horizontal,
+                                   0,
+                                   ImageType::Simple,
+                                   std::nullopt});
+        frame.ui.push_back(UiImage{{fw - side, fh - side, side, side},
+                                   glm::vec4(red, 1.0f),
+                                   1.0f,
+                                   FillMethod::Horizontal,
+                                   0,
+                                   ImageType::Simple,
+                                   std::nullopt});
+        gl_.renderer->setSurfaceSize({kWidth, kHeight});
+        gl_.renderer->draw(frame, r.frame.x, r.frame.y);
+        EXPECT_EQ(gl_.renderer->takeGlError(), "");
+        const RgbaImage image = gl_.renderer->readPixels();
+        ASSERT_EQ(image.width, kWidth);
+        ASSERT_EQ(image.height, kHeight);
+        const glm::ivec4 b = r.box;
+        const int boxSide = b.w / 4;
+        const UiRect inside{static_cast<float>(b.x + 2), static_cast<float>(b.y + 2),
+                            static_cast<float>(b.z / 2), static_cast<float>(b.w / 2)};
+        const UiRect corner{static_cast<float>(b.x + b.z - boxSide + 2),
+                            static_cast<float>(b.y + b.w - boxSide + 2), static_cast<float>(boxSide - 4),
+                            static_cast<float>(boxSide - 4)};
+        const auto area = [](const UiRect& u) { return static_cast<int>(u.w) * static_cast<int>(u.h); };
+        EXPECT_EQ(countColor(image, inside, green), area(inside)) << r.frame.x << " x " << r.frame.y;
+        EXPECT_EQ(countColor(image, corner, red), area(corner)) << r.frame.x << " x " << r.frame.y;
+        if (b.y > 0) {
+            const UiRect below{0, 0, static_cast<float>(kWidth), static_cast<float>(b.y - 1)};
+            const UiRect above{0, static_cast<float>(b.y + b.w + 1), static_cast<float>(kWidth),
+                               static_cast<float>(kHeight - b.y - b.w - 1)};
+            EXPECT_EQ(countColor(image, below, black), area(below)) << r.frame.x << " x " << r.frame.y;
+            EXPECT_EQ(countColor(image, above, black), area(above)) << r.frame.x << " x " << r.frame.y;
+        }
+    }
+    // Back to the surface's own size: drawn straight onto it.
+    gl_.renderer->setSurfaceSize({0, 0});
+    EXPECT_EQ(render(baseFrame()).width, kWidth);
 }
 
 // A mirroring matrix (negative determinant) turns the outward faces' winding over on screen: the cube

@@ -71,6 +71,7 @@ class RecordingRenderer : public Renderer {
         note("render");
     }
     FrameStats lastFrameStats() const override { return {}; }
+    void setSurfaceSize(glm::ivec2) override {}
     RgbaImage readPixels() const override { return {}; }
     void finish() override {}
 };

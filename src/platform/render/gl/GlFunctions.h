@@ -26,11 +26,15 @@ inline const void* byteOffset(std::size_t bytes) {
     X(AttachShader) \
     X(BindBuffer) \
     X(BindBufferBase) \
+    X(BindFramebuffer) \
+    X(BindRenderbuffer) \
     X(BindTexture) \
     X(BindVertexArray) \
     X(BlendFuncSeparate) \
+    X(BlitFramebuffer) \
     X(BufferData) \
     X(BufferSubData) \
+    X(CheckFramebufferStatus) \
     X(Clear) \
     X(ClearColor) \
     X(CompileShader) \
@@ -39,7 +43,9 @@ inline const void* byteOffset(std::size_t bytes) {
     X(CreateShader) \
     X(CullFace) \
     X(DeleteBuffers) \
+    X(DeleteFramebuffers) \
     X(DeleteProgram) \
+    X(DeleteRenderbuffers) \
     X(DeleteShader) \
     X(DeleteTextures) \
     X(DeleteVertexArrays) \
@@ -49,13 +55,17 @@ inline const void* byteOffset(std::size_t bytes) {
     X(DisableVertexAttribArray) \
     X(DrawArrays) \
     X(DrawArraysInstanced) \
-    X(DrawRangeElements) \
     X(DrawElementsInstanced) \
+    X(DrawRangeElements) \
     X(Enable) \
     X(EnableVertexAttribArray) \
     X(Finish) \
+    X(FramebufferRenderbuffer) \
+    X(FramebufferTexture2D) \
     X(FrontFace) \
     X(GenBuffers) \
+    X(GenFramebuffers) \
+    X(GenRenderbuffers) \
     X(GenTextures) \
     X(GenVertexArrays) \
     X(GetError) \
@@ -69,6 +79,7 @@ inline const void* byteOffset(std::size_t bytes) {
     X(LinkProgram) \
     X(PixelStorei) \
     X(ReadPixels) \
+    X(RenderbufferStorageMultisample) \
     X(ShaderSource) \
     X(TexImage2D) \
     X(TexParameteri) \

@@ -17,6 +17,7 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::release() {
+    scaler_.destroy(gl_);
     ui_.destroy(gl_);
     particles_.destroy(gl_);
     meshes_.destroy(gl_, cache_);
@@ -30,7 +31,8 @@ bool GlRenderer::init(GlContext& context, std::string& error) {
     const GlApi api = context.api();
     if (!environment_.init(gl_, api, error) || !meshes_.init(gl_, api, cache_, error) ||
         !particles_.init(gl_, api, error) ||
-        !ui_.init(gl_, api, settings_.font, settings_.sprites.get(), error)) {
+        !ui_.init(gl_, api, settings_.font, settings_.sprites.get(), error) ||
+        !scaler_.init(gl_, api, context.msaaSamples(), error)) {
         release();
         return false;
     }
@@ -46,6 +48,9 @@ void GlRenderer::draw(const RenderFrame& frame, int widthPx, int heightPx) {
     height_ = heightPx;
 
     GlMeshPass::release(gl_, cache_.collectExpired());
+
+    const bool scaled = surface_.x > 0 && surface_.y > 0 && surface_ != glm::ivec2(widthPx, heightPx) &&
+                        beginScaled(widthPx, heightPx);
 
     const CameraMatrices camera =
         CameraMatrices::from(frame.camera, static_cast<float>(widthPx) / static_cast<float>(heightPx));
@@ -93,7 +98,20 @@ void GlRenderer::draw(const RenderFrame& frame, int widthPx, int heightPx) {
 
     gl_.Disable(GL_BLEND);
     gl_.DepthMask(GL_TRUE);
+    if (scaled) {
+        scaler_.present(gl_, surface_);
+        width_ = surface_.x;
+        height_ = surface_.y;
+    }
     gl_.UseProgram(0);
+}
+
+bool GlRenderer::beginScaled(int widthPx, int heightPx) {
+    std::string error;
+    if (scaler_.begin(gl_, {widthPx, heightPx}, error)) return true;
+    if (!scaledFailed_) report(error + "; the frame is drawn on the surface as it is");
+    scaledFailed_ = true;
+    return false;
 }
 
 RgbaImage GlRenderer::readPixels() const {

@@ -8,6 +8,7 @@
 #include "platform/render/MeshCache.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/gl/GlEnvironmentPass.h"
+#include "platform/render/gl/GlFrameScaler.h"
 #include "platform/render/gl/GlFunctions.h"
 #include "platform/render/gl/GlMeshPass.h"
 #include "platform/render/gl/GlParticlePass.h"
@@ -35,6 +36,7 @@ class GlRenderer final : public Renderer {
 
     bool init(GlContext& context, std::string& error) override;
     void draw(const RenderFrame& frame, int widthPx, int heightPx) override;
+    void setSurfaceSize(glm::ivec2 surfacePx) override { surface_ = surfacePx; }
     FrameStats lastFrameStats() const override { return stats_; }
     RgbaImage readPixels() const override;
 
@@ -49,6 +51,8 @@ class GlRenderer final : public Renderer {
   private:
     void report(const std::string& problem);
     void release();
+    // Points the frame at the scaler's picture; false (reported once) when the driver refuses it.
+    bool beginScaled(int widthPx, int heightPx);
 
     GlRendererSettings settings_;
     GlFunctions gl_;
@@ -57,6 +61,9 @@ class GlRenderer final : public Renderer {
     GlMeshPass meshes_;
     GlParticlePass particles_;
     GlUiPass ui_;
+    GlFrameScaler scaler_;
+    glm::ivec2 surface_{0};  // the surface's size when frames are shown scaled; {0, 0}: they are not
+    bool scaledFailed_ = false;
     MeshCache cache_;
     FrameStats stats_;
     int width_ = 0;

@@ -246,4 +246,27 @@ void main() {
 )";
 }
 
+// One triangle that covers the viewport; the texture coordinates run 0..1 across it.
+std::string pictureVertex() {
+    return R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+}
+
+std::string pictureFragment() {
+    return R"(
+uniform sampler2D uPicture;
+in vec2 vUv;
+out vec4 oColor;
+void main() {
+    oColor = vec4(texture(uPicture, vUv).rgb, 1.0);
+}
+)";
+}
+
 }  // namespace rb::shaders

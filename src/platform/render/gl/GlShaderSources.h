@@ -31,5 +31,8 @@ std::string particleVertex();
 std::string particleFragment();
 std::string uiVertex();
 std::string uiFragment();
+// A picture drawn whole over the viewport (a frame shown scaled).
+std::string pictureVertex();
+std::string pictureFragment();
 
 }  // namespace rb::shaders
