@@ -208,28 +208,34 @@ void GlPiecePool::draw(const GlFunctions& gl, MeshCache& cache, const MeshBatch&
     // their vertices fall outside the view.
     tableData_.assign(slots_ * kVec4sPerSlot, glm::vec4(0.0f));
     spans_.clear();
-    bool anyPlain = false;
     for (const PieceInstance& p : batch.pieces) {
         writeSlot(p.entry->piece.slot, batch.instances[p.instance], p.mirrored);
         stats.triangles += static_cast<int>(p.entry->piece.indexCount / 3);
-        if (p.mirrored) {
-            spans_.push_back({p.entry->piece, true});
-        } else {
-            anyPlain = true;
-        }
+        spans_.push_back({p.entry->piece, p.mirrored});
     }
     sendTable(gl);
+    buildPieceRuns(spans_, runs_);  // unmirrored runs first
+
+    // Unmirrored pieces in one call over the whole pool, unless this frame shows at most half of it (the
+    // rest out of view, say) in a few runs: then those runs alone, and the pieces not shown cost nothing.
+    std::size_t plainRuns = 0;
+    std::size_t plainIndices = 0;
+    for (const PieceRun& run : runs_) {
+        if (run.mirrored) break;
+        ++plainRuns;
+        plainIndices += run.indexCount;
+    }
+    const bool wholePool = plainRuns > kMaxPlainRuns || plainIndices * 2 > pool.indexEnd();
 
     gl.BindVertexArray(vertexArray_);
     mirrored_ = false;
-    // Every unmirrored piece in one call over the whole pool; mirrored ones by runs of their own.
-    if (anyPlain) {
+    if (plainRuns > 0 && wholePool) {
         turn(gl, pass_, false);
         drawIndices(gl, 0, pool.indexEnd(), 0, pool.vertexEnd() - 1, stats);
     }
-    buildPieceRuns(spans_, runs_);
-    for (const PieceRun& run : runs_) {
-        turn(gl, pass_, true);
+    for (std::size_t r = wholePool ? plainRuns : 0; r < runs_.size(); ++r) {
+        const PieceRun& run = runs_[r];
+        turn(gl, pass_, run.mirrored);
         drawIndices(gl, run.firstIndex, run.indexCount, run.minVertex, run.maxVertex, stats);
     }
     if (mirrored_) gl.FrontFace(GL_CW);
