@@ -39,6 +39,11 @@ using Json = nlohmann::json;
 struct Memory {
     std::size_t resident = 0;  // bytes the process holds in RAM
     std::size_t heap = 0;      // bytes malloc has handed out and not had back
+
+    void raise(const Memory& m) {
+        resident = std::max(resident, m.resident);
+        heap = std::max(heap, m.heap);
+    }
 };
 
 Memory measure() {
@@ -244,6 +249,8 @@ TEST_F(Soak, LevelAfterLevelThroughTheScreensTheSaveStaysSoundAndMemoryFlat) {
     // A warm-up of at least one pass over the 40 levels and every screen (checked below); a fifth of a
     // short run.
     const int warmUp = std::min(150, levels / 5);
+    const int warmWindow =
+        std::max(1, warmUp / 3);  // the warm-up's last levels, whose high-water mark counts
     Memory warm, peak;
     step(1);  // the start scene's level load
     ASSERT_TRUE(newScene());
@@ -258,12 +265,15 @@ TEST_F(Soak, LevelAfterLevelThroughTheScreensTheSaveStaysSoundAndMemoryFlat) {
         for (const std::string& fault : saveFaults(engine().store())) ADD_FAILURE() << fault;
         const Json log = ask({{"cmd", "log"}});
         for (const Json& line : log["lines"]) EXPECT_FALSE(reportsAFault(line.get<std::string>())) << line;
+        // Both figures are high-water marks of the samples taken at level ends: the heap at a level's end
+        // swings by a few per cent with what happens to be alive (debris, a slice in flight), so one sample
+        // held against a peak would measure that swing rather than growth.
         const Memory now = measure();
-        if (level_ + 1 == warmUp) warm = now;
-        if (level_ + 1 > warmUp) {
-            peak.resident = std::max(peak.resident, now.resident);
-            peak.heap = std::max(peak.heap, now.heap);
-        }
+        if (level_ + 1 > warmUp - warmWindow && level_ + 1 <= warmUp) warm.raise(now);
+        if (level_ + 1 > warmUp) peak.raise(now);
+        if (levels >= 100 && (level_ + 1) % 100 == 0)
+            std::printf("soak: level %d: resident %.2f MB, live heap %.2f MB\n", level_ + 1,
+                        static_cast<double>(now.resident) / 1e6, static_cast<double>(now.heap) / 1e6);
         if (HasFailure()) return;
     }
     int skins = 0;
@@ -289,12 +299,16 @@ TEST_F(Soak, LevelAfterLevelThroughTheScreensTheSaveStaysSoundAndMemoryFlat) {
     const double heapGrowth = growth(warm.heap, peak.heap);
     RecordProperty("rss_growth_percent", std::to_string(residentGrowth * 100.0));
     RecordProperty("heap_growth_percent", std::to_string(heapGrowth * 100.0));
-    std::printf("soak: resident %.2f MB after warm-up, peak %.2f MB (%+.2f %%), end %.2f MB\n",
-                static_cast<double>(warm.resident) / 1e6, static_cast<double>(peak.resident) / 1e6,
-                residentGrowth * 100.0, static_cast<double>(end.resident) / 1e6);
-    std::printf("soak: live heap %.2f MB after warm-up, peak %.2f MB (%+.2f %%), end %.2f MB\n",
-                static_cast<double>(warm.heap) / 1e6, static_cast<double>(peak.heap) / 1e6,
-                heapGrowth * 100.0, static_cast<double>(end.heap) / 1e6);
+    std::printf(
+        "soak: resident %.2f MB at most in the warm-up's last %d levels, peak after it %.2f MB (%+.2f %%), "
+        "end %.2f MB\n",
+        static_cast<double>(warm.resident) / 1e6, warmWindow, static_cast<double>(peak.resident) / 1e6,
+        residentGrowth * 100.0, static_cast<double>(end.resident) / 1e6);
+    std::printf(
+        "soak: live heap %.2f MB at most in the warm-up's last %d levels, peak after it %.2f MB (%+.2f %%), "
+        "end %.2f MB\n",
+        static_cast<double>(warm.heap) / 1e6, warmWindow, static_cast<double>(peak.heap) / 1e6,
+        heapGrowth * 100.0, static_cast<double>(end.heap) / 1e6);
     EXPECT_LT(residentGrowth, 0.05);
     EXPECT_LT(heapGrowth, 0.05);
 }
