@@ -106,7 +106,10 @@ void BM_Level1HundredPieces(benchmark::State& state) {
     if (!g.display) return;
     Engine& e = g.session->engine();
     const MeshRole role = state.range(0) == 1 ? MeshRole::Piece : MeshRole::Model;
-    const MeshData sphere = mesh::icosphere(3, 0.4f);
+    // RB_BENCH_PIECE_DETAIL: the spheres' subdivision (3 by default: 1,280 triangles before the cut), to
+    // see what fewer triangles a piece would buy.
+    const char* detail = std::getenv("RB_BENCH_PIECE_DETAIL");
+    const MeshData sphere = mesh::icosphere(detail != nullptr ? std::atoi(detail) : 3, 0.4f);
     const glm::vec3 ahead = e.find("Rider")->transform().position() + glm::vec3(0, -1.2f, 4);
     std::vector<GameObject*> pieces;
     for (int i = 0; i < 50; ++i) {
