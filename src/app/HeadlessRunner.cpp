@@ -48,11 +48,15 @@ int runHeadless(const Options& options, std::istream& in, std::ostream& out) {
     std::unique_ptr<Display> display;
     if (!options.screenshot.empty()) {
         std::string error;
+        // A replay's picture is the play's: the surface at the play's first screen size, and the frame
+        // drawn at the size the play has then (its layout, where its pointer lands), scaled to fit.
+        if (auto screen = session.replayScreen()) session.engine().setScreenSize(*screen);
         display = Display::openOffscreen(session.engine(), error);
         if (!display) {
             std::cerr << "railblade: no GL context for the screenshot: " << error << "\n";
             return 1;
         }
+        if (session.replaying()) display->setScreenSize(Display::ScreenSize::Kept);
     }
     // A whole replay runs one more frame call than it has frames: that one plays the commands after the
     // last frame.
