@@ -26,6 +26,30 @@ void buildPieceRuns(std::vector<PieceSpan>& pieces, std::vector<PieceRun>& out) 
     }
 }
 
+std::size_t joinPlainRuns(std::vector<PieceRun>& runs, std::size_t most) {
+    std::size_t plain = 0;
+    while (plain < runs.size() && !runs[plain].mirrored) ++plain;
+    while (plain > std::max<std::size_t>(most, 1)) {
+        std::size_t best = 0;  // the run whose gap to the next is smallest
+        std::size_t bestGap = static_cast<std::size_t>(-1);
+        for (std::size_t r = 0; r + 1 < plain; ++r) {
+            const std::size_t gap = runs[r + 1].firstIndex - (runs[r].firstIndex + runs[r].indexCount);
+            if (gap < bestGap) {
+                bestGap = gap;
+                best = r;
+            }
+        }
+        PieceRun& run = runs[best];
+        const PieceRun& next = runs[best + 1];
+        run.indexCount = next.firstIndex + next.indexCount - run.firstIndex;
+        run.minVertex = std::min(run.minVertex, next.minVertex);
+        run.maxVertex = std::max(run.maxVertex, next.maxVertex);
+        runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+        --plain;
+    }
+    return plain;
+}
+
 PiecePool::PiecePool(PiecePoolSettings settings)
     : settings_(settings), vertices_(settings.vertices), indices_(settings.indices), slots_(settings.slots) {}
 

@@ -185,5 +185,30 @@ TEST(PieceRunsTest, NeighboursMergeAndGapsOrHandednessSplit) {
     EXPECT_EQ(runs[3].firstIndex, 30u);
 }
 
+// Runs joined across their smallest gaps until few enough are left; mirrored runs stay as they are.
+TEST(PieceRunsTest, PlainRunsJoinAcrossTheSmallestGaps) {
+    const auto run = [](std::size_t first, std::size_t count, std::size_t lowVertex, bool mirrored) {
+        return PieceRun{first, count, lowVertex, lowVertex + 9, mirrored};
+    };
+    std::vector<PieceRun> runs = {run(0, 30, 40, false), run(40, 30, 0, false), run(200, 30, 60, false),
+                                  run(235, 30, 20, false), run(90, 30, 90, true)};
+    EXPECT_EQ(joinPlainRuns(runs, 4), 4u);
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(joinPlainRuns(runs, 2), 2u);  // gaps of 5 (200-230 | 235) and 10 (0-30 | 40) close
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].firstIndex, 0u);
+    EXPECT_EQ(runs[0].indexCount, 70u);
+    EXPECT_EQ(runs[0].minVertex, 0u);
+    EXPECT_EQ(runs[0].maxVertex, 49u);
+    EXPECT_EQ(runs[1].firstIndex, 200u);
+    EXPECT_EQ(runs[1].indexCount, 65u);
+    EXPECT_EQ(runs[1].minVertex, 20u);
+    EXPECT_EQ(runs[1].maxVertex, 69u);
+    EXPECT_TRUE(runs[2].mirrored);
+    EXPECT_EQ(runs[2].indexCount, 30u);
+    EXPECT_EQ(joinPlainRuns(runs, 1), 1u);
+    EXPECT_EQ(runs[0].indexCount, 265u);
+}
+
 }  // namespace
 }  // namespace rb

@@ -216,16 +216,13 @@ void GlPiecePool::draw(const GlFunctions& gl, MeshCache& cache, const MeshBatch&
     sendTable(gl);
     buildPieceRuns(spans_, runs_);  // unmirrored runs first
 
-    // Unmirrored pieces in one call over the whole pool, unless this frame shows at most half of it (the
-    // rest out of view, say) in a few runs: then those runs alone, and the pieces not shown cost nothing.
-    std::size_t plainRuns = 0;
+    // Unmirrored pieces in one call over the whole pool, unless a few runs (joined across their smallest
+    // gaps) cover at most half of it (the rest out of view, say): then those runs alone, and most pieces
+    // not shown cost nothing.
+    const std::size_t plainRuns = joinPlainRuns(runs_, kMaxPlainRuns);
     std::size_t plainIndices = 0;
-    for (const PieceRun& run : runs_) {
-        if (run.mirrored) break;
-        ++plainRuns;
-        plainIndices += run.indexCount;
-    }
-    const bool wholePool = plainRuns > kMaxPlainRuns || plainIndices * 2 > pool.indexEnd();
+    for (std::size_t r = 0; r < plainRuns; ++r) plainIndices += runs_[r].indexCount;
+    const bool wholePool = plainIndices * 2 > pool.indexEnd();
 
     gl.BindVertexArray(vertexArray_);
     mirrored_ = false;

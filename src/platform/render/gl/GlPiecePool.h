@@ -45,7 +45,7 @@ class GlPiecePool {
 
   private:
     static constexpr std::size_t kVec4sPerSlot = 4;
-    // Past this many runs of pieces shown, one call over the whole pool costs less than the calls.
+    // The most calls the unmirrored pieces take when they are drawn by runs.
     static constexpr std::size_t kMaxPlainRuns = 8;
     static constexpr float kPlainPass = 1.0f;
     static constexpr float kMirroredPass = -1.0f;
