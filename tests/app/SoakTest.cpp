@@ -4,7 +4,7 @@
 // (retried, or skipped by a video) and leaves one for the menu. After every level the saved game is sound
 // and the log holds no line reporting a fault; resident memory and the live heap stay flat after a
 // warm-up. 5 levels by default, 1,000 with RAILBLADE_LONG_TESTS=1 (RAILBLADE_SOAK_LEVELS sets another
-// count).
+// count, RAILBLADE_SOAK_SEED another seed than 11).
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -101,7 +101,8 @@ class Soak : public ::testing::Test {
     void SetUp() override {
         Options o;
         o.headless = o.driver = o.autoplay = true;
-        o.seed = 11;
+        const char* seed = std::getenv("RAILBLADE_SOAK_SEED");
+        o.seed = seed ? std::strtoull(seed, nullptr, 10) : 11;
         o.clock = DateTime::parse("2026-05-01 09:00:00");
         o.store = dir_ / "store.db";
         session_.emplace(o);
@@ -246,11 +247,12 @@ class Soak : public ::testing::Test {
 
 TEST_F(Soak, LevelAfterLevelThroughTheScreensTheSaveStaysSoundAndMemoryFlat) {
     const int levels = soakLevels();
-    // A warm-up of at least one pass over the 40 levels and every screen (checked below); a fifth of a
-    // short run.
-    const int warmUp = std::min(150, levels / 5);
-    const int warmWindow =
-        std::max(1, warmUp / 3);  // the warm-up's last levels, whose high-water mark counts
+    // The warm-up holds about three passes over the 40 levels and every screen (checked below: all are
+    // seen by level 51), the first wrap of the level line among them. Memory is judged in runs that have
+    // as many levels again after it.
+    constexpr int warmUp = 150;
+    constexpr int warmWindow = 50;  // the warm-up's last levels, whose high-water mark counts
+    const bool judgeMemory = levels >= 2 * warmUp;
     Memory warm, peak;
     step(1);  // the start scene's level load
     ASSERT_TRUE(newScene());
@@ -271,7 +273,7 @@ TEST_F(Soak, LevelAfterLevelThroughTheScreensTheSaveStaysSoundAndMemoryFlat) {
         const Memory now = measure();
         if (level_ + 1 > warmUp - warmWindow && level_ + 1 <= warmUp) warm.raise(now);
         if (level_ + 1 > warmUp) peak.raise(now);
-        if (levels >= 100 && (level_ + 1) % 100 == 0)
+        if (judgeMemory && (level_ + 1) % 100 == 0)
             std::printf("soak: level %d: resident %.2f MB, live heap %.2f MB\n", level_ + 1,
                         static_cast<double>(now.resident) / 1e6, static_cast<double>(now.heap) / 1e6);
         if (HasFailure()) return;
@@ -284,7 +286,7 @@ TEST_F(Soak, LevelAfterLevelThroughTheScreensTheSaveStaysSoundAndMemoryFlat) {
         levels, frames_, won_, deaths_, skipped_, left_, skins);
     EXPECT_EQ(engine().store().getInt("Level"), 1 + won_ + skipped_);
     EXPECT_GT(won_, 0) << "the bot won no level: the soak played nothing";
-    if (levels < 100) return;
+    if (!judgeMemory) return;
 
     int lastFirst = 0;
     for (const std::string& s : kScreens) EXPECT_TRUE(firstSeen_.contains(s)) << s << " was never seen";
