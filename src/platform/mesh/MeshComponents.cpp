@@ -27,7 +27,7 @@ Components findComponents(const MeshData& mesh, std::span<const std::uint32_t> c
         b = findRoot(parent, b);
         if (a != b) parent[std::max(a, b)] = std::min(a, b);
     };
-    const std::vector<std::uint32_t>& idx = mesh.indices;
+    const auto& idx = mesh.indices;
     for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
         unite(corner(idx[t]), corner(idx[t + 1]));
         unite(corner(idx[t]), corner(idx[t + 2]));

@@ -66,7 +66,7 @@ MeshData icosphere(int subdivisions, float radius) {
     }
     MeshData mesh;
     mesh.positions.reserve(dirs.size());
-    mesh.normals = dirs;
+    mesh.normals.assign(dirs.begin(), dirs.end());
     for (const glm::vec3& d : dirs) mesh.positions.push_back(d * radius);
     mesh.indices.reserve(faces.size());
     for (std::size_t f = 0; f < faces.size(); f += 3) {

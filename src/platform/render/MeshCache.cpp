@@ -52,7 +52,7 @@ PreparedMesh PreparedMesh::from(const MeshData& mesh) {
     for (std::size_t i = 0; i < coloured; ++i)
         pack(i, mesh.colors.empty() ? glm::vec4(1.0f) : mesh.colors[i]);
     for (std::size_t i = coloured; i < vertexCount; ++i) pack(i, mesh.capColor);
-    out.indices = mesh.indices;
+    out.indices.assign(mesh.indices.begin(), mesh.indices.end());
     out.triangles = mesh.indices.size() / 3;
     if (vertexCount > 0) {
         glm::vec3 low = mesh.positions[0], high = mesh.positions[0];

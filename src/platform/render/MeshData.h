@@ -3,11 +3,41 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 namespace rb {
+
+// The standard allocator, except that `resize(n)` and `vector(n)` leave new elements default-initialised
+// (for the plain types a mesh holds: not written at all) instead of zero-filled. A mesh array that is sized
+// and then written in full (the slicer's pieces) so costs one pass over its memory, not two. Give a value
+// (`resize(n, value)`) wherever new elements must start from something.
+template <class T>
+struct UninitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitAllocator<U>;
+    };
+    UninitAllocator() = default;
+    template <class U>
+    UninitAllocator(const UninitAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        std::construct_at(p, std::forward<Args>(args)...);
+    }
+};
+
+template <class T>
+using MeshArray = std::vector<T, UninitAllocator<T>>;
 
 // Triangle mesh in an object's local space. Positions, normals and UVs are per vertex (normals, colours and
 // UVs may be empty: the renderer then uses flat face normals and white); three indices per triangle
@@ -17,11 +47,11 @@ namespace rb {
 // The faces a cut made come last: the final `capVertices` vertices, all of the colour `capColor`. No
 // per-vertex colour is stored for them, so `colors`, when not empty, holds the vertices before them only.
 struct MeshData {
-    std::vector<glm::vec3> positions;
-    std::vector<glm::vec3> normals;
-    std::vector<glm::vec4> colors;
-    std::vector<glm::vec2> uvs;
-    std::vector<std::uint32_t> indices;
+    MeshArray<glm::vec3> positions;
+    MeshArray<glm::vec3> normals;
+    MeshArray<glm::vec4> colors;
+    MeshArray<glm::vec2> uvs;
+    MeshArray<std::uint32_t> indices;
     glm::vec4 materialColor{1.0f};
     std::uint32_t capVertices = 0;
     glm::vec4 capColor{1.0f};

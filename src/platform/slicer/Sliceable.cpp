@@ -26,9 +26,9 @@ namespace {
 
 // A debris body needs only the rough hull of its piece: the points farthest out along a spread of
 // directions. Fewer points keep the hull's construction and its contacts cheap on the main thread.
-std::vector<glm::vec3> hullPointsOf(const std::vector<glm::vec3>& positions) {
+std::vector<glm::vec3> hullPointsOf(const MeshArray<glm::vec3>& positions) {
     constexpr std::size_t kKeepAll = 48;
-    if (positions.size() <= kKeepAll) return positions;
+    if (positions.size() <= kKeepAll) return {positions.begin(), positions.end()};
     static const std::vector<glm::vec3> directions = [] {
         std::vector<glm::vec3> out;
         for (glm::vec3 d : mesh::icosphere(1, 1.0f).positions) {

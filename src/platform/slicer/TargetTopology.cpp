@@ -72,8 +72,8 @@ struct FaceKey {
 };
 
 // Triangles on the same three corners wound against each other, dropped in pairs.
-std::vector<std::uint32_t> withoutSharedFaces(std::span<const std::uint32_t> indices,
-                                              const std::uint32_t* canonical, bool& dropped) {
+MeshArray<std::uint32_t> withoutSharedFaces(std::span<const std::uint32_t> indices,
+                                            const std::uint32_t* canonical, bool& dropped) {
     auto corner = [&](std::uint32_t v) { return canonical == nullptr ? v : canonical[v]; };
     std::vector<FaceKey> faces;
     faces.reserve(indices.size() / 3);
@@ -105,7 +105,7 @@ std::vector<std::uint32_t> withoutSharedFaces(std::span<const std::uint32_t> ind
         }
         i = j;
     }
-    std::vector<std::uint32_t> kept;
+    MeshArray<std::uint32_t> kept;
     if (!dropped) return kept;
     kept.reserve(indices.size());
     for (std::size_t t = 0; t < drop.size(); ++t) {
@@ -262,7 +262,7 @@ SurfaceCheck checkSurface(const MeshData& mesh, std::span<const std::uint32_t> c
     if (out.error.empty()) return out;
     // First weld solids that share a face, then take apart those that only touch.
     bool dropped = false;
-    std::vector<std::uint32_t> kept = withoutSharedFaces(mesh.indices, c, dropped);
+    MeshArray<std::uint32_t> kept = withoutSharedFaces(mesh.indices, c, dropped);
     std::span<const std::uint32_t> indices = dropped ? std::span<const std::uint32_t>{kept} : mesh.indices;
     SurfaceCheck welded;
     if (dropped) {
@@ -294,7 +294,7 @@ std::vector<std::uint32_t> findEnclosingShells(const MeshData& mesh, const mesh:
     std::vector<double> volume(count, 0.0);
     std::vector<glm::dvec3> lo(count, glm::dvec3{std::numeric_limits<double>::infinity()});
     std::vector<glm::dvec3> hi(count, glm::dvec3{-std::numeric_limits<double>::infinity()});
-    const std::vector<std::uint32_t>& idx = mesh.indices;
+    const auto& idx = mesh.indices;
     for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
         const std::uint32_t c = components.ofVertex[idx[t]];
         // About the component's first vertex, for precision far from the origin.
@@ -338,7 +338,7 @@ std::vector<std::uint32_t> findEnclosingShells(const MeshData& mesh, const mesh:
 
 std::uint32_t firstHit(const MeshData& mesh, const mesh::Components& components, std::uint32_t component,
                        glm::dvec3 origin, glm::dvec3 direction) {
-    const std::vector<std::uint32_t>& idx = mesh.indices;
+    const auto& idx = mesh.indices;
     double best = std::numeric_limits<double>::infinity();
     std::uint32_t hit = kNone;
     for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {

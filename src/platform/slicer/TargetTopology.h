@@ -13,8 +13,8 @@ namespace rb {
 // What a target's triangles make of its welded corners: whether every edge joins at most two triangles
 // wound against each other (a manifold surface, closed or with borders), and which faces two solids share.
 struct SurfaceCheck {
-    std::string error;                   // empty when the surface is manifold (after dropping shared faces)
-    std::vector<std::uint32_t> indices;  // the mesh's triangles without shared faces; empty when none were
+    std::string error;                 // empty when the surface is manifold (after dropping shared faces)
+    MeshArray<std::uint32_t> indices;  // the mesh's triangles without shared faces; empty when none were
     std::vector<std::uint32_t> borderCorners;  // one corner of every edge that only one triangle uses
     std::vector<std::uint32_t> badCorners;     // both corners of every edge at fault
     // The weld to use instead of the one given, when solids touching along an edge or at a corner had to

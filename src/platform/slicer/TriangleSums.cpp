@@ -14,7 +14,7 @@ void TriangleSums::add(glm::dvec3 a, glm::dvec3 b, glm::dvec3 c) {
 
 TriangleSums sumTriangles(const MeshData& mesh) {
     TriangleSums sums;
-    const std::vector<std::uint32_t>& idx = mesh.indices;
+    const auto& idx = mesh.indices;
     for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
         sums.add(glm::dvec3{mesh.positions[idx[t]]}, glm::dvec3{mesh.positions[idx[t + 1]]},
                  glm::dvec3{mesh.positions[idx[t + 2]]});
@@ -23,7 +23,7 @@ TriangleSums sumTriangles(const MeshData& mesh) {
 }
 
 std::vector<TriangleSums> sumTriangleBlocks(const MeshData& mesh) {
-    const std::vector<std::uint32_t>& idx = mesh.indices;
+    const auto& idx = mesh.indices;
     const std::size_t triangles = idx.size() / 3;
     std::vector<TriangleSums> blocks((triangles + kSumBlock - 1) / kSumBlock);
     for (std::size_t t = 0; t < triangles; ++t) {

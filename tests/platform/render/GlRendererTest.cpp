@@ -213,7 +213,7 @@ TEST_P(GlRendererTest, OutwardWindingFacesTheViewer) {
     for (const Case& c : {Case{{0, 1, 2}, true}, Case{{0, 2, 1}, false}}) {
         auto mesh = std::make_shared<MeshData>();
         mesh->positions = {{-1.0f, -1.0f, 5.0f}, {-1.0f, 2.0f, 5.0f}, {2.0f, -1.0f, 5.0f}};
-        mesh->indices = c.indices;
+        mesh->indices.assign(c.indices.begin(), c.indices.end());
         mesh->materialColor = {1.0f, 0.0f, 1.0f, 1.0f};
         RenderFrame frame = baseFrame();
         frame.env.ambient = glm::vec3(1.0f);

@@ -34,7 +34,7 @@ TEST(PreparedMeshTest, KeepsSharedVerticesAndMultipliesVertexAndMaterialColours)
     const PreparedMesh prepared = PreparedMesh::from(*mesh);
     ASSERT_TRUE(prepared.error.empty()) << prepared.error;
     ASSERT_EQ(prepared.vertices.size(), 4u);  // two triangles share an edge: four vertices, not six
-    EXPECT_EQ(prepared.indices, mesh->indices);
+    EXPECT_EQ(prepared.indices, std::vector<std::uint32_t>(mesh->indices.begin(), mesh->indices.end()));
     EXPECT_EQ(prepared.triangleCount(), 2u);
     EXPECT_EQ(prepared.vertices[2].position, glm::vec3(1, 0, 0));
     const auto color = [&](std::size_t i) {

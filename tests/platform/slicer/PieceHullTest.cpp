@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <span>
 #include <tuple>
 
 #include "platform/mesh/MeshMeasure.h"
@@ -13,7 +14,7 @@
 namespace rb {
 namespace {
 
-std::set<std::tuple<float, float, float>> asSet(const std::vector<glm::vec3>& points) {
+std::set<std::tuple<float, float, float>> asSet(std::span<const glm::vec3> points) {
     std::set<std::tuple<float, float, float>> s;
     for (const glm::vec3& p : points) s.insert({p.x, p.y, p.z});
     return s;
@@ -37,7 +38,9 @@ TEST(PieceHull, ManyPointsReduceToExtremeInputPoints) {
     const auto all = asSet(sphere.positions);
     for (const glm::vec3& p : hull) EXPECT_TRUE(all.contains({p.x, p.y, p.z}));
     // Spread over the whole surface: the reduced bounds are close to the sphere's.
-    const mesh::Bounds b = mesh::bounds(MeshData{hull, {}, {}, {}, {}, glm::vec4{1.0f}});
+    MeshData reduced;
+    reduced.positions.assign(hull.begin(), hull.end());
+    const mesh::Bounds b = mesh::bounds(reduced);
     EXPECT_GT(std::min({b.max.x, b.max.y, b.max.z, -b.min.x, -b.min.y, -b.min.z}), 0.85f);
 }
 
