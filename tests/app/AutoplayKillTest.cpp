@@ -30,21 +30,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Play with the bot, and every few frames the level sequence advances as the level-end screen would: the
-// level line is rewritten at every wrap (each 30 advances).
-void writeScript(const fs::path& file, std::uint32_t seed) {
+// How a round drives the game. Advancing: the bot plays and every few frames the level sequence moves on
+// as the level-end screen would, so the level line is rewritten at every wrap (each 30 advances). Playing:
+// the bot alone, in longer steps, so that runs end and the screens after them (coins, keys, the nine
+// boxes, the chest room, skins, the daily sign-in) write what they write.
+enum class Drive { Advancing, Playing };
+
+void writeScript(const fs::path& file, std::uint32_t seed, Drive drive) {
     std::mt19937 rng(seed);
     std::ofstream out(file);
     for (int i = 0; i < 4000; ++i) {
+        if (drive == Drive::Playing) {
+            out << R"({"cmd":"step","frames":)" << 30 + rng() % 61 << "}\n";
+            continue;
+        }
         out << R"({"cmd":"step","frames":)" << 1 + rng() % 30 << "}\n";
         out << R"({"cmd":"call","target":"LevelProgress.singleton","method":"GoToNextLevel"})"
             << "\n";
     }
 }
 
+// The local time a launch starts at: one day later for every launch, so that each brings a new day's
+// sign-in.
+std::string launchClock(int launch) {
+    using namespace std::chrono;
+    const year_month_day day{sys_days{2026y / May / 1} + days{launch}};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u 09:00:00", static_cast<int>(day.year()),
+                  static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+    return text;
+}
+
 // Starts the game on `store` reading its commands from `commands`, its answers going to `answers`; returns
 // its process id.
-pid_t startGame(const fs::path& store, int commands, std::uint32_t seed, int answers) {
+pid_t startGame(const fs::path& store, int commands, std::uint32_t seed, int answers, int launch = 0) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
     const int null = open("/dev/null", O_WRONLY);
@@ -53,8 +72,9 @@ pid_t startGame(const fs::path& store, int commands, std::uint32_t seed, int ans
     dup2(answers, 1);
     dup2(null, 2);
     const std::string seedText = std::to_string(seed);
+    const std::string clock = launchClock(launch);
     execl(RAILBLADE_BINARY, RAILBLADE_BINARY, "--driver", "--autoplay", "--store", store.c_str(), "--seed",
-          seedText.c_str(), static_cast<char*>(nullptr));
+          seedText.c_str(), "--clock", clock.c_str(), static_cast<char*>(nullptr));
     _exit(91);
 }
 
@@ -68,6 +88,7 @@ void killRepeatedly(int kills) {
     const fs::path store = dir / "store.db";
     const fs::path script = dir / "script.jsonl";
     int advancedRounds = 0;
+    int paidRounds = 0;
     for (int round = 0; round < kills; ++round) {
         SCOPED_TRACE("kill " + std::to_string(round));
         // Every fourth round is a first launch, killed early: the first launch's one transaction either
@@ -76,11 +97,13 @@ void killRepeatedly(int kills) {
         if (firstLaunch) {
             for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store.string() + suffix);
         }
-        writeScript(script, static_cast<std::uint32_t>(rng()));
+        // Between first launches: a round that advances, then two that play.
+        const Drive drive = round % 4 == 2 ? Drive::Advancing : Drive::Playing;
+        writeScript(script, static_cast<std::uint32_t>(rng()), drive);
         int fds[2] = {-1, -1};
         ASSERT_EQ(pipe(fds), 0);
         const int commands = open(script.c_str(), O_RDONLY);
-        const pid_t pid = startGame(store, commands, static_cast<std::uint32_t>(rng()), fds[1]);
+        const pid_t pid = startGame(store, commands, static_cast<std::uint32_t>(rng()), fds[1], round);
         close(commands);
         close(fds[1]);
         ASSERT_GT(pid, 0);
@@ -88,7 +111,7 @@ void killRepeatedly(int kills) {
         // number of answers, so that how far the game got does not hang on the machine's load, then a
         // fraction of a frame more.
         const int us = static_cast<int>(firstLaunch ? rng() % 150000 : rng() % 5000);
-        const int answers = firstLaunch ? 0 : static_cast<int>(rng() % 80);
+        const int answers = firstLaunch ? 0 : static_cast<int>(rng() % (drive == Drive::Playing ? 120 : 80));
         const std::string where = std::to_string(answers) + " answers and " + std::to_string(us) + " us";
         for (int seen = 0; seen < answers;) {
             char buffer[4096];
@@ -110,9 +133,11 @@ void killRepeatedly(int kills) {
         for (const std::string& fault : saveFaults(*saved))
             ADD_FAILURE() << fault << " (after " << where << ")";
         if (saved->getInt("Level", 1) > 1) ++advancedRounds;
+        if (saved->getFloat("Money", 0.0f) > 0.0f) ++paidRounds;
     }
-    // The rounds did play and advance: the checks above are not vacuous.
+    // The rounds did play and advance, and runs ended with their rewards: the checks above are not vacuous.
     EXPECT_GT(advancedRounds, kills / 3);
+    EXPECT_GT(paidRounds, 0);
 }
 
 // A first launch killed between frames, the game waiting for its next command: at each of these moments
