@@ -44,22 +44,37 @@ void DelaunayFlips::run(std::span<const glm::dvec2> points, std::vector<std::uin
     const auto slots = static_cast<std::uint32_t>(triangles.size() - first);
     if (slots < 6) return;
     std::uint32_t* tri = triangles.data() + first;
-    // Corner slot s starts the edge (tri[s], tri[next(s)]). Pair each with the slot running back along it:
-    // sorted by the undirected edge, a run of exactly two running opposite ways is an inner edge; anything
-    // else (the outline, or an edge a repeated point makes twice) is left alone.
-    edges_.clear();
+    // Corner slot s starts the edge (tri[s], tri[next(s)]). Pair each with the slot running back along it,
+    // through a small open-addressed table of undirected edges: an edge met exactly twice, once each way,
+    // is an inner edge; anything else (the outline, or an edge a repeated point makes twice) is left alone.
+    // Entries from earlier runs are told apart by their stamp, so the table is not cleared between runs.
+    std::size_t capacity = 16;
+    while (capacity < 2 * std::size_t{slots}) capacity *= 2;
+    if (capacity > edges_.size() || ++stamp_ == 0) {
+        edges_.assign(std::max(capacity, edges_.size()), Edge{});
+        stamp_ = 1;
+    }
+    filled_.clear();
+    const std::size_t mask = capacity - 1;
     for (std::uint32_t s = 0; s < slots; ++s) {
         const std::uint32_t a = tri[s], b = tri[next(s)];
-        edges_.push_back({key(std::min(a, b), std::max(a, b)), 2 * s + (a < b ? 1u : 0u)});
+        const std::uint64_t k = key(std::min(a, b), std::max(a, b));
+        std::size_t h = static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (edges_[h].stamp == stamp_ && edges_[h].key != k) h = (h + 1) & mask;
+        Edge& e = edges_[h];
+        if (e.stamp != stamp_) {
+            e.stamp = stamp_;
+            e.key = k;
+            e.uses = 0;
+            filled_.push_back(static_cast<std::uint32_t>(h));
+        }
+        if (e.uses < 2) e.slot[e.uses] = 2 * s + (a < b ? 1u : 0u);
+        ++e.uses;
     }
-    std::sort(edges_.begin(), edges_.end());
     across_.assign(slots, kNone);
-    for (std::size_t i = 0; i < edges_.size();) {
-        std::size_t j = i + 1;
-        while (j < edges_.size() && edges_[j].first == edges_[i].first) ++j;
-        if (j - i == 2 && (edges_[i].second & 1u) != (edges_[i + 1].second & 1u))
-            link(edges_[i].second / 2, edges_[i + 1].second / 2);
-        i = j;
+    for (const std::uint32_t h : filled_) {
+        const Edge& e = edges_[h];
+        if (e.uses == 2 && (e.slot[0] & 1u) != (e.slot[1] & 1u)) link(e.slot[0] / 2, e.slot[1] / 2);
     }
     // Each triangle's quality, worked out once and again only when a flip changes it.
     quality_.resize(slots / 3);

@@ -22,7 +22,15 @@ class DelaunayFlips {
   private:
     void link(std::uint32_t slot, std::uint32_t other);
 
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> edges_;  // undirected edge, 2 * slot + direction
+    struct Edge {
+        std::uint64_t key = 0;       // the undirected edge: smaller point id in the high half
+        std::uint32_t slot[2] = {};  // the first two slots along it, each as 2 * slot + direction
+        std::uint32_t uses = 0;
+        std::uint32_t stamp = 0;  // the run that filled the entry
+    };
+    std::vector<Edge> edges_;  // open-addressed by edge
+    std::uint32_t stamp_ = 0;
+    std::vector<std::uint32_t> filled_;  // the entries this run filled
     std::vector<std::uint32_t> across_;  // per corner slot: the slot of the same edge the other way round
     std::vector<std::uint32_t> stack_;
     std::vector<double> quality_;  // per triangle: the square of its smallest angle's sine
