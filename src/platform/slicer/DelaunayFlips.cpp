@@ -95,13 +95,15 @@ void DelaunayFlips::run(std::span<const glm::dvec2> points, std::vector<std::uin
         if (c == d) continue;
         const glm::dvec2 pa = points[a], pb = points[b], pc = points[c], pd = points[d];
         const std::uint32_t t1 = s1 - s1 % 3, t2 = s2 - s2 % 3;
-        const double before = std::min(quality_[t1 / 3], quality_[t2 / 3]);
-        const double q1 = smallestSine2(pa, pd, pc), q2 = smallestSine2(pd, pb, pc);
-        const double after = std::min(q1, q2);
-        // Both new triangles upright (the quad is convex), and clearly better: a margin that stops four
-        // points on one circle (a grid) from flipping back and forth, and a round cap's nearly cocircular
-        // outline from flipping for nothing.
-        if (!(after > 0.0) || !(after > before * 1.1 + 1e-300)) continue;
+        // Both new triangles upright (the quad is convex), and each clearly better than the worse of the
+        // two it replaces: a margin that stops four points on one circle (a grid) from flipping back and
+        // forth, and a round cap's nearly cocircular outline from flipping for nothing. The second is not
+        // looked at when the first fails.
+        const double bar = std::min(quality_[t1 / 3], quality_[t2 / 3]) * 1.1 + 1e-300;
+        const double q1 = smallestSine2(pa, pd, pc);
+        if (!(q1 > 0.0) || !(q1 > bar)) continue;
+        const double q2 = smallestSine2(pd, pb, pc);
+        if (!(q2 > 0.0) || !(q2 > bar)) continue;
         --budget;
         quality_[t1 / 3] = q1;
         quality_[t2 / 3] = q2;
