@@ -176,25 +176,32 @@ SceneLibrary::Prefab SceneLibrary::prefab(const std::string& name) {
     if (loadingPrefabs_.count(name)) return {nullptr, "prefab \"" + name + "\" contains itself"};
     std::string text;
     if (auto e = readFile(path, text)) return {nullptr, path.string() + ": " + *e};
+    loadingPrefabs_.insert(name);
+    BuiltPrefab built = buildPrefabFromText(path.string(), text);
+    loadingPrefabs_.erase(name);
+    if (!built.root) return {nullptr, built.error};
+    const GameObject* out = built.root.get();
+    prefabs_[name] = std::move(built.root);
+    return {out, {}};
+}
+
+SceneLibrary::BuiltPrefab SceneLibrary::buildPrefabFromText(const std::string& fileLabel,
+                                                            std::string_view text) {
     std::string err;
     auto j = parseSceneJson(text, err);
-    if (!j) return {nullptr, path.string() + ": " + err};
-    loadingPrefabs_.insert(name);
+    if (!j) return {nullptr, fileLabel + ": " + err};
     std::unique_ptr<GameObject> root;
     LoadContext ctx(*this, [&root](std::string_view p) -> GameObject* {
         if (!root) return nullptr;
         return p.empty() || p == "." ? root.get() : root->findPath(p);
     });
-    SceneReader reader(*this, path.string(), ctx, SceneReader::FileKind::Prefab);
+    SceneReader reader(*this, fileLabel, ctx, SceneReader::FileKind::Prefab);
     root = reader.readObject(*j, "");
     if (root && reader.error().empty()) {
         if (auto e = ctx.runDeferred()) reader.setError(*e);
     }
-    loadingPrefabs_.erase(name);
     if (!reader.error().empty() || !root) return {nullptr, reader.error()};
-    const GameObject* out = root.get();
-    prefabs_[name] = std::move(root);
-    return {out, {}};
+    return {std::move(root), {}};
 }
 
 std::unique_ptr<GameObject> SceneLibrary::copyStructure(

@@ -46,6 +46,10 @@ class SceneLibrary {
         const GameObject* root = nullptr;  // a template: never part of the running scene
         std::string error;
     };
+    struct BuiltPrefab {
+        std::unique_ptr<GameObject> root;  // null on a fault
+        std::string error;
+    };
 
     const std::filesystem::path& assetDir() const { return assetDir_; }
     Engine& engine() const { return engine_; }
@@ -58,6 +62,8 @@ class SceneLibrary {
     Built buildScene(const std::string& name);
     Built buildSceneFromText(const std::string& fileLabel, std::string_view text);
     Prefab prefab(const std::string& name);
+    // A prefab template from the text of a prefab file, not kept (prefab() keeps what it reads).
+    BuiltPrefab buildPrefabFromText(const std::string& fileLabel, std::string_view text);
 
     // Copies a tree: objects, transforms, components and their scene fields; references into the copied
     // tree are carried over to the copy. The copy is not yet part of any scene.
