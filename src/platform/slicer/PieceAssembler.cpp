@@ -408,21 +408,27 @@ void PieceAssembler::cutVertices(const CutState& state, const PartResolver& part
     cutLocal_.resize(state.edgeCuts.size() * 2);
     for (std::size_t j = 0; j < state.edgeCuts.size(); ++j) {
         const EdgeCut& e = state.edgeCuts[j];
+        // Both sides get the same blend, worked out once.
+        glm::vec3 normal{0.0f};
+        if (hasNormals) {
+            const glm::vec3 blended = lerp(mesh.normals[e.from], mesh.normals[e.to], e.t);
+            const float length = glm::length(blended);
+            normal = length > 0.0f ? blended / length : mesh.normals[e.from];
+        }
+        const glm::vec4 color =
+            hasColors ? lerp(mesh.colors[e.from], mesh.colors[e.to], e.t) : glm::vec4{0.0f};
+        const glm::vec2 uv = hasUvs ? lerp(mesh.uvs[e.from], mesh.uvs[e.to], e.t) : glm::vec2{0.0f};
         for (const SliceSide side : kSides) {
             Fill& f = fills_[parts.pointPart(e.geometric, side)];
             const std::uint32_t n = f.vertices++;
             cutLocal_[2 * j + static_cast<std::size_t>(side)] = n;
             f.positions[n] = state.cutPoints[e.geometric];
-            if (hasNormals) {
-                const glm::vec3 blended = lerp(mesh.normals[e.from], mesh.normals[e.to], e.t);
-                const float length = glm::length(blended);
-                f.normals[n] = length > 0.0f ? blended / length : mesh.normals[e.from];
-            }
-            if (hasColors) f.colors[n] = lerp(mesh.colors[e.from], mesh.colors[e.to], e.t);
-            if (hasUvs) f.uvs[n] = lerp(mesh.uvs[e.from], mesh.uvs[e.to], e.t);
+            if (hasNormals) f.normals[n] = normal;
+            if (hasColors) f.colors[n] = color;
+            if (hasUvs) f.uvs[n] = uv;
         }
     }
-    const glm::vec3 normal = state.plane.normal;
+    const glm::vec3 up = state.plane.normal;
     capLocal_.resize(state.cutPoints.size() * 2);
     for (std::uint32_t g = 0; g < state.cutPoints.size(); ++g) {
         if (state.capFace[g] == kNoId) continue;
@@ -436,7 +442,7 @@ void PieceAssembler::cutVertices(const CutState& state, const PartResolver& part
             capLocal_[2 * g + static_cast<std::size_t>(side)] = n;
             f.positions[n] = p;
             // The lower piece's cap faces up the normal, the upper piece's down.
-            if (hasNormals) f.normals[n] = side == SliceSide::Below ? normal : -normal;
+            if (hasNormals) f.normals[n] = side == SliceSide::Below ? up : -up;
             if (hasUvs) f.uvs[n] = uv;
         }
     }
