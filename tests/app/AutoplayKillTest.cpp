@@ -192,7 +192,7 @@ TEST(AutoplayKill, SavedGameIsSoundAfterEveryKill) {
 
 TEST(AutoplayKill, SavedGameIsSoundAfterAThousandKills) {
     if (!longTestsEnabled()) {
-        GTEST_SKIP() << "1,000 kills take about ten minutes; run with RAILBLADE_LONG_TESTS=1";
+        GTEST_SKIP() << "1,000 kills take about fifteen minutes; run with RAILBLADE_LONG_TESTS=1";
     }
     killRepeatedly(1000);
 }
