@@ -2,30 +2,13 @@
 // controllers a scene names come from the game's asset folder, read only.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
-#include "app/GameTypes.h"
-#include "platform/scene/Engine.h"
+#include "ReaderEngine.h"
 #include "platform/scene/SceneLibrary.h"
 
-namespace {
-
-rb::Engine& engine() {
-    static std::unique_ptr<rb::Engine> e = [] {
-        rb::EngineOptions o;
-        o.assetDir = RAILBLADE_ASSET_DIR;
-        o.seed = 1;
-        o.logEcho = rb::Log::Echo::Silent;  // no openStore: an in-memory store
-        return std::make_unique<rb::Engine>(rb::gameTypes(), std::move(o));
-    }();
-    return *e;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    rb::SceneLibrary::Built built = engine().scenes().buildSceneFromText(
+    rb::SceneLibrary::Built built = rb::fuzz::readerEngine().scenes().buildSceneFromText(
         "fuzz.json", std::string_view(reinterpret_cast<const char*>(data), size));
     if (!built.error.empty() && !built.roots.empty()) __builtin_trap();  // nothing is half-loaded
     return 0;
