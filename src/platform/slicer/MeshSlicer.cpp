@@ -37,10 +37,11 @@ void planeAxes(glm::vec3 normal, glm::vec3& u, glm::vec3& v) {
 
 }  // namespace
 
-MeshSlicer::MeshSlicer(int helpers, std::size_t parallelFrom)
+MeshSlicer::MeshSlicer(int helpers, std::size_t parallelFrom, std::size_t streamFrom)
     : pool_(helpers),
       threads_(static_cast<std::size_t>(std::max(0, helpers)) + 1),
-      parallelFrom_(parallelFrom) {}
+      parallelFrom_(parallelFrom),
+      assembler_(streamFrom) {}
 
 int MeshSlicer::defaultHelpers(unsigned hardwareThreads) {
     return hardwareThreads <= 2 ? 0 : static_cast<int>(std::min(3u, hardwareThreads - 2));

@@ -23,8 +23,10 @@ class MeshSlicer {
     // `helpers`: threads besides the caller's that run the mesh-sized passes of meshes from
     // `parallelFrom` triangles up in chunks (per-chunk counts and prefix sums, so the result does not
     // depend on the threads). The default takes a few from the hardware; the game's meshes are far below
-    // the size that uses them, so their threads never start.
-    explicit MeshSlicer(int helpers = defaultHelpers(), std::size_t parallelFrom = kParallelTriangles);
+    // the size that uses them, so their threads never start. Cuts whose pieces take `streamFrom` bytes or
+    // more write them past the caches.
+    explicit MeshSlicer(int helpers = defaultHelpers(), std::size_t parallelFrom = kParallelTriangles,
+                        std::size_t streamFrom = PieceAssembler::kStreamBytes);
 
     // Helpers for a machine with this many hardware threads: none on two cores or fewer, else up to 3.
     static int defaultHelpers(unsigned hardwareThreads);

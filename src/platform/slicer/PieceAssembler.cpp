@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "platform/slicer/SliceTarget.h"
+#include "platform/slicer/StreamStore.h"
 
 namespace rb {
 
@@ -154,9 +156,29 @@ struct VertexStreams {
     glm::vec2* uvsOut[2];
 };
 
+// Copies one vertex attribute (plain, or past the caches).
+template <bool kStream, typename T>
+inline void put(T* to, const T* from, std::size_t count) {
+    if constexpr (kStream) {
+        static_assert(sizeof(T) % sizeof(std::uint32_t) == 0);
+        stream::copy(to, from, count * (sizeof(T) / sizeof(std::uint32_t)));
+    } else {
+        std::copy(from, from + count, to);
+    }
+}
+
+template <bool kStream, typename T>
+inline void putOne(T* to, const T* from) {
+    if constexpr (kStream) {
+        stream::copy(to, from, sizeof(T) / sizeof(std::uint32_t));
+    } else {
+        *to = *from;
+    }
+}
+
 // Writes vertices [begin, end) to their sides from the given offsets, for the attributes the mesh has. A
-// run of vertices that lies clear of the plane goes to its side as a block copy.
-template <bool kNormals, bool kColors, bool kUvs>
+// run of vertices that lies clear of the plane goes to its side as a block copy. kStream: past the caches.
+template <bool kNormals, bool kColors, bool kUvs, bool kStream>
 void writeVertices(const VertexStreams& in, const std::uint8_t* above, const std::uint8_t* unused,
                    const std::uint8_t* runSide, std::uint32_t* local, std::size_t begin, std::size_t end,
                    std::uint32_t nb, std::uint32_t na) {
@@ -176,11 +198,10 @@ void writeVertices(const VertexStreams& in, const std::uint8_t* above, const std
             const std::uint32_t s = side;
             const std::uint32_t n = s != 0 ? na : nb;
             const std::size_t k = to - from;
-            std::copy(in.positions + from, in.positions + to, (s != 0 ? pa : pb) + n);
-            if constexpr (kNormals)
-                std::copy(in.normals + from, in.normals + to, (s != 0 ? naOut : nbOut) + n);
-            if constexpr (kColors) std::copy(in.colors + from, in.colors + to, (s != 0 ? ca : cb) + n);
-            if constexpr (kUvs) std::copy(in.uvs + from, in.uvs + to, (s != 0 ? ua : ub) + n);
+            put<kStream>((s != 0 ? pa : pb) + n, in.positions + from, k);
+            if constexpr (kNormals) put<kStream>((s != 0 ? naOut : nbOut) + n, in.normals + from, k);
+            if constexpr (kColors) put<kStream>((s != 0 ? ca : cb) + n, in.colors + from, k);
+            if constexpr (kUvs) put<kStream>((s != 0 ? ua : ub) + n, in.uvs + from, k);
             for (std::size_t i = 0; i < k; ++i)
                 local[from + i] = (n + static_cast<std::uint32_t>(i)) | (s << 31);
             (s != 0 ? na : nb) += static_cast<std::uint32_t>(k);
@@ -191,26 +212,28 @@ void writeVertices(const VertexStreams& in, const std::uint8_t* above, const std
             const std::uint32_t s = above[i];
             const std::uint32_t n = s != 0 ? na : nb;
             local[i] = n | (s << 31);  // the side rides along in the top bit for the triangle pass
-            (s != 0 ? pa : pb)[n] = in.positions[i];
-            if constexpr (kNormals) (s != 0 ? naOut : nbOut)[n] = in.normals[i];
-            if constexpr (kColors) (s != 0 ? ca : cb)[n] = in.colors[i];
-            if constexpr (kUvs) (s != 0 ? ua : ub)[n] = in.uvs[i];
+            putOne<kStream>((s != 0 ? pa : pb) + n, in.positions + i);
+            if constexpr (kNormals) putOne<kStream>((s != 0 ? naOut : nbOut) + n, in.normals + i);
+            if constexpr (kColors) putOne<kStream>((s != 0 ? ca : cb) + n, in.colors + i);
+            if constexpr (kUvs) putOne<kStream>((s != 0 ? ua : ub) + n, in.uvs + i);
             na += s;
             nb += 1 - s;
         }
     }
+    if constexpr (kStream) stream::fence();
 }
 
 using WriteVertices = void (*)(const VertexStreams&, const std::uint8_t*, const std::uint8_t*,
                                const std::uint8_t*, std::uint32_t*, std::size_t, std::size_t, std::uint32_t,
                                std::uint32_t);
 
+template <bool kStream>
 WriteVertices vertexWriter(bool normals, bool colors, bool uvs) {
     static constexpr WriteVertices kWriters[8] = {
-        writeVertices<false, false, false>, writeVertices<false, false, true>,
-        writeVertices<false, true, false>,  writeVertices<false, true, true>,
-        writeVertices<true, false, false>,  writeVertices<true, false, true>,
-        writeVertices<true, true, false>,   writeVertices<true, true, true>};
+        writeVertices<false, false, false, kStream>, writeVertices<false, false, true, kStream>,
+        writeVertices<false, true, false, kStream>,  writeVertices<false, true, true, kStream>,
+        writeVertices<true, false, false, kStream>,  writeVertices<true, false, true, kStream>,
+        writeVertices<true, true, false, kStream>,   writeVertices<true, true, true, kStream>};
     return kWriters[(normals ? 4 : 0) + (colors ? 2 : 0) + (uvs ? 1 : 0)];
 }
 
@@ -235,7 +258,9 @@ void PieceAssembler::uniformVertices(const CutState& state, const PartResolver& 
                                 {below.normals, up.normals},
                                 {below.colors, up.colors},
                                 {below.uvs, up.uvs}};
-    const WriteVertices write = vertexWriter(!mesh.normals.empty(), !mesh.colors.empty(), !mesh.uvs.empty());
+    const bool normals = !mesh.normals.empty(), colors = !mesh.colors.empty(), uvs = !mesh.uvs.empty();
+    const WriteVertices write =
+        stream_ ? vertexWriter<true>(normals, colors, uvs) : vertexWriter<false>(normals, colors, uvs);
     // Each chunk writes its vertices from where the chunks before it end on either side.
     const std::size_t chunks = state.chunkUp.size();
     // Runs of vertices are settled only where the target has balls for them (and every vertex is used).
@@ -277,7 +302,16 @@ void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver&
     const std::size_t chunks = state.chunkBelow.size();
     chunkSums_.assign(chunks, ChunkSums{});
     const std::uint8_t* runSide = state.triangleRunSide.empty() ? nullptr : state.triangleRunSide.data();
-    auto writeChunk = [&, positions, idx, local, origin, blockSums, triangles, runSide](std::size_t chunk) {
+    auto writeChunk = [&, positions, idx, local, origin, blockSums, triangles, runSide](std::size_t chunk,
+                                                                                        auto streamed) {
+        constexpr bool kStream = decltype(streamed)::value;
+        auto put = [](std::uint32_t* to, std::uint32_t value) {
+            if constexpr (kStream) {
+                stream::store(to, value);
+            } else {
+                *to = value;
+            }
+        };
         std::size_t start[2] = {0, 0};
         for (std::size_t c = 0; c < chunk; ++c) {
             start[0] += state.chunkBelow[c];
@@ -296,7 +330,7 @@ void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver&
                 std::uint32_t* const o = s != 0 ? outAbove : outBelow;
                 const std::uint32_t* const corners = idx + 3 * from;
                 const std::size_t n = 3 * (to - from);
-                for (std::size_t k = 0; k < n; ++k) o[k] = local[corners[k]] & kLocalMask;
+                for (std::size_t k = 0; k < n; ++k) put(o + k, local[corners[k]] & kLocalMask);
                 (s != 0 ? outAbove : outBelow) = o + n;
                 sums.whole[s] += blockSums[from / kSumBlock];
                 continue;
@@ -312,9 +346,9 @@ void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver&
                 const std::uint32_t s = la >> 31;
                 seen |= 1u << s;
                 std::uint32_t* o = s != 0 ? outAbove : outBelow;
-                o[0] = la & kLocalMask;
-                o[1] = lb & kLocalMask;
-                o[2] = lc & kLocalMask;
+                put(o, la & kLocalMask);
+                put(o + 1, lb & kLocalMask);
+                put(o + 2, lc & kLocalMask);
                 outAbove += 3 * s;
                 outBelow += 3 * (1 - s);
             }
@@ -337,8 +371,13 @@ void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver&
             sums.corners[0] += glm::dvec4{run[0]};
             sums.corners[1] += glm::dvec4{run[1]};
         }
+        if constexpr (kStream) stream::fence();
     };
-    state.pool->run(chunks, writeChunk);
+    if (stream_) {
+        state.pool->run(chunks, [&](std::size_t chunk) { writeChunk(chunk, std::true_type{}); });
+    } else {
+        state.pool->run(chunks, [&](std::size_t chunk) { writeChunk(chunk, std::false_type{}); });
+    }
     const glm::dvec3 o{origin};
     for (std::uint32_t s = 0; s < 2; ++s) {
         TriangleSums whole;
@@ -482,6 +521,137 @@ void PieceAssembler::cutTriangles(const CutState& state, const PartResolver& par
     }
 }
 
+void PieceAssembler::uniformCut(const CutState& state, const PartResolver& parts,
+                                const SliceOptions& options) {
+    // Each side is one part: the cut and cap vertices go to the two sides' fills in the same order, so a
+    // vertex's index on a side is that side's first cut vertex plus its number, and no lookup per vertex
+    // or triangle is needed.
+    const MeshData& mesh = *state.mesh;
+    Fill& below = fills_[parts.sidePart(0)];
+    Fill& above = fills_[parts.sidePart(1)];
+    const bool hasNormals = !mesh.normals.empty(), hasColors = !mesh.colors.empty(),
+               hasUvs = !mesh.uvs.empty();
+    const std::uint32_t cutBase[2] = {below.vertices, above.vertices};
+    const std::size_t cuts = state.edgeCuts.size();
+    for (std::size_t j = 0; j < cuts; ++j) {
+        const EdgeCut& e = state.edgeCuts[j];
+        const glm::vec3 p = state.cutPoints[e.geometric];
+        const std::uint32_t nb = cutBase[0] + static_cast<std::uint32_t>(j);
+        const std::uint32_t na = cutBase[1] + static_cast<std::uint32_t>(j);
+        below.positions[nb] = p;
+        above.positions[na] = p;
+        if (hasNormals) {
+            const glm::vec3 blended = lerp(mesh.normals[e.from], mesh.normals[e.to], e.t);
+            const float length = glm::length(blended);
+            const glm::vec3 normal = length > 0.0f ? blended / length : mesh.normals[e.from];
+            below.normals[nb] = normal;
+            above.normals[na] = normal;
+        }
+        if (hasColors) {
+            const glm::vec4 color = lerp(mesh.colors[e.from], mesh.colors[e.to], e.t);
+            below.colors[nb] = color;
+            above.colors[na] = color;
+        }
+        if (hasUvs) {
+            const glm::vec2 uv = lerp(mesh.uvs[e.from], mesh.uvs[e.to], e.t);
+            below.uvs[nb] = uv;
+            above.uvs[na] = uv;
+        }
+    }
+    const auto cutCount = static_cast<std::uint32_t>(cuts);
+    const std::uint32_t capBase[2] = {cutBase[0] + cutCount, cutBase[1] + cutCount};
+    const glm::vec3 up = state.plane.normal;
+    const std::uint32_t points = static_cast<std::uint32_t>(state.cutPoints.size());
+    capLocal_.resize(points);
+    std::uint32_t capped = 0;
+    for (std::uint32_t g = 0; g < points; ++g) {
+        if (state.capFace[g] == kNoId) continue;
+        capLocal_[g] = capped;
+        const std::uint32_t nb = capBase[0] + capped, na = capBase[1] + capped;
+        ++capped;
+        const glm::vec3 p = state.cutPoints[g];
+        below.positions[nb] = p;
+        above.positions[na] = p;
+        // The lower piece's cap faces up the normal, the upper piece's down.
+        if (hasNormals) {
+            below.normals[nb] = up;
+            above.normals[na] = -up;
+        }
+        if (hasUvs) {
+            const glm::vec3 rel = p - state.plane.point;
+            const glm::vec2 uv =
+                glm::vec2{glm::dot(rel, state.axisU), glm::dot(rel, state.axisV)} * options.capUvScale;
+            below.uvs[nb] = uv;
+            above.uvs[na] = uv;
+        }
+    }
+    below.vertices = capBase[0] + capped;
+    above.vertices = capBase[1] + capped;
+
+    // Volume terms add up in single precision over a few triangles (as their products were made), then
+    // into the double sums.
+    const glm::vec3 origin = state.plane.point;
+    const glm::vec3* positions = mesh.positions.data();
+    const std::uint32_t base = state.vertexCount();
+    const std::uint32_t* local = local_.data();
+    std::uint32_t* out[2] = {below.index + below.indices, above.index + above.indices};
+    glm::vec4 run[2] = {glm::vec4{0.0f}, glm::vec4{0.0f}};
+    glm::dvec4 total[2] = {glm::dvec4{0.0}, glm::dvec4{0.0}};
+    std::size_t inRun = 0;
+    auto flush = [&] {
+        total[0] += glm::dvec4{run[0]};
+        total[1] += glm::dvec4{run[1]};
+        run[0] = run[1] = glm::vec4{0.0f};
+        inRun = 0;
+    };
+    for (const SplitTriangle& t : state.splitTriangles) {
+        const auto s = static_cast<std::uint32_t>(t.side);
+        glm::vec3 at[3];
+        std::uint32_t* o = out[s];
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t v = t.v[k];
+            if (v < base) {
+                o[k] = local[v] & kLocalMask;
+                at[k] = positions[v] - origin;
+            } else {
+                o[k] = cutBase[s] + (v - base);
+                at[k] = state.cutPoints[state.edgeCuts[v - base].geometric] - origin;
+            }
+        }
+        out[s] = o + 3;
+        const float v = tetraVolume(at[0], at[1], at[2]);
+        run[s] += glm::vec4{v, v * (at[0] + at[1] + at[2])};
+        if (++inRun == kSumBlock) flush();
+    }
+    const std::vector<std::uint32_t>& caps = state.capTriangles;
+    for (std::size_t t = 0; t < caps.size(); t += 3) {
+        const std::uint32_t c0 = capLocal_[caps[t]], c1 = capLocal_[caps[t + 1]], c2 = capLocal_[caps[t + 2]];
+        // The lower cap as given, the upper one turned over: its terms are the lower one's negated.
+        out[0][0] = capBase[0] + c0;
+        out[0][1] = capBase[0] + c1;
+        out[0][2] = capBase[0] + c2;
+        out[1][0] = capBase[1] + c0;
+        out[1][1] = capBase[1] + c2;
+        out[1][2] = capBase[1] + c1;
+        out[0] += 3;
+        out[1] += 3;
+        const glm::vec3 p0 = state.cutPoints[caps[t]] - origin, p1 = state.cutPoints[caps[t + 1]] - origin,
+                        p2 = state.cutPoints[caps[t + 2]] - origin;
+        const float v = tetraVolume(p0, p1, p2);
+        const glm::vec4 term{v, v * (p0 + p1 + p2)};
+        run[0] += term;
+        run[1] -= term;
+        if (++inRun == kSumBlock) flush();
+    }
+    flush();
+    for (int k = 0; k < 2; ++k) {
+        Fill& f = k == 0 ? below : above;
+        f.indices = static_cast<std::uint32_t>(out[k] - f.index);
+        f.volume += total[k].x;
+        f.moment += glm::dvec3{total[k].y, total[k].z, total[k].w};
+    }
+}
+
 void PieceAssembler::assemble(const CutState& state, const PartResolver& parts, const SliceOptions& options,
                               SliceResult& result) {
     fills_.assign(parts.partCount(), Fill{});
@@ -501,6 +671,14 @@ void PieceAssembler::assemble(const CutState& state, const PartResolver& parts, 
             ++f.capVertices;
         }
     }
+    // Output far larger than the caches is written past them (see StreamStore.h).
+    const std::size_t vertexBytes = sizeof(glm::vec3) * (state.mesh->normals.empty() ? 1 : 2) +
+                                    (state.mesh->colors.empty() ? 0 : sizeof(glm::vec4)) +
+                                    (state.mesh->uvs.empty() ? 0 : sizeof(glm::vec2));
+    std::size_t bytes = 0;
+    for (const Fill& f : fills_)
+        bytes += f.vertexCount * vertexBytes + std::size_t{f.triangleCount} * 3 * sizeof(std::uint32_t);
+    stream_ = bytes >= streamFrom_;
     prepare(state, options, result);
     if (parts.uniform()) {
         uniformVertices(state, parts);
@@ -509,8 +687,12 @@ void PieceAssembler::assemble(const CutState& state, const PartResolver& parts, 
         labelledVertices(state, parts);
         labelledTriangles(state, parts);
     }
-    cutVertices(state, parts, options);
-    cutTriangles(state, parts);
+    if (parts.uniform()) {
+        uniformCut(state, parts, options);
+    } else {
+        cutVertices(state, parts, options);
+        cutTriangles(state, parts);
+    }
 
     const glm::vec3 origin = state.plane.point;
     for (std::size_t p = 0; p < fills_.size(); ++p) {

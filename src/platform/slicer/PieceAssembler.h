@@ -17,6 +17,12 @@ namespace rb {
 // passes run a two-way version that keeps its cursors and sums in registers.
 class PieceAssembler {
   public:
+    // Pieces of this many bytes or more (the whole cut's) by default write their whole vertices and
+    // triangles past the caches: they could not stay in them, and plain stores read every line in first.
+    static constexpr std::size_t kStreamBytes = std::size_t{16} << 20;
+
+    explicit PieceAssembler(std::size_t streamFrom = kStreamBytes) : streamFrom_(streamFrom) {}
+
     void assemble(const CutState& state, const PartResolver& parts, const SliceOptions& options,
                   SliceResult& result);
 
@@ -47,15 +53,19 @@ class PieceAssembler {
     void labelledTriangles(const CutState& state, const PartResolver& parts);
     void cutVertices(const CutState& state, const PartResolver& parts, const SliceOptions& options);
     void cutTriangles(const CutState& state, const PartResolver& parts);
+    void uniformCut(const CutState& state, const PartResolver& parts, const SliceOptions& options);
     void addTriangle(std::uint32_t part, const std::uint32_t (&ids)[3], const glm::vec3 (&at)[3]);
 
+    std::size_t streamFrom_ = kStreamBytes;
+    bool stream_ = false;  // this cut's
     std::vector<Fill> fills_;
     std::vector<std::uint32_t> order_;  // parts by size
     std::vector<std::uint32_t> roomy_;  // result pieces by the room their storage has
     std::vector<MeshData> spareMeshes_;
     std::vector<std::uint32_t> local_;     // per mesh vertex: its index in its piece
     std::vector<std::uint32_t> cutLocal_;  // per edge cut and side
-    std::vector<std::uint32_t> capLocal_;  // per cut point and side (capped points only)
+    std::vector<std::uint32_t> capLocal_;  // per cut point and side (capped points only); per cut point
+                                           // when each side is one part
     // Per chunk and side: the target's sums of the runs wholly on that side, and the volume and moment
     // terms (about the plane's point) of the other whole triangles.
     struct ChunkSums {

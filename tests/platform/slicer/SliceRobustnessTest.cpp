@@ -219,10 +219,11 @@ TEST(SliceLarge, ChunkedPassesGiveSoundPieces) {
     }
 }
 
-// The chunked passes on small meshes (helpers from the first triangle): a welded flat-shaded box and a
-// sphere sharing its vertices, each with an unused vertex, cut next to a vertex (the plane moves, in
-// chunks, and a vertex changes sides) and off them, in both part modes, give what one thread gives, and
-// what a target without its runs' balls and sums gives, piece for piece.
+// The chunked passes on small meshes (helpers from the first triangle, stores past the caches from the
+// first byte): a welded flat-shaded box and a sphere sharing its vertices, each with an unused vertex,
+// cut next to a vertex (the plane moves, in chunks, and a vertex changes sides) and off them, in both
+// part modes, give what one thread gives, and what a target without its runs' balls and sums gives,
+// piece for piece.
 TEST(SliceLarge, ChunkedPassesMatchOneThreadOnShiftedCuts) {
     MeshData box;
     mesh::appendBox(box, glm::vec3{-1.0f}, glm::vec3{1.0f}, 24, mesh::Facing::Outward);
@@ -230,7 +231,7 @@ TEST(SliceLarge, ChunkedPassesMatchOneThreadOnShiftedCuts) {
         mesh.positions.push_back(glm::vec3{5.0f});  // used by no triangle
         mesh.normals.push_back(glm::vec3{0.0f, 1.0f, 0.0f});
         const SliceTarget target = SliceTarget::borrow(mesh);
-        MeshSlicer chunked(3, 0), alone(0);
+        MeshSlicer chunked(3, 0, 0), alone(0);
         std::size_t through = 0;  // a vertex halfway up, just above the plane: the shift moves it below
         for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
             if (std::abs(mesh.positions[i].y - 0.3f) < std::abs(mesh.positions[through].y - 0.3f))
@@ -258,6 +259,7 @@ TEST(SliceLarge, ChunkedPassesMatchOneThreadOnShiftedCuts) {
                 ASSERT_EQ(result.pieces.size(), expected.pieces.size());
                 for (std::size_t p = 0; p < expected.pieces.size(); ++p) {
                     EXPECT_EQ(result.pieces[p].mesh.positions, expected.pieces[p].mesh.positions);
+                    EXPECT_EQ(result.pieces[p].mesh.normals, expected.pieces[p].mesh.normals);
                     EXPECT_EQ(result.pieces[p].mesh.indices, expected.pieces[p].mesh.indices);
                     EXPECT_NEAR(result.pieces[p].volume, expected.pieces[p].volume,
                                 1e-9 * std::abs(expected.pieces[p].volume));
