@@ -125,8 +125,21 @@ bool CapTriangulator::bridge(std::uint32_t outer, std::uint32_t hole) {
     const std::uint32_t mPrev = nodes_[m].prev;
     const auto m2 = static_cast<std::uint32_t>(nodes_.size());
     const std::uint32_t p2 = m2 + 1;
-    nodes_.push_back(Node{nodes_[m].point, mPrev, p2, false, false});
-    nodes_.push_back(Node{nodes_[p].point, m2, pNext, false, false});
+    Node back;
+    back.point = nodes_[m].point;
+    back.prev = mPrev;
+    back.next = p2;
+    back.twin = p;
+    nodes_.push_back(back);
+    // P' takes over P's old outgoing edge, and with it the bridge that edge may be.
+    Node copy;
+    copy.point = nodes_[p].point;
+    copy.prev = m2;
+    copy.next = pNext;
+    copy.twin = nodes_[p].twin;
+    if (copy.twin != DelaunayFlips::kNone) nodes_[copy.twin].twin = p2;
+    nodes_.push_back(copy);
+    nodes_[p].twin = m2;
     nodes_[p].next = m;
     nodes_[m].prev = p;
     nodes_[mPrev].next = m2;
@@ -167,6 +180,28 @@ bool CapTriangulator::isEar(std::uint32_t node, int mode) {
     return true;
 }
 
+void CapTriangulator::consume(std::uint32_t node, std::uint32_t slot) {
+    Node& n = nodes_[node];
+    std::uint32_t other = n.across;
+    if (other == DelaunayFlips::kNone && n.twin != DelaunayFlips::kNone) {
+        other = nodes_[n.twin].pending;
+        if (other == DelaunayFlips::kNone) n.pending = slot;
+    }
+    if (other != DelaunayFlips::kNone) {
+        across_[slot] = other;
+        across_[other] = slot;
+    }
+}
+
+void CapTriangulator::emit(std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                           std::vector<std::uint32_t>& out) {
+    // (a, b) and (b, c) are edges of what is left of the outline; (c, a) becomes one.
+    const auto slot = static_cast<std::uint32_t>(out.size() - firstSlot_);
+    out.insert(out.end(), {nodes_[a].point, nodes_[b].point, nodes_[c].point});
+    consume(a, slot);
+    consume(b, slot + 1);
+}
+
 bool CapTriangulator::clipEars(std::uint32_t start, std::size_t count, std::vector<std::uint32_t>& out) {
     reflex_.clear();
     std::uint32_t n = start;
@@ -179,7 +214,10 @@ bool CapTriangulator::clipEars(std::uint32_t start, std::size_t count, std::vect
     while (count > 3) {
         if (isEar(node, mode)) {
             Node& e = nodes_[node];
-            out.insert(out.end(), {nodes_[e.prev].point, e.point, nodes_[e.next].point});
+            emit(e.prev, node, e.next, out);
+            // The new outline edge (prev, next) has this triangle across it.
+            nodes_[e.prev].across = static_cast<std::uint32_t>(out.size() - firstSlot_ - 1);
+            nodes_[e.prev].twin = DelaunayFlips::kNone;
             e.removed = true;
             nodes_[e.prev].next = e.next;
             nodes_[e.next].prev = e.prev;
@@ -200,7 +238,9 @@ bool CapTriangulator::clipEars(std::uint32_t start, std::size_t count, std::vect
         }
     }
     const Node& last = nodes_[node];
-    out.insert(out.end(), {nodes_[last.prev].point, last.point, nodes_[last.next].point});
+    const std::uint32_t a = last.prev, c = last.next;
+    emit(a, node, c, out);
+    consume(c, static_cast<std::uint32_t>(out.size() - firstSlot_ - 1));
     return true;
 }
 
@@ -245,6 +285,8 @@ CapTriangulator::Outcome CapTriangulator::triangulate(std::span<const glm::dvec2
                   [&](std::uint32_t a, std::uint32_t b) { return holeMaxX_[a] > holeMaxX_[b]; });
         for (std::size_t k = 0; k < holeOrder_.size() && ok; ++k)
             ok = bridge(outer, holeStarts_[holeOrder_[k]]);
+        firstSlot_ = firstTriangle;
+        across_.assign(3 * (count - 2), DelaunayFlips::kNone);
         ok = ok && clipEars(outer, count, triangles);
     }
     if (ok) {
@@ -257,7 +299,7 @@ CapTriangulator::Outcome CapTriangulator::triangulate(std::span<const glm::dvec2
         ok = std::abs(covered - polygonArea) <= 1e-9 * areaScale + 1e-300;
     }
     if (ok) {
-        flips_.run(points, triangles, firstTriangle);
+        flips_.run(points, std::span{triangles}.subspan(firstTriangle), across_);
         return Outcome::Exact;
     }
 

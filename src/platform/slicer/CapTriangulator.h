@@ -31,6 +31,11 @@ class CapTriangulator {
         std::uint32_t point = 0;
         std::uint32_t prev = 0;
         std::uint32_t next = 0;
+        // The triangle slot across the outgoing edge (node, next), once a triangle on the other side has
+        // it, and for a bridge edge the node running back along it with the slot that took it first.
+        std::uint32_t across = DelaunayFlips::kNone;
+        std::uint32_t twin = DelaunayFlips::kNone;
+        std::uint32_t pending = DelaunayFlips::kNone;
         bool removed = false;
         bool listedReflex = false;
     };
@@ -42,6 +47,8 @@ class CapTriangulator {
     bool isEar(std::uint32_t node, int mode);
     void noteIfReflex(std::uint32_t node);
     bool clipEars(std::uint32_t start, std::size_t count, std::vector<std::uint32_t>& out);
+    void emit(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::vector<std::uint32_t>& out);
+    void consume(std::uint32_t node, std::uint32_t slot);
 
     std::span<const glm::dvec2> points_;
     std::vector<Node> nodes_;
@@ -49,6 +56,8 @@ class CapTriangulator {
     std::vector<std::uint32_t> holeOrder_;
     std::vector<std::uint32_t> holeStarts_;
     std::vector<double> holeMaxX_;
+    std::size_t firstSlot_ = 0;
+    std::vector<std::uint32_t> across_;  // per corner slot of the face's triangles, for the flips
     DelaunayFlips flips_;
 };
 

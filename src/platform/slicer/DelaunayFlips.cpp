@@ -1,17 +1,10 @@
 #include "platform/slicer/DelaunayFlips.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace rb {
 
 namespace {
-
-constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-
-std::uint64_t key(std::uint32_t a, std::uint32_t b) {
-    return (std::uint64_t{a} << 32) | b;
-}
 
 // The square of the sine of the triangle's smallest angle (0 for no area, negative when turned over):
 // sin = twice the area over the two longer edges, and the smallest angle is never above 60 degrees, so
@@ -34,61 +27,26 @@ std::uint32_t prev(std::uint32_t s) {
 
 }  // namespace
 
-void DelaunayFlips::link(std::uint32_t slot, std::uint32_t other) {
-    across_[slot] = other;
-    if (other != kNone) across_[other] = slot;
-}
-
-void DelaunayFlips::run(std::span<const glm::dvec2> points, std::vector<std::uint32_t>& triangles,
-                        std::size_t first) {
-    const auto slots = static_cast<std::uint32_t>(triangles.size() - first);
-    if (slots < 6) return;
-    std::uint32_t* tri = triangles.data() + first;
-    // Corner slot s starts the edge (tri[s], tri[next(s)]). Pair each with the slot running back along it,
-    // through a small open-addressed table of undirected edges: an edge met exactly twice, once each way,
-    // is an inner edge; anything else (the outline, or an edge a repeated point makes twice) is left alone.
-    // Entries from earlier runs are told apart by their stamp, so the table is not cleared between runs.
-    std::size_t capacity = 16;
-    while (capacity < 2 * std::size_t{slots}) capacity *= 2;
-    if (capacity > edges_.size() || ++stamp_ == 0) {
-        edges_.assign(std::max(capacity, edges_.size()), Edge{});
-        stamp_ = 1;
-    }
-    filled_.clear();
-    const std::size_t mask = capacity - 1;
-    for (std::uint32_t s = 0; s < slots; ++s) {
-        const std::uint32_t a = tri[s], b = tri[next(s)];
-        const std::uint64_t k = key(std::min(a, b), std::max(a, b));
-        std::size_t h = static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-        while (edges_[h].stamp == stamp_ && edges_[h].key != k) h = (h + 1) & mask;
-        Edge& e = edges_[h];
-        if (e.stamp != stamp_) {
-            e.stamp = stamp_;
-            e.key = k;
-            e.uses = 0;
-            filled_.push_back(static_cast<std::uint32_t>(h));
-        }
-        if (e.uses < 2) e.slot[e.uses] = 2 * s + (a < b ? 1u : 0u);
-        ++e.uses;
-    }
-    across_.assign(slots, kNone);
-    for (const std::uint32_t h : filled_) {
-        const Edge& e = edges_[h];
-        if (e.uses == 2 && (e.slot[0] & 1u) != (e.slot[1] & 1u)) link(e.slot[0] / 2, e.slot[1] / 2);
-    }
+void DelaunayFlips::run(std::span<const glm::dvec2> points, std::span<std::uint32_t> tri,
+                        std::span<std::uint32_t> across) {
+    const auto slots = static_cast<std::uint32_t>(tri.size());
+    auto link = [&](std::uint32_t slot, std::uint32_t other) {
+        across[slot] = other;
+        if (other != kNone) across[other] = slot;
+    };
     // Each triangle's quality, worked out once and again only when a flip changes it.
     quality_.resize(slots / 3);
     for (std::uint32_t t = 0; t < slots; t += 3)
         quality_[t / 3] = smallestSine2(points[tri[t]], points[tri[t + 1]], points[tri[t + 2]]);
     stack_.clear();
     for (std::uint32_t s = 0; s < slots; ++s) {
-        if (across_[s] != kNone && across_[s] > s) stack_.push_back(s);
+        if (across[s] != kNone && across[s] > s) stack_.push_back(s);
     }
-    std::size_t budget = 8 * slots + 64;  // rounding must not keep it flipping forever
+    std::size_t budget = 8 * std::size_t{slots} + 64;  // rounding must not keep it flipping forever
     while (!stack_.empty() && budget > 0) {
         const std::uint32_t s1 = stack_.back();
         stack_.pop_back();
-        const std::uint32_t s2 = across_[s1];
+        const std::uint32_t s2 = across[s1];
         if (s2 == kNone) continue;
         // (a, b, c) and (b, a, d); the quad a, d, b, c runs counter-clockwise.
         const std::uint32_t a = tri[s1], b = tri[next(s1)], c = tri[prev(s1)], d = tri[prev(s2)];
@@ -108,8 +66,8 @@ void DelaunayFlips::run(std::span<const glm::dvec2> points, std::vector<std::uin
         quality_[t1 / 3] = q1;
         quality_[t2 / 3] = q2;
         // Outer edges: a->d and d->b were t2's, b->c and c->a t1's.
-        const std::uint32_t ad = across_[next(s2)], db = across_[prev(s2)];
-        const std::uint32_t bc = across_[next(s1)], ca = across_[prev(s1)];
+        const std::uint32_t ad = across[next(s2)], db = across[prev(s2)];
+        const std::uint32_t bc = across[next(s1)], ca = across[prev(s1)];
         // New triangles (a, d, c) in t1 and (d, b, c) in t2; d->c and c->d are the new diagonal.
         tri[t1] = a;
         tri[t1 + 1] = d;
@@ -123,7 +81,7 @@ void DelaunayFlips::run(std::span<const glm::dvec2> points, std::vector<std::uin
         link(t2 + 1, bc);
         link(t1 + 1, t2 + 2);
         for (const std::uint32_t s : {t1, t1 + 2, t2, t2 + 1}) {
-            if (across_[s] != kNone) stack_.push_back(s);
+            if (across[s] != kNone) stack_.push_back(s);
         }
     }
 }
