@@ -18,11 +18,13 @@ bool inTriangle(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c, glm::dvec2 p) {
 }
 
 double loopArea(std::span<const glm::dvec2> points, std::span<const std::uint32_t> loop) {
+    if (loop.empty()) return 0.0;
     double twice = 0.0;
-    for (std::size_t i = 0; i < loop.size(); ++i) {
-        const glm::dvec2 a = points[loop[i]];
-        const glm::dvec2 b = points[loop[(i + 1) % loop.size()]];
+    glm::dvec2 a = points[loop.back()];
+    for (const std::uint32_t id : loop) {
+        const glm::dvec2 b = points[id];
         twice += a.x * b.y - a.y * b.x;
+        a = b;
     }
     return twice / 2.0;
 }
@@ -32,13 +34,17 @@ double loopArea(std::span<const glm::dvec2> points, std::span<const std::uint32_
 std::uint32_t CapTriangulator::addLoop(std::span<const std::uint32_t> loop) {
     const auto first = static_cast<std::uint32_t>(nodes_.size());
     const auto n = static_cast<std::uint32_t>(loop.size());
+    // Filled field by field: a whole node built aside and copied in stalls on its mixed-width stores.
+    nodes_.resize(first + n);
     for (std::uint32_t i = 0; i < n; ++i) {
-        Node node;
+        Node& node = nodes_[first + i];
+        node.at = points_[loop[i]];
         node.point = loop[i];
-        node.prev = first + (i + n - 1) % n;
-        node.next = first + (i + 1) % n;
-        nodes_.push_back(node);
+        node.prev = first + i - 1;
+        node.next = first + i + 1;
     }
+    nodes_[first].prev = first + n - 1;
+    nodes_.back().next = first;
     return first;
 }
 
@@ -126,6 +132,7 @@ bool CapTriangulator::bridge(std::uint32_t outer, std::uint32_t hole) {
     const auto m2 = static_cast<std::uint32_t>(nodes_.size());
     const std::uint32_t p2 = m2 + 1;
     Node back;
+    back.at = nodes_[m].at;
     back.point = nodes_[m].point;
     back.prev = mPrev;
     back.next = p2;
@@ -133,6 +140,7 @@ bool CapTriangulator::bridge(std::uint32_t outer, std::uint32_t hole) {
     nodes_.push_back(back);
     // P' takes over P's old outgoing edge, and with it the bridge that edge may be.
     Node copy;
+    copy.at = nodes_[p].at;
     copy.point = nodes_[p].point;
     copy.prev = m2;
     copy.next = pNext;

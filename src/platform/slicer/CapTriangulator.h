@@ -28,6 +28,7 @@ class CapTriangulator {
 
   private:
     struct Node {
+        glm::dvec2 at{0.0};
         std::uint32_t point = 0;
         std::uint32_t prev = 0;
         std::uint32_t next = 0;
@@ -40,7 +41,7 @@ class CapTriangulator {
         bool listedReflex = false;
     };
 
-    glm::dvec2 at(std::uint32_t node) const { return points_[nodes_[node].point]; }
+    glm::dvec2 at(std::uint32_t node) const { return nodes_[node].at; }
     std::uint32_t addLoop(std::span<const std::uint32_t> loop);
     bool bridge(std::uint32_t outer, std::uint32_t hole);
     bool locallyInside(std::uint32_t node, glm::dvec2 p) const;

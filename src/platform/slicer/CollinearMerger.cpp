@@ -27,15 +27,11 @@ bool CollinearMerger::hasPoint(const CutState& state, const SplitTriangle& t, st
     return false;
 }
 
-std::uint32_t CollinearMerger::mergeTarget(const CutState& state, std::uint32_t m, float tolerance) const {
+std::uint32_t CollinearMerger::mergeTarget(std::uint32_t m, float tolerance) const {
     if (degree_[m] != 3) return kNoId;  // one segment in, one out
     const std::uint32_t p = prev_[m], q = next_[m];
     if (p == q || p == m || q == m || next_[q] == p) return kNoId;  // keep loops of three
-    auto flat = [&](std::uint32_t g) {
-        const glm::vec3 r = state.cutPoints[g] - state.plane.point;
-        return glm::dvec2{glm::dot(r, state.axisU), glm::dot(r, state.axisV)};
-    };
-    const glm::dvec2 pp = flat(p), mp = flat(m), qp = flat(q);
+    const glm::dvec2 pp{flat_[p]}, mp{flat_[m]}, qp{flat_[q]};
     const glm::dvec2 pq = qp - pp, pm = mp - pp;
     const double tol = tolerance;
     const double toP = glm::length(pm), toQ = glm::length(mp - qp), length = glm::length(pq);
@@ -47,7 +43,7 @@ std::uint32_t CollinearMerger::mergeTarget(const CutState& state, std::uint32_t 
 }
 
 bool CollinearMerger::tryMerge(CutState& state, std::uint32_t m, float tolerance) {
-    const std::uint32_t target = mergeTarget(state, m, tolerance);
+    const std::uint32_t target = mergeTarget(m, tolerance);
     if (target == kNoId) return false;
     const std::uint32_t p = prev_[m], q = next_[m];
 
@@ -118,10 +114,25 @@ std::size_t CollinearMerger::merge(CutState& state, float tolerance) {
         degree_[from] = static_cast<std::uint8_t>(std::min(degree_[from] + 2, 7));
         degree_[to] = static_cast<std::uint8_t>(std::min(degree_[to] + 1, 7));
     }
+    flat_.resize(count);
+    for (std::uint32_t g = 0; g < count; ++g) {
+        const glm::vec3 r = state.cutPoints[g] - state.plane.point;
+        flat_[g] = glm::vec2{glm::dot(r, state.axisU), glm::dot(r, state.axisV)};
+    }
     // Most cuts of curved surfaces have no point in line with its neighbours: then nothing below is
-    // needed (only a merge changes what the test sees).
+    // needed (only a merge changes what the test sees). A first look without square roots, a little
+    // generous, leaves the exact test to the few points it lets through.
+    const double tol2 = 1.001 * double{tolerance} * double{tolerance};
     bool any = false;
-    for (std::uint32_t g = 0; g < count && !any; ++g) any = mergeTarget(state, g, tolerance) != kNoId;
+    for (std::uint32_t g = 0; g < count && !any; ++g) {
+        if (degree_[g] != 3) continue;
+        const glm::dvec2 pp{flat_[prev_[g]]}, mp{flat_[g]}, qp{flat_[next_[g]]};
+        const glm::dvec2 pq = qp - pp, pm = mp - pp, qm = mp - qp;
+        const double cross = pq.x * pm.y - pq.y * pm.x;
+        if (glm::dot(pm, pm) > tol2 && glm::dot(qm, qm) > tol2 && cross * cross > tol2 * glm::dot(pq, pq))
+            continue;
+        any = mergeTarget(g, tolerance) != kNoId;
+    }
     if (!any) return 0;
     alias_.resize(count);
     for (std::uint32_t g = 0; g < count; ++g) alias_[g] = g;

@@ -24,9 +24,10 @@ class CollinearMerger {
     bool hasPoint(const CutState& state, const SplitTriangle& t, std::uint32_t point);
     // The neighbour along the cut that point m would merge into (it lies in line with its neighbours, or
     // on one), or kNoId.
-    std::uint32_t mergeTarget(const CutState& state, std::uint32_t m, float tolerance) const;
+    std::uint32_t mergeTarget(std::uint32_t m, float tolerance) const;
     bool tryMerge(CutState& state, std::uint32_t m, float tolerance);
 
+    std::vector<glm::vec2> flat_;  // per point: its plane coordinates
     std::vector<std::uint32_t> next_;
     std::vector<std::uint32_t> prev_;
     std::vector<std::uint32_t> segmentFrom_;  // per point: its outgoing segment
