@@ -302,8 +302,10 @@ void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver&
     const std::size_t chunks = state.chunkBelow.size();
     chunkSums_.assign(chunks, ChunkSums{});
     const std::uint8_t* runSide = state.triangleRunSide.empty() ? nullptr : state.triangleRunSide.data();
-    auto writeChunk = [&, positions, idx, local, origin, blockSums, triangles, runSide](std::size_t chunk,
-                                                                                        auto streamed) {
+    // Bit s set: side s's volume terms are summed here (else they follow from the target's totals).
+    const unsigned integrate = integrate_;
+    auto writeChunk = [&, positions, idx, local, origin, blockSums, triangles, runSide, integrate](
+                          std::size_t chunk, auto streamed) {
         constexpr bool kStream = decltype(streamed)::value;
         auto put = [](std::uint32_t* to, std::uint32_t value) {
             if constexpr (kStream) {
@@ -332,7 +334,7 @@ void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver&
                 const std::size_t n = 3 * (to - from);
                 for (std::size_t k = 0; k < n; ++k) put(o + k, local[corners[k]] & kLocalMask);
                 (s != 0 ? outAbove : outBelow) = o + n;
-                sums.whole[s] += blockSums[from / kSumBlock];
+                if ((integrate >> s & 1u) != 0) sums.whole[s] += blockSums[from / kSumBlock];
                 continue;
             }
             unsigned seen = 0;  // 1: a whole triangle below, 2: one above, 4: one crossing
@@ -353,7 +355,7 @@ void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver&
                 outBelow += 3 * (1 - s);
             }
             if (blockSums != nullptr && (seen == 1 || seen == 2)) {
-                sums.whole[seen - 1] += blockSums[from / kSumBlock];
+                if ((integrate & seen) != 0) sums.whole[seen - 1] += blockSums[from / kSumBlock];
                 continue;
             }
             // A run's few terms add up in single precision (as their products were made), then once into
@@ -362,7 +364,8 @@ void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver&
             for (std::size_t t = from; t < to; ++t) {
                 const std::uint32_t a = idx[3 * t], b = idx[3 * t + 1], c = idx[3 * t + 2];
                 const std::uint32_t la = local[a];
-                if (((la ^ local[b]) | (la ^ local[c])) >> 31 != 0) continue;
+                if (((la ^ local[b]) | (la ^ local[c])) >> 31 != 0 || (integrate >> (la >> 31) & 1u) == 0)
+                    continue;
                 const glm::vec3 pa3 = positions[a] - origin, pb3 = positions[b] - origin,
                                 pc3 = positions[c] - origin;
                 const float v = tetraVolume(pa3, pb3, pc3);
@@ -619,6 +622,7 @@ void PieceAssembler::uniformCut(const CutState& state, const PartResolver& parts
             }
         }
         out[s] = o + 3;
+        if ((integrate_ >> s & 1u) == 0) continue;
         const float v = tetraVolume(at[0], at[1], at[2]);
         run[s] += glm::vec4{v, v * (at[0] + at[1] + at[2])};
         if (++inRun == kSumBlock) flush();
@@ -639,8 +643,8 @@ void PieceAssembler::uniformCut(const CutState& state, const PartResolver& parts
                         p2 = state.cutPoints[caps[t + 2]] - origin;
         const float v = tetraVolume(p0, p1, p2);
         const glm::vec4 term{v, v * (p0 + p1 + p2)};
-        run[0] += term;
-        run[1] -= term;
+        if ((integrate_ & 1u) != 0) run[0] += term;
+        if ((integrate_ & 2u) != 0) run[1] -= term;
         if (++inRun == kSumBlock) flush();
     }
     flush();
@@ -680,6 +684,11 @@ void PieceAssembler::assemble(const CutState& state, const PartResolver& parts, 
         bytes += f.vertexCount * vertexBytes + std::size_t{f.triangleCount} * 3 * sizeof(std::uint32_t);
     stream_ = bytes >= streamFrom_;
     prepare(state, options, result);
+    // With the target's totals, only the side with fewer whole triangles (the smaller, whose terms then
+    // carry the rounding) is summed.
+    integrate_ = 3;
+    if (parts.uniform() && state.sums != nullptr && parts.sidePart(0) != kNoId && parts.sidePart(1) != kNoId)
+        integrate_ = state.fullBelow <= state.fullAbove ? 1u : 2u;
     if (parts.uniform()) {
         uniformVertices(state, parts);
         uniformTriangles(state, parts);
@@ -689,6 +698,16 @@ void PieceAssembler::assemble(const CutState& state, const PartResolver& parts, 
     }
     if (parts.uniform()) {
         uniformCut(state, parts, options);
+        if (integrate_ != 3) {
+            // The two pieces' terms add up to the whole mesh's (the caps cancel, the split triangles make
+            // up the crossing ones): the side not summed is the target's totals less the other.
+            const std::uint32_t summed = integrate_ == 1 ? 0 : 1;
+            const Fill& from = fills_[parts.sidePart(static_cast<std::uint8_t>(summed))];
+            Fill& to = fills_[parts.sidePart(static_cast<std::uint8_t>(1 - summed))];
+            const glm::dvec3 o{state.plane.point};
+            to.volume = state.sums->volume6(o) - from.volume;
+            to.moment = state.sums->moment24(o) - from.moment;
+        }
     } else {
         cutVertices(state, parts, options);
         cutTriangles(state, parts);

@@ -57,7 +57,8 @@ class PieceAssembler {
     void addTriangle(std::uint32_t part, const std::uint32_t (&ids)[3], const glm::vec3 (&at)[3]);
 
     std::size_t streamFrom_ = kStreamBytes;
-    bool stream_ = false;  // this cut's
+    bool stream_ = false;     // this cut's pieces are written past the caches
+    unsigned integrate_ = 3;  // bit s: side s's volume terms are summed (else taken from the totals)
     std::vector<Fill> fills_;
     std::vector<std::uint32_t> order_;  // parts by size
     std::vector<std::uint32_t> roomy_;  // result pieces by the room their storage has
