@@ -6,16 +6,24 @@ namespace rb {
 
 namespace {
 
-// The square of the sine of the triangle's smallest angle (0 for no area, negative when turned over):
-// sin = twice the area over the two longer edges, and the smallest angle is never above 60 degrees, so
-// this orders triangles as their smallest angles do, without a square root or an arc tangent.
-double smallestSine2(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c) {
+// The square of the sine of the triangle's smallest angle, as a fraction (0 for no area, negative when
+// turned over): sin = twice the area over the two longer edges, and the smallest angle is never above 60
+// degrees, so this orders triangles as their smallest angles do, without a square root or an arc
+// tangent. Kept as a fraction so that comparing it with a bar needs no division.
+struct Sine2 {
+    double num = 0.0;
+    double den = 1.0;
+    double value() const { return num / den; }
+    bool above(double bar) const { return num > bar * den; }
+};
+
+Sine2 smallestSine2(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c) {
     const double twice = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-    if (!(twice > 0.0)) return twice < 0.0 ? -1.0 : 0.0;
+    if (!(twice > 0.0)) return {twice < 0.0 ? -1.0 : 0.0, 1.0};
     const glm::dvec2 ab = b - a, bc = c - b, ca = a - c;
     const double l0 = glm::dot(ab, ab), l1 = glm::dot(bc, bc), l2 = glm::dot(ca, ca);
     const double shortest = std::min({l0, l1, l2});
-    return twice * twice * shortest / (l0 * l1 * l2);
+    return {twice * twice * shortest, l0 * l1 * l2};
 }
 
 std::uint32_t next(std::uint32_t s) {
@@ -37,7 +45,7 @@ void DelaunayFlips::run(std::span<const glm::dvec2> points, std::span<std::uint3
     // Each triangle's quality, worked out once and again only when a flip changes it.
     quality_.resize(slots / 3);
     for (std::uint32_t t = 0; t < slots; t += 3)
-        quality_[t / 3] = smallestSine2(points[tri[t]], points[tri[t + 1]], points[tri[t + 2]]);
+        quality_[t / 3] = smallestSine2(points[tri[t]], points[tri[t + 1]], points[tri[t + 2]]).value();
     stack_.clear();
     for (std::uint32_t s = 0; s < slots; ++s) {
         if (across[s] != kNone && across[s] > s) stack_.push_back(s);
@@ -58,13 +66,13 @@ void DelaunayFlips::run(std::span<const glm::dvec2> points, std::span<std::uint3
         // forth, and a round cap's nearly cocircular outline from flipping for nothing. The second is not
         // looked at when the first fails.
         const double bar = std::min(quality_[t1 / 3], quality_[t2 / 3]) * 1.1 + 1e-300;
-        const double q1 = smallestSine2(pa, pd, pc);
-        if (!(q1 > 0.0) || !(q1 > bar)) continue;
-        const double q2 = smallestSine2(pd, pb, pc);
-        if (!(q2 > 0.0) || !(q2 > bar)) continue;
+        const Sine2 q1 = smallestSine2(pa, pd, pc);
+        if (!(q1.num > 0.0) || !q1.above(bar)) continue;
+        const Sine2 q2 = smallestSine2(pd, pb, pc);
+        if (!(q2.num > 0.0) || !q2.above(bar)) continue;
         --budget;
-        quality_[t1 / 3] = q1;
-        quality_[t2 / 3] = q2;
+        quality_[t1 / 3] = q1.value();
+        quality_[t2 / 3] = q2.value();
         // Outer edges: a->d and d->b were t2's, b->c and c->a t1's.
         const std::uint32_t ad = across[next(s2)], db = across[prev(s2)];
         const std::uint32_t bc = across[next(s1)], ca = across[prev(s1)];
