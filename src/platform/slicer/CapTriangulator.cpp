@@ -163,10 +163,10 @@ void CapTriangulator::noteIfReflex(std::uint32_t node) {
     reflex_.push_back(node);
 }
 
-bool CapTriangulator::isEar(std::uint32_t node, int mode) {
+bool CapTriangulator::isEar(std::uint32_t node, int mode, double& area) {
     const Node& n = nodes_[node];
     const glm::dvec2 a = at(n.prev), b = at(node), c = at(n.next);
-    const double area = cross(a, b, c);
+    area = cross(a, b, c);
     if (area < 0.0 || (area == 0.0 && mode == 0)) return false;
     if (area == 0.0 || mode >= 2) return true;
     for (std::size_t i = 0; i < reflex_.size();) {
@@ -214,23 +214,43 @@ bool CapTriangulator::clipEars(std::uint32_t start, std::size_t count, std::vect
     reflex_.clear();
     std::uint32_t n = start;
     for (std::size_t i = 0; i < count; ++i, n = nodes_[n].next) noteIfReflex(n);
+    // With no reflex corner (a convex outline, the usual cut of a rounded part) every upright corner is an
+    // ear: no list to keep until a corner comes out otherwise, and then the list is made from what is left.
+    bool convex = reflex_.empty();
 
     // Mode 0 takes proper ears, 1 also zero-area ones (collinear or repeated points), 2 any convex corner.
     int mode = 0;
     std::size_t stalled = 0;
     std::uint32_t node = start;
+    covered_ = 0.0;
     while (count > 3) {
-        if (isEar(node, mode)) {
+        double area = 0.0;
+        bool ear = false;
+        if (convex) {
+            const Node& c = nodes_[node];
+            area = cross(at(c.prev), at(node), at(c.next));
+            ear = area > 0.0;
+            if (!ear) {
+                convex = false;
+                n = node;
+                for (std::size_t i = 0; i < count; ++i, n = nodes_[n].next) noteIfReflex(n);
+            }
+        }
+        if (!convex) ear = isEar(node, mode, area);
+        if (ear) {
             Node& e = nodes_[node];
             emit(e.prev, node, e.next, out);
+            covered_ += std::abs(area) / 2.0;
             // The new outline edge (prev, next) has this triangle across it.
             nodes_[e.prev].across = static_cast<std::uint32_t>(out.size() - firstSlot_ - 1);
             nodes_[e.prev].twin = DelaunayFlips::kNone;
             e.removed = true;
             nodes_[e.prev].next = e.next;
             nodes_[e.next].prev = e.prev;
-            noteIfReflex(e.prev);
-            noteIfReflex(e.next);
+            if (!convex) {
+                noteIfReflex(e.prev);
+                noteIfReflex(e.next);
+            }
             // Going on one past the next corner takes every other ear around the outline, not a fan from
             // one corner: far fewer slivers for the flips to undo.
             node = nodes_[e.next].next;
@@ -247,6 +267,7 @@ bool CapTriangulator::clipEars(std::uint32_t start, std::size_t count, std::vect
     }
     const Node& last = nodes_[node];
     const std::uint32_t a = last.prev, c = last.next;
+    covered_ += std::abs(cross(at(a), at(node), at(c))) / 2.0;
     emit(a, node, c, out);
     consume(c, static_cast<std::uint32_t>(out.size() - firstSlot_ - 1));
     return true;
@@ -297,15 +318,8 @@ CapTriangulator::Outcome CapTriangulator::triangulate(std::span<const glm::dvec2
         across_.assign(3 * (count - 2), DelaunayFlips::kNone);
         ok = ok && clipEars(outer, count, triangles);
     }
-    if (ok) {
-        double covered = 0.0;
-        for (std::size_t t = firstTriangle; t < triangles.size(); t += 3) {
-            covered +=
-                std::abs(cross(points[triangles[t]], points[triangles[t + 1]], points[triangles[t + 2]])) /
-                2.0;
-        }
-        ok = std::abs(covered - polygonArea) <= 1e-9 * areaScale + 1e-300;
-    }
+    // The triangles' area (summed as they were cut off) must be the polygon's.
+    ok = ok && std::abs(covered_ - polygonArea) <= 1e-9 * areaScale + 1e-300;
     if (ok) {
         flips_.run(points, std::span{triangles}.subspan(firstTriangle), across_);
         return Outcome::Exact;

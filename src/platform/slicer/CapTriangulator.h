@@ -45,7 +45,7 @@ class CapTriangulator {
     std::uint32_t addLoop(std::span<const std::uint32_t> loop);
     bool bridge(std::uint32_t outer, std::uint32_t hole);
     bool locallyInside(std::uint32_t node, glm::dvec2 p) const;
-    bool isEar(std::uint32_t node, int mode);
+    bool isEar(std::uint32_t node, int mode, double& area);
     void noteIfReflex(std::uint32_t node);
     bool clipEars(std::uint32_t start, std::size_t count, std::vector<std::uint32_t>& out);
     void emit(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::vector<std::uint32_t>& out);
@@ -58,6 +58,7 @@ class CapTriangulator {
     std::vector<std::uint32_t> holeStarts_;
     std::vector<double> holeMaxX_;
     std::size_t firstSlot_ = 0;
+    double covered_ = 0.0;               // the area of the triangles clipped so far
     std::vector<std::uint32_t> across_;  // per corner slot of the face's triangles, for the flips
     DelaunayFlips flips_;
 };
