@@ -496,6 +496,18 @@ void MeshSlicer::cut(const SliceTarget& target, const SlicePlane& plane, const S
         result.pieces.clear();
         return;  // missed: the caller leaves the mesh whole
     }
+    // Large meshes write their whole vertices and triangles on the helpers while this thread splits the
+    // crossing triangles and caps the cut (finished and taken by the assembler, or dropped on the way
+    // out if anything throws).
+    struct Joined {
+        PassPool& pool;
+        PieceAssembler& assembler;
+        ~Joined() {
+            pool.finish();
+            assembler.dropWhole();
+        }
+    } joined{pool_, assembler_};
+    if (chunks_ > 1) assembler_.startWhole(state_, result);
     splitCrossing();
     merger_.merge(state_, eps);
     const CapBuilder::Report caps = caps_.build(state_);

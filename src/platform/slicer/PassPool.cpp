@@ -24,6 +24,11 @@ void PassPool::run(std::size_t chunks, const std::function<void(std::size_t)>& f
         for (std::size_t c = 0; c < chunks; ++c) fn(c);
         return;
     }
+    std::unique_lock lock = begin(chunks, fn);
+    join(lock);
+}
+
+std::unique_lock<std::mutex> PassPool::begin(std::size_t chunks, const std::function<void(std::size_t)>& fn) {
     // The helpers start with the first pass that needs them: most slicers only ever cut small meshes.
     if (threads_.empty()) {
         for (int i = 0; i < helpers_; ++i) threads_.emplace_back([this] { work(); });
@@ -35,6 +40,32 @@ void PassPool::run(std::size_t chunks, const std::function<void(std::size_t)>& f
     finished_ = 0;
     ++generation_;
     wake_.notify_all();
+    return lock;
+}
+
+void PassPool::start(std::size_t chunks, std::function<void(std::size_t)> fn) {
+    finish();
+    started_ = std::move(fn);
+    startedChunks_ = chunks;
+    startedInline_ = helpers_ == 0 || chunks <= 1;
+    if (!startedInline_) begin(chunks, started_);
+}
+
+void PassPool::finish() {
+    if (!started_) return;
+    if (startedInline_) {
+        for (std::size_t c = 0; c < startedChunks_; ++c) started_(c);
+    } else {
+        std::unique_lock lock(mutex_);
+        join(lock);
+    }
+    startedChunks_ = 0;
+    startedInline_ = false;
+    started_ = nullptr;
+}
+
+void PassPool::join(std::unique_lock<std::mutex>& lock) {
+    const std::function<void(std::size_t)>& fn = *fn_;
     std::size_t chunk = 0;
     while (takeChunk(chunk)) {
         lock.unlock();

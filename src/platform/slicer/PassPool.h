@@ -22,8 +22,17 @@ class PassPool {
 
     // Calls fn(0) .. fn(chunks - 1) and waits for all of them.
     void run(std::size_t chunks, const std::function<void(std::size_t)>& fn);
+    // The same in two halves: start() hands the chunks to the helpers and returns at once, so that the
+    // caller can do other work meanwhile; finish() joins in on the chunks left and waits for all of them.
+    // Chunks are handed out in order. Nothing else runs on the pool in between. Without helpers, finish()
+    // runs them all. finish() with no pass started does nothing.
+    void start(std::size_t chunks, std::function<void(std::size_t)> fn);
+    void finish();
 
   private:
+    // Hands out a pass (returns holding the lock); join() takes chunks with the helpers until all are done.
+    std::unique_lock<std::mutex> begin(std::size_t chunks, const std::function<void(std::size_t)>& fn);
+    void join(std::unique_lock<std::mutex>& lock);
     void work();
     bool takeChunk(std::size_t& chunk);
 
@@ -31,6 +40,9 @@ class PassPool {
     std::condition_variable wake_;
     std::condition_variable done_;
     const std::function<void(std::size_t)>* fn_ = nullptr;
+    std::function<void(std::size_t)> started_;  // the pass start() began
+    std::size_t startedChunks_ = 0;
+    bool startedInline_ = false;  // left to finish() on the calling thread
     std::size_t chunks_ = 0;
     std::size_t next_ = 0;
     std::size_t finished_ = 0;

@@ -27,6 +27,12 @@ inline float tetraVolume(glm::vec3 a, glm::vec3 b, glm::vec3 c) {
     return glm::dot(a, glm::cross(b - a, c - a));
 }
 
+// Bytes of one vertex of a piece of this mesh.
+std::size_t vertexBytes(const MeshData& mesh) {
+    return sizeof(glm::vec3) * (mesh.normals.empty() ? 1 : 2) +
+           (mesh.colors.empty() ? 0 : sizeof(glm::vec4)) + (mesh.uvs.empty() ? 0 : sizeof(glm::vec2));
+}
+
 }  // namespace
 
 void PieceAssembler::countUniform(const CutState& state, const PartResolver& parts) {
@@ -239,150 +245,152 @@ WriteVertices vertexWriter(bool normals, bool colors, bool uvs) {
 
 }  // namespace
 
-void PieceAssembler::uniformVertices(const CutState& state, const PartResolver& parts) {
+PieceAssembler::SideOut PieceAssembler::sideOut(const Fill* f) {
+    if (f == nullptr) return SideOut{};
+    return SideOut{f->positions, f->normals, f->colors, f->uvs, f->index};
+}
+
+void PieceAssembler::wholeVertices(const CutState& state, const SideOut (&out)[2], std::size_t chunk) {
     const MeshData& mesh = *state.mesh;
     const std::uint32_t count = state.vertexCount();
-    local_.resize(count);
-    std::uint32_t* local = local_.data();
-    const std::uint8_t* above = state.above.data();
-    const std::uint8_t* unused = state.unused.empty() ? nullptr : state.unused.data();
-    Fill none;
-    const std::uint32_t pb = parts.sidePart(0), pa = parts.sidePart(1);
-    Fill& below = pb == kNoId ? none : fills_[pb];
-    Fill& up = pa == kNoId ? none : fills_[pa];
     const VertexStreams streams{mesh.positions.data(),
                                 mesh.normals.data(),
                                 mesh.colors.data(),
                                 mesh.uvs.data(),
-                                {below.positions, up.positions},
-                                {below.normals, up.normals},
-                                {below.colors, up.colors},
-                                {below.uvs, up.uvs}};
+                                {out[0].positions, out[1].positions},
+                                {out[0].normals, out[1].normals},
+                                {out[0].colors, out[1].colors},
+                                {out[0].uvs, out[1].uvs}};
     const bool normals = !mesh.normals.empty(), colors = !mesh.colors.empty(), uvs = !mesh.uvs.empty();
     const WriteVertices write =
         stream_ ? vertexWriter<true>(normals, colors, uvs) : vertexWriter<false>(normals, colors, uvs);
-    // Each chunk writes its vertices from where the chunks before it end on either side.
-    const std::size_t chunks = state.chunkUp.size();
     // Runs of vertices are settled only where the target has balls for them (and every vertex is used).
     const std::uint8_t* runSide = state.vertexBounds.empty() ? nullptr : state.runSide.data();
-    auto writeChunk = [&, local, above, unused, count, write, runSide](std::size_t chunk) {
-        std::uint32_t na = 0, nb = 0;
-        for (std::size_t c = 0; c < chunk; ++c) {
-            na += state.chunkUp[c];
-            nb += state.chunkUsed[c] - state.chunkUp[c];
-        }
-        const std::size_t begin = chunk * state.vertexChunkSize;
-        const std::size_t end = std::min<std::size_t>(count, begin + state.vertexChunkSize);
-        write(streams, above, unused, runSide, local, begin, end, nb, na);
-    };
-    state.pool->run(chunks, writeChunk);
+    // Each chunk writes its vertices from where the chunks before it end on either side.
     std::uint32_t na = 0, nb = 0;
-    for (std::size_t c = 0; c < chunks; ++c) {
+    for (std::size_t c = 0; c < chunk; ++c) {
         na += state.chunkUp[c];
         nb += state.chunkUsed[c] - state.chunkUp[c];
     }
-    below.vertices = nb;
-    up.vertices = na;
+    const std::size_t begin = chunk * state.vertexChunkSize;
+    const std::size_t end = std::min<std::size_t>(count, begin + state.vertexChunkSize);
+    write(streams, state.above.data(), state.unused.empty() ? nullptr : state.unused.data(), runSide,
+          local_.data(), begin, end, nb, na);
 }
 
-void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver& parts) {
+void PieceAssembler::uniformVertices(const CutState& state, const PartResolver& parts) {
+    local_.resize(state.vertexCount());
+    const std::uint32_t pb = parts.sidePart(0), pa = parts.sidePart(1);
+    const SideOut out[2] = {sideOut(pb == kNoId ? nullptr : &fills_[pb]),
+                            sideOut(pa == kNoId ? nullptr : &fills_[pa])};
+    state.pool->run(state.chunkUp.size(), [&](std::size_t chunk) { wholeVertices(state, out, chunk); });
+    std::uint32_t na = 0, nb = 0;
+    for (std::size_t c = 0; c < state.chunkUp.size(); ++c) {
+        na += state.chunkUp[c];
+        nb += state.chunkUsed[c] - state.chunkUp[c];
+    }
+    if (pb != kNoId) fills_[pb].vertices = nb;
+    if (pa != kNoId) fills_[pa].vertices = na;
+}
+
+template <bool kStream>
+void PieceAssembler::wholeTriangles(const CutState& state, const SideOut (&out)[2], std::size_t chunk) {
+    auto put = [](std::uint32_t* to, std::uint32_t value) {
+        if constexpr (kStream) {
+            stream::store(to, value);
+        } else {
+            *to = value;
+        }
+    };
     const MeshData& mesh = *state.mesh;
     const glm::vec3 origin = state.plane.point;
     const glm::vec3* positions = mesh.positions.data();
     const std::uint32_t* idx = mesh.indices.data();
     const std::size_t triangles = mesh.indices.size() / 3;
     const std::uint32_t* local = local_.data();
-    Fill none;
-    const std::uint32_t pb = parts.sidePart(0), pa = parts.sidePart(1);
-    Fill* sides[2] = {pb == kNoId ? &none : &fills_[pb], pa == kNoId ? &none : &fills_[pa]};
     // A run of kSumBlock triangles wholly on one side adds the target's sums for it; only the runs the
     // cut passes through visit their corners. Without the target's sums every run does.
     const TriangleSums* blockSums = state.blockSums.empty() ? nullptr : state.blockSums.data();
-    // Each chunk writes its whole triangles from where the chunks before it end, and sums its own share.
-    const std::size_t chunks = state.chunkBelow.size();
-    chunkSums_.assign(chunks, ChunkSums{});
     const std::uint8_t* runSide = state.triangleRunSide.empty() ? nullptr : state.triangleRunSide.data();
     // Bit s set: side s's volume terms are summed here (else they follow from the target's totals).
     const unsigned integrate = integrate_;
-    auto writeChunk = [&, positions, idx, local, origin, blockSums, triangles, runSide, integrate](
-                          std::size_t chunk, auto streamed) {
-        constexpr bool kStream = decltype(streamed)::value;
-        auto put = [](std::uint32_t* to, std::uint32_t value) {
-            if constexpr (kStream) {
-                stream::store(to, value);
-            } else {
-                *to = value;
-            }
-        };
-        std::size_t start[2] = {0, 0};
-        for (std::size_t c = 0; c < chunk; ++c) {
-            start[0] += state.chunkBelow[c];
-            start[1] += state.chunkAbove[c];
-        }
-        // Two cursors kept in registers (an array indexed by side would go through memory).
-        std::uint32_t* outBelow = sides[0]->index == nullptr ? nullptr : sides[0]->index + 3 * start[0];
-        std::uint32_t* outAbove = sides[1]->index == nullptr ? nullptr : sides[1]->index + 3 * start[1];
-        ChunkSums& sums = chunkSums_[chunk];
-        const std::size_t end = std::min(triangles, (chunk + 1) * state.chunkSize);
-        for (std::size_t from = chunk * state.chunkSize; from < end; from += kSumBlock) {
-            const std::size_t to = std::min(end, from + kSumBlock);
-            // A run that lies clear of the plane is wholly on the side the sort found.
-            if (runSide != nullptr && runSide[from / kSumBlock] != kMixedRun && blockSums != nullptr) {
-                const std::uint32_t s = runSide[from / kSumBlock];
-                std::uint32_t* const o = s != 0 ? outAbove : outBelow;
-                const std::uint32_t* const corners = idx + 3 * from;
-                const std::size_t n = 3 * (to - from);
-                for (std::size_t k = 0; k < n; ++k) put(o + k, local[corners[k]] & kLocalMask);
-                (s != 0 ? outAbove : outBelow) = o + n;
-                if ((integrate >> s & 1u) != 0) sums.whole[s] += blockSums[from / kSumBlock];
-                continue;
-            }
-            unsigned seen = 0;  // 1: a whole triangle below, 2: one above, 4: one crossing
-            for (std::size_t t = from; t < to; ++t) {
-                const std::uint32_t la = local[idx[3 * t]], lb = local[idx[3 * t + 1]],
-                                    lc = local[idx[3 * t + 2]];
-                if (((la ^ lb) | (la ^ lc)) >> 31 != 0) {  // corners on both sides
-                    seen |= 4;
-                    continue;
-                }
-                const std::uint32_t s = la >> 31;
-                seen |= 1u << s;
-                std::uint32_t* o = s != 0 ? outAbove : outBelow;
-                put(o, la & kLocalMask);
-                put(o + 1, lb & kLocalMask);
-                put(o + 2, lc & kLocalMask);
-                outAbove += 3 * s;
-                outBelow += 3 * (1 - s);
-            }
-            if (blockSums != nullptr && (seen == 1 || seen == 2)) {
-                if ((integrate & seen) != 0) sums.whole[seen - 1] += blockSums[from / kSumBlock];
-                continue;
-            }
-            // A run's few terms add up in single precision (as their products were made), then once into
-            // the double sums.
-            glm::vec4 run[2] = {glm::vec4{0.0f}, glm::vec4{0.0f}};
-            for (std::size_t t = from; t < to; ++t) {
-                const std::uint32_t a = idx[3 * t], b = idx[3 * t + 1], c = idx[3 * t + 2];
-                const std::uint32_t la = local[a];
-                if (((la ^ local[b]) | (la ^ local[c])) >> 31 != 0 || (integrate >> (la >> 31) & 1u) == 0)
-                    continue;
-                const glm::vec3 pa3 = positions[a] - origin, pb3 = positions[b] - origin,
-                                pc3 = positions[c] - origin;
-                const float v = tetraVolume(pa3, pb3, pc3);
-                run[la >> 31] += glm::vec4{v, v * (pa3 + pb3 + pc3)};
-            }
-            sums.corners[0] += glm::dvec4{run[0]};
-            sums.corners[1] += glm::dvec4{run[1]};
-        }
-        if constexpr (kStream) stream::fence();
-    };
-    if (stream_) {
-        state.pool->run(chunks, [&](std::size_t chunk) { writeChunk(chunk, std::true_type{}); });
-    } else {
-        state.pool->run(chunks, [&](std::size_t chunk) { writeChunk(chunk, std::false_type{}); });
+    // Each chunk writes its whole triangles from where the chunks before it end, and sums its own share.
+    std::size_t start[2] = {0, 0};
+    for (std::size_t c = 0; c < chunk; ++c) {
+        start[0] += state.chunkBelow[c];
+        start[1] += state.chunkAbove[c];
     }
-    const glm::dvec3 o{origin};
+    // Two cursors kept in registers (an array indexed by side would go through memory).
+    std::uint32_t* outBelow = out[0].index == nullptr ? nullptr : out[0].index + 3 * start[0];
+    std::uint32_t* outAbove = out[1].index == nullptr ? nullptr : out[1].index + 3 * start[1];
+    ChunkSums& sums = chunkSums_[chunk];
+    const std::size_t end = std::min(triangles, (chunk + 1) * state.chunkSize);
+    for (std::size_t from = chunk * state.chunkSize; from < end; from += kSumBlock) {
+        const std::size_t to = std::min(end, from + kSumBlock);
+        // A run that lies clear of the plane is wholly on the side the sort found.
+        if (runSide != nullptr && runSide[from / kSumBlock] != kMixedRun && blockSums != nullptr) {
+            const std::uint32_t s = runSide[from / kSumBlock];
+            std::uint32_t* const o = s != 0 ? outAbove : outBelow;
+            const std::uint32_t* const corners = idx + 3 * from;
+            const std::size_t n = 3 * (to - from);
+            for (std::size_t k = 0; k < n; ++k) put(o + k, local[corners[k]] & kLocalMask);
+            (s != 0 ? outAbove : outBelow) = o + n;
+            if ((integrate >> s & 1u) != 0) sums.whole[s] += blockSums[from / kSumBlock];
+            continue;
+        }
+        unsigned seen = 0;  // 1: a whole triangle below, 2: one above, 4: one crossing
+        for (std::size_t t = from; t < to; ++t) {
+            const std::uint32_t la = local[idx[3 * t]], lb = local[idx[3 * t + 1]],
+                                lc = local[idx[3 * t + 2]];
+            if (((la ^ lb) | (la ^ lc)) >> 31 != 0) {  // corners on both sides
+                seen |= 4;
+                continue;
+            }
+            const std::uint32_t s = la >> 31;
+            seen |= 1u << s;
+            std::uint32_t* o = s != 0 ? outAbove : outBelow;
+            put(o, la & kLocalMask);
+            put(o + 1, lb & kLocalMask);
+            put(o + 2, lc & kLocalMask);
+            outAbove += 3 * s;
+            outBelow += 3 * (1 - s);
+        }
+        if (blockSums != nullptr && (seen == 1 || seen == 2)) {
+            if ((integrate & seen) != 0) sums.whole[seen - 1] += blockSums[from / kSumBlock];
+            continue;
+        }
+        // A run's few terms add up in single precision (as their products were made), then once into the
+        // double sums.
+        glm::vec4 run[2] = {glm::vec4{0.0f}, glm::vec4{0.0f}};
+        for (std::size_t t = from; t < to; ++t) {
+            const std::uint32_t a = idx[3 * t], b = idx[3 * t + 1], c = idx[3 * t + 2];
+            const std::uint32_t la = local[a];
+            if (((la ^ local[b]) | (la ^ local[c])) >> 31 != 0 || (integrate >> (la >> 31) & 1u) == 0)
+                continue;
+            const glm::vec3 pa3 = positions[a] - origin, pb3 = positions[b] - origin,
+                            pc3 = positions[c] - origin;
+            const float v = tetraVolume(pa3, pb3, pc3);
+            run[la >> 31] += glm::vec4{v, v * (pa3 + pb3 + pc3)};
+        }
+        sums.corners[0] += glm::dvec4{run[0]};
+        sums.corners[1] += glm::dvec4{run[1]};
+    }
+    if constexpr (kStream) stream::fence();
+}
+
+void PieceAssembler::wholeTriangles(const CutState& state, const SideOut (&out)[2], std::size_t chunk) {
+    if (stream_) {
+        wholeTriangles<true>(state, out, chunk);
+    } else {
+        wholeTriangles<false>(state, out, chunk);
+    }
+}
+
+void PieceAssembler::addWholeSums(const CutState& state, Fill* below, Fill* above) {
+    const glm::dvec3 o{state.plane.point};
+    Fill* sides[2] = {below, above};
     for (std::uint32_t s = 0; s < 2; ++s) {
+        if (sides[s] == nullptr) continue;
         TriangleSums whole;
         glm::dvec4 corners{0.0};
         for (const ChunkSums& c : chunkSums_) {
@@ -391,9 +399,18 @@ void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver&
         }
         sides[s]->volume += whole.volume6(o) + corners.x;
         sides[s]->moment += whole.moment24(o) + glm::dvec3{corners.y, corners.z, corners.w};
+        sides[s]->indices = static_cast<std::uint32_t>(3 * (s == 0 ? state.fullBelow : state.fullAbove));
     }
-    sides[0]->indices = static_cast<std::uint32_t>(3 * state.fullBelow);
-    sides[1]->indices = static_cast<std::uint32_t>(3 * state.fullAbove);
+}
+
+void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver& parts) {
+    const std::uint32_t pb = parts.sidePart(0), pa = parts.sidePart(1);
+    Fill* below = pb == kNoId ? nullptr : &fills_[pb];
+    Fill* above = pa == kNoId ? nullptr : &fills_[pa];
+    const SideOut out[2] = {sideOut(below), sideOut(above)};
+    chunkSums_.assign(state.chunkBelow.size(), ChunkSums{});
+    state.pool->run(state.chunkBelow.size(), [&](std::size_t chunk) { wholeTriangles(state, out, chunk); });
+    addWholeSums(state, below, above);
 }
 
 void PieceAssembler::labelledVertices(const CutState& state, const PartResolver& parts) {
@@ -656,6 +673,130 @@ void PieceAssembler::uniformCut(const CutState& state, const PartResolver& parts
     }
 }
 
+void PieceAssembler::startWhole(const CutState& state, SliceResult& result) {
+    const MeshData& mesh = *state.mesh;
+    std::uint32_t up = 0, used = 0;
+    for (std::size_t c = 0; c < state.chunkUp.size(); ++c) {
+        up += state.chunkUp[c];
+        used += state.chunkUsed[c];
+    }
+    const std::size_t sideVertices[2] = {used - up, up};
+    const std::size_t sideTriangles[2] = {state.fullBelow, state.fullAbove};
+    // Room for what the cut adds on a side: at most two edge cuts per crossing triangle and a cap vertex
+    // per cut point; two split triangles per crossing triangle and fewer than two cap triangles per cap
+    // vertex (holes bridged in). An array that still turns out short grows, keeping what it holds.
+    const std::size_t crossing = state.crossing.size();
+    const std::size_t vertexRoom[2] = {sideVertices[0] + 4 * crossing, sideVertices[1] + 4 * crossing};
+    const std::size_t triangleRoom[2] = {sideTriangles[0] + 6 * crossing + 8,
+                                         sideTriangles[1] + 6 * crossing + 8};
+    // The roomiest two of the storage handed in go to the sides, the roomier to the larger side.
+    if (result.pieces.size() < 2) result.pieces.resize(2);
+    roomy_.resize(result.pieces.size());
+    for (std::uint32_t i = 0; i < roomy_.size(); ++i) roomy_[i] = i;
+    std::sort(roomy_.begin(), roomy_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return result.pieces[a].mesh.positions.capacity() > result.pieces[b].mesh.positions.capacity();
+    });
+    const std::size_t larger = sideVertices[1] > sideVertices[0] ? 1 : 0;
+    sideMesh_[larger] = std::move(result.pieces[roomy_[0]].mesh);
+    sideMesh_[1 - larger] = std::move(result.pieces[roomy_[1]].mesh);
+    sideSlot_[larger] = roomy_[0];
+    sideSlot_[1 - larger] = roomy_[1];
+    state.pool->run(10, [&](std::size_t job) {
+        MeshData& m = sideMesh_[job / 5];
+        const std::size_t n = vertexRoom[job / 5];
+        switch (job % 5) {
+            case 0:
+                m.positions.resize(n);
+                break;
+            case 1:
+                m.normals.resize(mesh.normals.empty() ? 0 : n);
+                break;
+            case 2:
+                m.colors.resize(mesh.colors.empty() ? 0 : n);
+                break;
+            case 3:
+                m.uvs.resize(mesh.uvs.empty() ? 0 : n);
+                break;
+            default:
+                m.indices.resize(3 * triangleRoom[job / 5]);
+                break;
+        }
+    });
+    std::size_t bytes = 0;
+    for (std::size_t side = 0; side < 2; ++side) {
+        MeshData& m = sideMesh_[side];
+        sideOut_[side] =
+            SideOut{m.positions.data(), m.normals.data(), m.colors.data(), m.uvs.data(), m.indices.data()};
+        bytes += vertexRoom[side] * vertexBytes(mesh) + triangleRoom[side] * 3 * sizeof(std::uint32_t);
+    }
+    stream_ = bytes >= streamFrom_;
+    integrate_ = state.sums == nullptr ? 3u : (state.fullBelow <= state.fullAbove ? 1u : 2u);
+    local_.resize(state.vertexCount());
+    chunkSums_.assign(state.chunkBelow.size(), ChunkSums{});
+    verticesDone_.store(0, std::memory_order_relaxed);
+    const std::size_t vertexChunks = state.chunkUp.size();
+    state.pool->start(vertexChunks + state.chunkBelow.size(),
+                      [this, &state, vertexChunks](std::size_t chunk) {
+                          if (chunk < vertexChunks) {
+                              wholeVertices(state, sideOut_, chunk);
+                              verticesDone_.fetch_add(1, std::memory_order_release);
+                              verticesDone_.notify_all();
+                              return;
+                          }
+                          // Triangles read the piece ids that every vertex chunk writes. Chunks are handed
+                          // out in order, so the vertex chunks are all under way by now.
+                          for (std::size_t done = verticesDone_.load(std::memory_order_acquire);
+                               done < vertexChunks; done = verticesDone_.load(std::memory_order_acquire)) {
+                              verticesDone_.wait(done, std::memory_order_acquire);
+                          }
+                          wholeTriangles(state, sideOut_, chunk - vertexChunks);
+                      });
+    early_ = true;
+}
+
+bool PieceAssembler::finishWhole(const CutState& state, const PartResolver& parts,
+                                 const SliceOptions& options, SliceResult& result) {
+    state.pool->finish();
+    early_ = false;
+    const std::uint32_t part[2] = {parts.sidePart(0), parts.sidePart(1)};
+    if (!parts.uniform() || part[0] == kNoId || part[1] == kNoId) {
+        // Not one part per side after all: the storage goes back for the general passes to write over.
+        for (std::size_t side = 0; side < 2; ++side)
+            result.pieces[sideSlot_[side]].mesh = std::move(sideMesh_[side]);
+        return false;
+    }
+    const MeshData& mesh = *state.mesh;
+    result.pieces.resize(fills_.size());
+    for (std::size_t side = 0; side < 2; ++side) {
+        MeshData& m = result.pieces[part[side]].mesh;
+        std::swap(m, sideMesh_[side]);
+        Fill& f = fills_[part[side]];
+        const std::size_t n = f.vertexCount;
+        m.positions.resize(n);
+        m.normals.resize(mesh.normals.empty() ? 0 : n);
+        m.colors.resize(mesh.colors.empty() ? 0 : n - f.capVertices);
+        m.uvs.resize(mesh.uvs.empty() ? 0 : n);
+        m.indices.resize(std::size_t{f.triangleCount} * 3);
+        m.materialColor = mesh.materialColor;
+        m.capVertices = f.capVertices;
+        m.capColor = options.capColor;
+        f.positions = m.positions.data();
+        f.normals = m.normals.data();
+        f.colors = m.colors.data();
+        f.uvs = m.uvs.data();
+        f.index = m.indices.data();
+    }
+    std::uint32_t up = 0, used = 0;
+    for (std::size_t c = 0; c < state.chunkUp.size(); ++c) {
+        up += state.chunkUp[c];
+        used += state.chunkUsed[c];
+    }
+    fills_[part[0]].vertices = used - up;
+    fills_[part[1]].vertices = up;
+    addWholeSums(state, &fills_[part[0]], &fills_[part[1]]);
+    return true;
+}
+
 void PieceAssembler::assemble(const CutState& state, const PartResolver& parts, const SliceOptions& options,
                               SliceResult& result) {
     fills_.assign(parts.partCount(), Fill{});
@@ -675,26 +816,27 @@ void PieceAssembler::assemble(const CutState& state, const PartResolver& parts, 
             ++f.capVertices;
         }
     }
-    // Output far larger than the caches is written past them (see StreamStore.h).
-    const std::size_t vertexBytes = sizeof(glm::vec3) * (state.mesh->normals.empty() ? 1 : 2) +
-                                    (state.mesh->colors.empty() ? 0 : sizeof(glm::vec4)) +
-                                    (state.mesh->uvs.empty() ? 0 : sizeof(glm::vec2));
-    std::size_t bytes = 0;
-    for (const Fill& f : fills_)
-        bytes += f.vertexCount * vertexBytes + std::size_t{f.triangleCount} * 3 * sizeof(std::uint32_t);
-    stream_ = bytes >= streamFrom_;
-    prepare(state, options, result);
-    // With the target's totals, only the side with fewer whole triangles (the smaller, whose terms then
-    // carry the rounding) is summed.
-    integrate_ = 3;
-    if (parts.uniform() && state.sums != nullptr && parts.sidePart(0) != kNoId && parts.sidePart(1) != kNoId)
-        integrate_ = state.fullBelow <= state.fullAbove ? 1u : 2u;
-    if (parts.uniform()) {
-        uniformVertices(state, parts);
-        uniformTriangles(state, parts);
-    } else {
-        labelledVertices(state, parts);
-        labelledTriangles(state, parts);
+    if (!early_ || !finishWhole(state, parts, options, result)) {
+        // Output far larger than the caches is written past them (see StreamStore.h).
+        std::size_t bytes = 0;
+        for (const Fill& f : fills_)
+            bytes += f.vertexCount * vertexBytes(*state.mesh) +
+                     std::size_t{f.triangleCount} * 3 * sizeof(std::uint32_t);
+        stream_ = bytes >= streamFrom_;
+        prepare(state, options, result);
+        // With the target's totals, only the side with fewer whole triangles (the smaller, whose terms
+        // then carry the rounding) is summed.
+        integrate_ = 3;
+        if (parts.uniform() && state.sums != nullptr && parts.sidePart(0) != kNoId &&
+            parts.sidePart(1) != kNoId)
+            integrate_ = state.fullBelow <= state.fullAbove ? 1u : 2u;
+        if (parts.uniform()) {
+            uniformVertices(state, parts);
+            uniformTriangles(state, parts);
+        } else {
+            labelledVertices(state, parts);
+            labelledTriangles(state, parts);
+        }
     }
     if (parts.uniform()) {
         uniformCut(state, parts, options);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,12 @@ class PieceAssembler {
 
     explicit PieceAssembler(std::size_t streamFrom = kStreamBytes) : streamFrom_(streamFrom) {}
 
+    // Starts writing the whole vertices and triangles of each side on the pass pool's helpers, as they
+    // go if each side is one part, while the caller splits, caps and resolves the parts; assemble() then
+    // takes them (or, if the sides are not one part each, writes over them). Only for chunked passes.
+    void startWhole(const CutState& state, SliceResult& result);
+    // For a cut that ends before assemble(): what startWhole() began is not taken.
+    void dropWhole() { early_ = false; }
     void assemble(const CutState& state, const PartResolver& parts, const SliceOptions& options,
                   SliceResult& result);
 
@@ -43,6 +50,23 @@ class PieceAssembler {
         glm::dvec3 moment{0.0};  // twenty-four times the first moment
     };
 
+    // Where a side's whole vertices and triangles go.
+    struct SideOut {
+        glm::vec3* positions = nullptr;
+        glm::vec3* normals = nullptr;
+        glm::vec4* colors = nullptr;
+        glm::vec2* uvs = nullptr;
+        std::uint32_t* index = nullptr;
+    };
+    static SideOut sideOut(const Fill* f);
+    void wholeVertices(const CutState& state, const SideOut (&out)[2], std::size_t chunk);
+    template <bool kStream>
+    void wholeTriangles(const CutState& state, const SideOut (&out)[2], std::size_t chunk);
+    void wholeTriangles(const CutState& state, const SideOut (&out)[2], std::size_t chunk);
+    void addWholeSums(const CutState& state, Fill* below, Fill* above);
+
+    bool finishWhole(const CutState& state, const PartResolver& parts, const SliceOptions& options,
+                     SliceResult& result);
     void countUniform(const CutState& state, const PartResolver& parts);
     void countLabelled(const CutState& state, const PartResolver& parts);
     void matchStorage(SliceResult& result);
@@ -59,6 +83,12 @@ class PieceAssembler {
     std::size_t streamFrom_ = kStreamBytes;
     bool stream_ = false;     // this cut's pieces are written past the caches
     unsigned integrate_ = 3;  // bit s: side s's volume terms are summed (else taken from the totals)
+    // What startWhole() began: per side its storage, where it came from and where it writes.
+    bool early_ = false;
+    MeshData sideMesh_[2];
+    std::uint32_t sideSlot_[2] = {0, 0};
+    SideOut sideOut_[2];
+    std::atomic<std::size_t> verticesDone_{0};  // vertex chunks written
     std::vector<Fill> fills_;
     std::vector<std::uint32_t> order_;  // parts by size
     std::vector<std::uint32_t> roomy_;  // result pieces by the room their storage has

@@ -220,14 +220,25 @@ TEST(SliceLarge, ChunkedPassesGiveSoundPieces) {
 }
 
 // The chunked passes on small meshes (helpers from the first triangle, stores past the caches from the
-// first byte): a welded flat-shaded box and a sphere sharing its vertices, each with an unused vertex,
-// cut next to a vertex (the plane moves, in chunks, and a vertex changes sides) and off them, in both
-// part modes, give what one thread gives, and what a target without its runs' balls and sums gives,
-// piece for piece.
+// first byte): a welded flat-shaded box, a sphere sharing its vertices and two spheres side by side (two
+// parts per side: what the helpers wrote meanwhile for one part per side is written over), each with an
+// unused vertex, cut next to a vertex (the plane moves, in chunks, and a vertex changes sides) and off
+// them, in both part modes, give what one thread gives, and what a target without its runs' balls and
+// sums gives, piece for piece.
 TEST(SliceLarge, ChunkedPassesMatchOneThreadOnShiftedCuts) {
     MeshData box;
     mesh::appendBox(box, glm::vec3{-1.0f}, glm::vec3{1.0f}, 24, mesh::Facing::Outward);
-    for (MeshData mesh : {box, mesh::icosphere(4, 1.0f)}) {
+    MeshData pair;
+    for (const float x : {-1.5f, 1.5f}) {
+        const MeshData s = mesh::icosphere(3, 1.0f);
+        const auto base = static_cast<std::uint32_t>(pair.positions.size());
+        for (std::size_t i = 0; i < s.positions.size(); ++i) {
+            pair.positions.push_back(s.positions[i] + glm::vec3{x, 0.0f, 0.0f});
+            pair.normals.push_back(s.normals[i]);
+        }
+        for (const std::uint32_t i : s.indices) pair.indices.push_back(base + i);
+    }
+    for (MeshData mesh : {box, mesh::icosphere(4, 1.0f), pair}) {
         mesh.positions.push_back(glm::vec3{5.0f});  // used by no triangle
         mesh.normals.push_back(glm::vec3{0.0f, 1.0f, 0.0f});
         const SliceTarget target = SliceTarget::borrow(mesh);
