@@ -1,7 +1,8 @@
 // Frame time of the real game at 540 x 960 on the offscreen GL surface (llvmpipe here): level 1 mid-run,
 // and the same frame with a hundred sliced pieces on the ground, against the frame without them.
 // Multisampling as an offscreen surface has it by default (none); RB_BENCH_MSAA=4 measures it as a window
-// draws. The counter `msaa` says which.
+// draws. The counter `msaa` says which; `handOvers` counts the flushes of a pipelined frame (FramePacing,
+// what llvmpipe gets).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -152,6 +153,7 @@ void BM_Level1HundredPieces(benchmark::State& state) {
         state.counters["noPiecesMainMs"] = off.main / n * 1e3;
     }
     state.counters["drawCalls"] = withPieces.drawCalls;
+    state.counters["handOvers"] = withPieces.handOvers;
     state.counters["triangles"] = withPieces.triangles;
     state.counters["msaa"] = g.display->context().msaaSamples();
 }

@@ -26,10 +26,10 @@ void buildPieceRuns(std::vector<PieceSpan>& pieces, std::vector<PieceRun>& out) 
     }
 }
 
-std::size_t joinPlainRuns(std::vector<PieceRun>& runs, std::size_t most) {
+std::size_t joinPlainRuns(std::vector<PieceRun>& runs, std::size_t most, std::size_t smallGap) {
     std::size_t plain = 0;
     while (plain < runs.size() && !runs[plain].mirrored) ++plain;
-    while (plain > std::max<std::size_t>(most, 1)) {
+    while (plain > 1) {
         std::size_t best = 0;  // the run whose gap to the next is smallest
         std::size_t bestGap = static_cast<std::size_t>(-1);
         for (std::size_t r = 0; r + 1 < plain; ++r) {
@@ -39,6 +39,7 @@ std::size_t joinPlainRuns(std::vector<PieceRun>& runs, std::size_t most) {
                 best = r;
             }
         }
+        if (plain <= std::max<std::size_t>(most, 1) && bestGap > smallGap) break;
         PieceRun& run = runs[best];
         const PieceRun& next = runs[best + 1];
         run.indexCount = next.firstIndex + next.indexCount - run.firstIndex;

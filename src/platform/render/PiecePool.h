@@ -49,9 +49,10 @@ struct PieceSpan {
 void buildPieceRuns(std::vector<PieceSpan>& pieces, std::vector<PieceRun>& out);
 
 // Joins the unmirrored runs at the front of `runs` across their smallest gaps until at most `most` are
-// left (each takes a call; what lies in a gap is drawn too, and dropped by the vertex shader unless it
-// is an unmirrored piece of the frame, which none there is). Returns how many unmirrored runs remain.
-std::size_t joinPlainRuns(std::vector<PieceRun>& runs, std::size_t most);
+// left, and across any gap of at most `smallGap` indices (each run takes a call; what lies in a gap is
+// drawn too, and dropped by the vertex shader unless it is an unmirrored piece of the frame, which none
+// there is). Returns how many unmirrored runs remain.
+std::size_t joinPlainRuns(std::vector<PieceRun>& runs, std::size_t most, std::size_t smallGap = 0);
 
 struct PiecePoolSettings {
     std::size_t vertices = std::size_t{1}

@@ -14,7 +14,8 @@ struct FrameStats {
     int drawCalls = 0;
     int triangles = 0;
     int meshUploads =
-        0;  // meshes sent to the GPU in this frame: each is sent once, the first time it is drawn
+        0;              // meshes sent to the GPU in this frame: each is sent once, the first time it is drawn
+    int handOvers = 0;  // flushes in the middle of the frame (GL: FramePacing::Pipelined)
 };
 
 // Draws a RenderFrame into the current window or offscreen surface. Backends live beside this interface

@@ -210,5 +210,19 @@ TEST(PieceRunsTest, PlainRunsJoinAcrossTheSmallestGaps) {
     EXPECT_EQ(runs[0].indexCount, 265u);
 }
 
+// However few the runs, those closer than a small gap become one; wider gaps stay.
+TEST(PieceRunsTest, PlainRunsJoinAcrossSmallGapsWhateverTheirNumber) {
+    const auto run = [](std::size_t first, std::size_t count) { return PieceRun{first, count, 0, 9, false}; };
+    std::vector<PieceRun> runs = {run(0, 30), run(36, 30), run(72, 30), run(300, 30),
+                                  PieceRun{110, 30, 0, 9, true}};
+    EXPECT_EQ(joinPlainRuns(runs, 8, 6), 2u);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].firstIndex, 0u);
+    EXPECT_EQ(runs[0].indexCount, 102u);
+    EXPECT_EQ(runs[1].firstIndex, 300u);
+    EXPECT_TRUE(runs[2].mirrored);
+    EXPECT_EQ(joinPlainRuns(runs, 8, 5), 2u);
+}
+
 }  // namespace
 }  // namespace rb

@@ -77,6 +77,8 @@ class PieceRenderTest : public ::testing::TestWithParam<ApiChoice> {
     void SetUp() override {
         GlRendererSettings settings;
         settings.piecePool = {.vertices = 512, .indices = 1024, .slots = 4};  // grows many times over
+        // One call per run, whatever the driver: pipelined frames split long runs (FramePacingTest).
+        settings.pacing = FramePacing::NearFirst;
         ASSERT_TRUE(gl_.open(kWidth, kHeight, GetParam(), settings));
     }
 

@@ -60,6 +60,7 @@ inline const void* byteOffset(std::size_t bytes) {
     X(Enable) \
     X(EnableVertexAttribArray) \
     X(Finish) \
+    X(Flush) \
     X(FramebufferRenderbuffer) \
     X(FramebufferTexture2D) \
     X(FrontFace) \

@@ -105,7 +105,8 @@ void GlMeshPass::upload(const GlFunctions& gl, MeshCache::Entry& entry) {
 }
 
 void GlMeshPass::draw(const GlFunctions& gl, const RenderFrame& frame, const CameraMatrices& camera,
-                      MeshCache& cache, FrameStats& stats, std::vector<std::string>& errors) {
+                      MeshCache& cache, GlFramePacing& pacing, FrameStats& stats,
+                      std::vector<std::string>& errors) {
     namespace a = shaders::attribute;
     const ViewFrustum view = ViewFrustum::from(camera.viewProjection);
     batcher_.build(frame.meshes, cache, frame.camera.position, batch_, &view);
@@ -113,7 +114,7 @@ void GlMeshPass::draw(const GlFunctions& gl, const RenderFrame& frame, const Cam
     if (!batch_.pieces.empty() || !batch_.pieceExtras.empty()) {
         gl.UseProgram(pieceProgram_.id());
         pieceUniforms_.apply(gl, camera, frame.env);
-        pieces_.draw(gl, cache, batch_, stats);
+        pieces_.draw(gl, cache, batch_, pacing, stats);
     }
     if (!batch_.pieceExtras.empty()) {
         gl.UseProgram(ownPieceProgram_.id());
@@ -157,7 +158,9 @@ void GlMeshPass::draw(const GlFunctions& gl, const RenderFrame& frame, const Cam
                                  entry.gpu.shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, nullptr,
                                  static_cast<GLsizei>(group.instanceCount));
         ++stats.drawCalls;
-        stats.triangles += static_cast<int>(entry.prepared.triangleCount() * group.instanceCount);
+        const std::size_t triangles = entry.prepared.triangleCount() * group.instanceCount;
+        stats.triangles += static_cast<int>(triangles);
+        pacing.sent(gl, triangles, stats);
     }
     if (mirrored) gl.FrontFace(GL_CW);
     gl.BindVertexArray(0);

@@ -8,6 +8,7 @@
 #include "platform/render/MeshBatcher.h"
 #include "platform/render/MeshCache.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/gl/GlFramePacing.h"
 #include "platform/render/gl/GlFunctions.h"
 #include "platform/render/gl/GlPiecePool.h"
 #include "platform/render/gl/GlProgram.h"
@@ -19,7 +20,7 @@ namespace rb {
 // and their indices), and stays on the GPU until its last owner lets it go. Models have their own vertex
 // array object: a frame uploads only the instances' matrices and tints, one buffer for all, and draws
 // each model with one instanced call. Pieces share the piece pool and are drawn before the models (they
-// fly close to the camera), all of them in one call or a few (GlPiecePool).
+// fly close to the camera), all of them in a few calls (GlPiecePool).
 class GlMeshPass {
   public:
     // Pieces beyond what the GPU's slot table holds are kept as models by `cache`.
@@ -27,7 +28,7 @@ class GlMeshPass {
     void destroy(const GlFunctions& gl, MeshCache& cache);
     // Malformed meshes found this frame are appended to `errors`.
     void draw(const GlFunctions& gl, const RenderFrame& frame, const CameraMatrices& camera, MeshCache& cache,
-              FrameStats& stats, std::vector<std::string>& errors);
+              GlFramePacing& pacing, FrameStats& stats, std::vector<std::string>& errors);
     // Deletes the GPU objects of meshes the cache has let go.
     static void release(const GlFunctions& gl, const std::vector<GpuMesh>& meshes);
 

@@ -188,7 +188,18 @@ void GlPiecePool::turn(const GlFunctions& gl, GLint pass, bool mirrored) {
     if (pass >= 0) gl.Uniform1f(pass, mirrored ? kMirroredPass : kPlainPass);
 }
 
-void GlPiecePool::draw(const GlFunctions& gl, MeshCache& cache, const MeshBatch& batch, FrameStats& stats) {
+void GlPiecePool::drawRun(const GlFunctions& gl, const PieceRun& run, GlFramePacing& pacing,
+                          FrameStats& stats) {
+    const std::size_t most = pacing.callTriangles() * 3;
+    for (std::size_t first = 0; first < run.indexCount; first += most) {
+        const std::size_t count = std::min(most, run.indexCount - first);
+        drawIndices(gl, run.firstIndex + first, count, run.minVertex, run.maxVertex, stats);
+        pacing.sent(gl, count / 3, stats);
+    }
+}
+
+void GlPiecePool::draw(const GlFunctions& gl, MeshCache& cache, const MeshBatch& batch, GlFramePacing& pacing,
+                       FrameStats& stats) {
     PiecePool& pool = cache.pieces();
     sync(gl, pool);  // pieces new this frame may have grown the pool, or it started again at its first size
     clearFreed(gl, pool);
@@ -216,24 +227,15 @@ void GlPiecePool::draw(const GlFunctions& gl, MeshCache& cache, const MeshBatch&
     sendTable(gl);
     buildPieceRuns(spans_, runs_);  // unmirrored runs first
 
-    // Unmirrored pieces in one call over the whole pool, unless a few runs (joined across their smallest
-    // gaps) cover at most half of it (the rest out of view, say): then those runs alone, and most pieces
-    // not shown cost nothing.
-    const std::size_t plainRuns = joinPlainRuns(runs_, kMaxPlainRuns);
-    std::size_t plainIndices = 0;
-    for (std::size_t r = 0; r < plainRuns; ++r) plainIndices += runs_[r].indexCount;
-    const bool wholePool = plainIndices * 2 > pool.indexEnd();
-
+    // Unmirrored pieces in a few runs, joined across small gaps and then across the smallest ones: what
+    // lies in a gap is moved out of the view by the vertex shader, while the many vertices of pieces out
+    // of the frame (left behind, or outside the view) between the runs are not even read.
+    joinPlainRuns(runs_, kMaxPlainRuns, kSmallGap);
     gl.BindVertexArray(vertexArray_);
     mirrored_ = false;
-    if (plainRuns > 0 && wholePool) {
-        turn(gl, pass_, false);
-        drawIndices(gl, 0, pool.indexEnd(), 0, pool.vertexEnd() - 1, stats);
-    }
-    for (std::size_t r = wholePool ? plainRuns : 0; r < runs_.size(); ++r) {
-        const PieceRun& run = runs_[r];
+    for (const PieceRun& run : runs_) {
         turn(gl, pass_, run.mirrored);
-        drawIndices(gl, run.firstIndex, run.indexCount, run.minVertex, run.maxVertex, stats);
+        drawRun(gl, run, pacing, stats);
     }
     if (mirrored_) gl.FrontFace(GL_CW);
     mirrored_ = false;

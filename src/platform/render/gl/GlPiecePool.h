@@ -9,6 +9,7 @@
 #include "platform/render/MeshCache.h"
 #include "platform/render/PiecePool.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/gl/GlFramePacing.h"
 #include "platform/render/gl/GlFunctions.h"
 #include "platform/render/gl/GlProgram.h"
 
@@ -25,12 +26,13 @@ static_assert(sizeof(PieceVertex) == 20, "vertex layout is shared with the shade
 // The GPU side of the piece pool: one vertex buffer, one index buffer (32-bit indices that name pool
 // vertices) and one vertex array object for every sliced piece, plus a uniform block that holds each
 // slot's model matrix (its first three rows) and tint for the frame. A piece is sent once; a frame sends
-// only the slot table and draws the whole pool with one call. Whatever that call should not show falls
-// away in the vertex shader: pieces not in the frame (their slot is empty) and mirrored ones (drawn in
-// calls of their own with the front face turned over); the indices of freed pieces are overwritten with
-// empty triangles, and the pool is packed when they add up to a quarter of it. A piece placed more than
-// once in a frame (or with a matrix that is not affine) is drawn again, with its matrix and tint as plain
-// uniforms, for each further placement.
+// only the slot table and draws the runs of the frame's pieces whose indices lie back to back, joined
+// across their smallest gaps down to a few calls. Whatever those calls should not show falls away in the
+// vertex shader: pieces in the gaps that are not in the frame (their slot is empty) and mirrored ones
+// (drawn in calls of their own with the front face turned over); the indices of freed pieces are
+// overwritten with empty triangles, and the pool is packed when they add up to a quarter of it. A piece
+// placed more than once in a frame (or with a matrix that is not affine) is drawn again, with its matrix and
+// tint as plain uniforms, for each further placement.
 class GlPiecePool {
   public:
     // `program` draws the pool and `ownMatrix` single pieces (shaders::pieceVertex); `slots`: how many
@@ -39,14 +41,18 @@ class GlPiecePool {
     void destroy(const GlFunctions& gl);
     // Sends the batch's new pieces and draws its pieces' first placements (the pool program in use,
     // with the scene uniforms set).
-    void draw(const GlFunctions& gl, MeshCache& cache, const MeshBatch& batch, FrameStats& stats);
+    void draw(const GlFunctions& gl, MeshCache& cache, const MeshBatch& batch, GlFramePacing& pacing,
+              FrameStats& stats);
     // Draws the batch's further placements (the own-matrix program in use, scene uniforms set), after draw().
     void drawExtras(const GlFunctions& gl, const MeshBatch& batch, FrameStats& stats);
 
   private:
     static constexpr std::size_t kVec4sPerSlot = 4;
-    // The most calls the unmirrored pieces take when they are drawn by runs.
+    // The most runs the unmirrored pieces are drawn in (a run may take more calls: GlFramePacing).
     static constexpr std::size_t kMaxPlainRuns = 8;
+    // Runs closer than this (in indices: a piece or two) are drawn as one: a call costs more than
+    // moving the few vertices between them out of the view.
+    static constexpr std::size_t kSmallGap = 3 * 1024;
     static constexpr float kPlainPass = 1.0f;
     static constexpr float kMirroredPass = -1.0f;
 
@@ -63,6 +69,8 @@ class GlPiecePool {
     void turn(const GlFunctions& gl, GLint pass, bool mirrored);
     void drawIndices(const GlFunctions& gl, std::size_t first, std::size_t count, std::size_t minVertex,
                      std::size_t maxVertex, FrameStats& stats);
+    // A run, in calls of at most the pacing's size, each reported to it.
+    void drawRun(const GlFunctions& gl, const PieceRun& run, GlFramePacing& pacing, FrameStats& stats);
 
     GLint pass_ = -1;
     GLint ownPass_ = -1;

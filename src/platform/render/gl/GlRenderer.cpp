@@ -29,6 +29,8 @@ bool GlRenderer::init(GlContext& context, std::string& error) {
     context.makeCurrent();
     if (!gl_.load(context, error)) return false;
     const GlApi api = context.api();
+    pipelined_ = settings_.pacing == FramePacing::Pipelined ||
+                 (settings_.pacing == FramePacing::Auto && softwareRasteriser(context.description()));
     if (!environment_.init(gl_, api, error) || !meshes_.init(gl_, api, cache_, error) ||
         !particles_.init(gl_, api, error) ||
         !ui_.init(gl_, api, settings_.font, settings_.sprites.get(), error) ||
@@ -60,28 +62,21 @@ void GlRenderer::draw(const RenderFrame& frame, int widthPx, int heightPx) {
     gl_.ClearColor(frame.env.fogColor.x, frame.env.fogColor.y, frame.env.fogColor.z, 1.0f);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // Nearest first, so that what is hidden is rejected by the depth test before it is shaded: the
-    // meshes (pieces and the rider's surroundings), then the ground they stand on, then the sky where
-    // nothing was drawn. Our left-handed world reaches the screen mirrored (see CameraMatrices):
-    // outward faces are clockwise.
+    // Opaque surfaces: nearest first on a GPU, so that what is hidden is rejected by the depth test
+    // before it is shaded (the meshes, then the ground they stand on, then the sky where nothing was
+    // drawn); pipelined on a software rasteriser (see FramePacing).
     gl_.Disable(GL_BLEND);
     gl_.Enable(GL_DEPTH_TEST);
-    gl_.DepthFunc(GL_LESS);
-    gl_.DepthMask(GL_TRUE);
-    gl_.Enable(GL_CULL_FACE);
-    gl_.FrontFace(GL_CW);
-    gl_.CullFace(GL_BACK);
-    std::vector<std::string> meshErrors;
-    meshes_.draw(gl_, frame, camera, cache_, stats_, meshErrors);
-    for (const std::string& e : meshErrors) report("mesh not drawn: " + e);
-    environment_.drawGround(gl_, frame.camera, camera, frame.env, stats_);
-
-    // The sky lies on the far plane: it shows only where the depth buffer still holds its clear value.
-    gl_.Disable(GL_CULL_FACE);
-    gl_.DepthMask(GL_FALSE);
-    gl_.DepthFunc(GL_LEQUAL);
-    environment_.drawSky(gl_, camera, frame.env, stats_);
-    gl_.DepthFunc(GL_LESS);
+    pacing_.beginFrame(pipelined_);
+    if (pacing_.pipelined()) {
+        drawBackdrop(frame, camera);
+        pacing_.handOver(gl_, stats_);
+        drawMeshes(frame, camera);
+        pacing_.handOver(gl_, stats_);
+    } else {
+        drawMeshes(frame, camera);
+        drawBackdrop(frame, camera);
+    }
 
     gl_.Disable(GL_CULL_FACE);
     gl_.DepthMask(GL_FALSE);
@@ -104,6 +99,36 @@ void GlRenderer::draw(const RenderFrame& frame, int widthPx, int heightPx) {
         height_ = surface_.y;
     }
     gl_.UseProgram(0);
+}
+
+void GlRenderer::drawMeshes(const RenderFrame& frame, const CameraMatrices& camera) {
+    // Our left-handed world reaches the screen mirrored (see CameraMatrices): outward faces are clockwise.
+    gl_.DepthFunc(GL_LESS);
+    gl_.DepthMask(GL_TRUE);
+    gl_.Enable(GL_CULL_FACE);
+    gl_.FrontFace(GL_CW);
+    gl_.CullFace(GL_BACK);
+    std::vector<std::string> meshErrors;
+    meshes_.draw(gl_, frame, camera, cache_, pacing_, stats_, meshErrors);
+    for (const std::string& e : meshErrors) report("mesh not drawn: " + e);
+}
+
+void GlRenderer::drawBackdrop(const RenderFrame& frame, const CameraMatrices& camera) {
+    gl_.DepthFunc(GL_LESS);
+    gl_.DepthMask(GL_TRUE);
+    gl_.Enable(GL_CULL_FACE);
+    gl_.FrontFace(GL_CW);
+    gl_.CullFace(GL_BACK);
+    const int before = stats_.triangles;
+    environment_.drawGround(gl_, frame.camera, camera, frame.env, stats_);
+
+    // The sky lies on the far plane: it shows only where the depth buffer still holds its clear value.
+    gl_.Disable(GL_CULL_FACE);
+    gl_.DepthMask(GL_FALSE);
+    gl_.DepthFunc(GL_LEQUAL);
+    environment_.drawSky(gl_, camera, frame.env, stats_);
+    gl_.DepthFunc(GL_LESS);
+    pacing_.sent(gl_, static_cast<std::size_t>(stats_.triangles - before), stats_);
 }
 
 bool GlRenderer::beginScaled(int widthPx, int heightPx) {

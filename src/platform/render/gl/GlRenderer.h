@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/CameraMatrices.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/MeshCache.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/gl/GlEnvironmentPass.h"
+#include "platform/render/gl/GlFramePacing.h"
 #include "platform/render/gl/GlFrameScaler.h"
 #include "platform/render/gl/GlFunctions.h"
 #include "platform/render/gl/GlMeshPass.h"
@@ -23,10 +25,12 @@ struct GlRendererSettings {
     std::shared_ptr<const SpriteSheet> sprites;  // the UI pictures; null draws them as nothing
     Log* log = nullptr;  // receives data problems (malformed meshes, text that did not fit the atlas)
     PiecePoolSettings piecePool;  // first sizes of the shared buffers of sliced pieces
+    FramePacing pacing = FramePacing::Auto;
 };
 
 // The OpenGL 3.3 core / OpenGL ES 3.0 renderer. A frame is drawn as: opaque meshes (batched), ground,
-// sky, particles, UI — about a dozen draw calls for a level. Destroy it while its GlContext lives.
+// sky, particles, UI — about a dozen draw calls for a level (on a software rasteriser the ground and sky
+// come first: FramePacing). Destroy it while its GlContext lives.
 class GlRenderer final : public Renderer {
   public:
     explicit GlRenderer(GlRendererSettings settings = {});
@@ -53,6 +57,9 @@ class GlRenderer final : public Renderer {
     void release();
     // Points the frame at the scaler's picture; false (reported once) when the driver refuses it.
     bool beginScaled(int widthPx, int heightPx);
+    void drawMeshes(const RenderFrame& frame, const CameraMatrices& camera);
+    // The ground and the sky.
+    void drawBackdrop(const RenderFrame& frame, const CameraMatrices& camera);
 
     GlRendererSettings settings_;
     GlFunctions gl_;
@@ -62,7 +69,9 @@ class GlRenderer final : public Renderer {
     GlParticlePass particles_;
     GlUiPass ui_;
     GlFrameScaler scaler_;
-    glm::ivec2 surface_{0};  // the surface's size when frames are shown scaled; {0, 0}: they are not
+    GlFramePacing pacing_;
+    bool pipelined_ = false;  // the pacing FramePacing::Auto resolved to
+    glm::ivec2 surface_{0};   // the surface's size when frames are shown scaled; {0, 0}: they are not
     bool scaledFailed_ = false;
     MeshCache cache_;
     FrameStats stats_;
