@@ -42,6 +42,16 @@ std::uint32_t CollinearMerger::mergeTarget(std::uint32_t m, float tolerance) con
     return toP <= toQ ? p : q;
 }
 
+bool CollinearMerger::mayMerge(std::uint32_t m, float tolerance) const {
+    // mergeTarget's test without square roots, a little generous: what it turns down, that does too.
+    if (degree_[m] != 3) return false;
+    const double tol2 = 1.001 * double{tolerance} * double{tolerance};
+    const glm::dvec2 pp{flat_[prev_[m]]}, mp{flat_[m]}, qp{flat_[next_[m]]};
+    const glm::dvec2 pq = qp - pp, pm = mp - pp, qm = mp - qp;
+    const double cross = pq.x * pm.y - pq.y * pm.x;
+    return glm::dot(pm, pm) <= tol2 || glm::dot(qm, qm) <= tol2 || cross * cross <= tol2 * glm::dot(pq, pq);
+}
+
 bool CollinearMerger::tryMerge(CutState& state, std::uint32_t m, float tolerance) {
     const std::uint32_t target = mergeTarget(m, tolerance);
     if (target == kNoId) return false;
@@ -51,38 +61,37 @@ bool CollinearMerger::tryMerge(CutState& state, std::uint32_t m, float tolerance
     const glm::vec3 to = state.cutPoints[target];
     const glm::vec3 move = to - state.cutPoints[m];
     const std::uint32_t base = state.vertexCount();
-    for (std::uint32_t e = head_[m]; e != kNoId; e = entryNext_[e]) {
-        const std::uint32_t t = entryTriangle_[e];
-        const SplitTriangle& tri = state.splitTriangles[t];
-        if (dropped_[t] || hasPoint(state, tri, target)) continue;
-        glm::vec3 before[3], after[3];
-        for (int k = 0; k < 3; ++k) {
-            before[k] = after[k] = corner(state, tri.v[k]);
-            const std::uint32_t v = tri.v[k];
-            if (v >= base && resolve(state.edgeCuts[v - base].geometric) == m) after[k] = to;
+    for (std::uint32_t x = m; x != kNoId; x = memberNext_[x]) {
+        for (std::uint32_t e = entryStart_[x]; e < entryStart_[x + 1]; ++e) {
+            const std::uint32_t t = entries_[e];
+            const SplitTriangle& tri = state.splitTriangles[t];
+            if (dropped_[t] || hasPoint(state, tri, target)) continue;
+            glm::vec3 before[3], after[3];
+            for (int k = 0; k < 3; ++k) {
+                before[k] = after[k] = corner(state, tri.v[k]);
+                const std::uint32_t v = tri.v[k];
+                if (v >= base && resolve(state.edgeCuts[v - base].geometric) == m) after[k] = to;
+            }
+            const glm::vec3 n0 = glm::cross(before[1] - before[0], before[2] - before[0]);
+            const glm::vec3 n1 = glm::cross(after[1] - after[0], after[2] - after[0]);
+            if (!(glm::dot(n0, n1) > 0.5f * glm::length(n0) * glm::length(n1))) return false;
+            // The move must stay within the triangle's plane, or the surface (and the volume) would change.
+            const float size = glm::length(n0);
+            if (!(size > 0.0f) || std::abs(glm::dot(n0, move)) > 0.01f * tolerance * size) return false;
         }
-        const glm::vec3 n0 = glm::cross(before[1] - before[0], before[2] - before[0]);
-        const glm::vec3 n1 = glm::cross(after[1] - after[0], after[2] - after[0]);
-        if (!(glm::dot(n0, n1) > 0.5f * glm::length(n0) * glm::length(n1))) return false;
-        // The move must stay within the triangle's plane, or the surface (and the volume) would change.
-        const float size = glm::length(n0);
-        if (!(size > 0.0f) || std::abs(glm::dot(n0, move)) > 0.01f * tolerance * size) return false;
     }
 
-    for (std::uint32_t e = head_[m]; e != kNoId; e = entryNext_[e]) {
-        const std::uint32_t t = entryTriangle_[e];
-        if (!dropped_[t] && hasPoint(state, state.splitTriangles[t], target)) dropped_[t] = 1;
+    for (std::uint32_t x = m; x != kNoId; x = memberNext_[x]) {
+        for (std::uint32_t e = entryStart_[x]; e < entryStart_[x + 1]; ++e) {
+            const std::uint32_t t = entries_[e];
+            if (!dropped_[t] && hasPoint(state, state.splitTriangles[t], target)) dropped_[t] = 1;
+        }
     }
     alias_[m] = target;
     state.mergedPoints.insert(state.mergedPoints.end(), {m, target});
-    if (head_[m] != kNoId) {
-        if (head_[target] == kNoId) {
-            head_[target] = head_[m];
-        } else {
-            entryNext_[tail_[target]] = head_[m];
-        }
-        tail_[target] = tail_[m];
-    }
+    // The target takes over m's triangles (and those merged into m before).
+    memberNext_[memberTail_[target]] = m;
+    memberTail_[target] = memberTail_[m];
     // p -> m -> q becomes p -> q.
     if (target == p) {
         deadSegment_[segmentFrom_[p] / 2] = 1;
@@ -120,50 +129,43 @@ std::size_t CollinearMerger::merge(CutState& state, float tolerance) {
         flat_[g] = glm::vec2{glm::dot(r, state.axisU), glm::dot(r, state.axisV)};
     }
     // Most cuts of curved surfaces have no point in line with its neighbours: then nothing below is
-    // needed (only a merge changes what the test sees). A first look without square roots, a little
-    // generous, leaves the exact test to the few points it lets through.
-    const double tol2 = 1.001 * double{tolerance} * double{tolerance};
+    // needed (only a merge changes what the test sees).
     bool any = false;
-    for (std::uint32_t g = 0; g < count && !any; ++g) {
-        if (degree_[g] != 3) continue;
-        const glm::dvec2 pp{flat_[prev_[g]]}, mp{flat_[g]}, qp{flat_[next_[g]]};
-        const glm::dvec2 pq = qp - pp, pm = mp - pp, qm = mp - qp;
-        const double cross = pq.x * pm.y - pq.y * pm.x;
-        if (glm::dot(pm, pm) > tol2 && glm::dot(qm, qm) > tol2 && cross * cross > tol2 * glm::dot(pq, pq))
-            continue;
-        any = mergeTarget(g, tolerance) != kNoId;
-    }
+    for (std::uint32_t g = 0; g < count && !any; ++g)
+        any = mayMerge(g, tolerance) && mergeTarget(g, tolerance) != kNoId;
     if (!any) return 0;
     alias_.resize(count);
     for (std::uint32_t g = 0; g < count; ++g) alias_[g] = g;
-    head_.assign(count, kNoId);
-    tail_.assign(count, kNoId);
-    entryTriangle_.clear();
-    entryNext_.clear();
+    // Each point's side triangles, counted and then filled in place (point g's are entries_[entryStart_[g]
+    // .. entryStart_[g + 1])); a point merged into another joins its chain of members.
     const std::uint32_t base = state.vertexCount();
-    for (std::uint32_t t = 0; t < state.splitTriangles.size(); ++t) {
+    entryStart_.assign(count + 2, 0);
+    auto eachPoint = [&](const SplitTriangle& t, auto&& visit) {
         std::uint32_t seen = kNoId;
-        for (const std::uint32_t v : state.splitTriangles[t].v) {
+        for (const std::uint32_t v : t.v) {
             if (v < base) continue;
             const std::uint32_t g = state.edgeCuts[v - base].geometric;
             if (g == seen) continue;
             seen = g;
-            const auto entry = static_cast<std::uint32_t>(entryTriangle_.size());
-            entryTriangle_.push_back(t);
-            entryNext_.push_back(kNoId);
-            if (head_[g] == kNoId) {
-                head_[g] = entry;
-            } else {
-                entryNext_[tail_[g]] = entry;
-            }
-            tail_[g] = entry;
+            visit(g);
         }
-    }
+    };
+    for (const SplitTriangle& t : state.splitTriangles)
+        eachPoint(t, [&](std::uint32_t g) { ++entryStart_[g + 2]; });
+    for (std::uint32_t g = 2; g < count + 2; ++g) entryStart_[g] += entryStart_[g - 1];
+    entries_.resize(entryStart_[count + 1]);
+    for (std::uint32_t t = 0; t < state.splitTriangles.size(); ++t)
+        eachPoint(state.splitTriangles[t], [&](std::uint32_t g) { entries_[entryStart_[g + 1]++] = t; });
+    memberNext_.assign(count, kNoId);
+    memberTail_.resize(count);
+    for (std::uint32_t g = 0; g < count; ++g) memberTail_[g] = g;
     dropped_.assign(state.splitTriangles.size(), 0);
     deadSegment_.assign(state.segments.size() / 2, 0);
 
     std::size_t merges = 0;
-    for (std::uint32_t g = 0; g < count; ++g) merges += tryMerge(state, g, tolerance) ? 1u : 0u;
+    for (std::uint32_t g = 0; g < count; ++g) {
+        if (mayMerge(g, tolerance) && tryMerge(state, g, tolerance)) ++merges;
+    }
     if (merges == 0) return 0;
 
     for (EdgeCut& e : state.edgeCuts) e.geometric = resolve(e.geometric);

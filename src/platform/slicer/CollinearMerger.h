@@ -25,6 +25,7 @@ class CollinearMerger {
     // The neighbour along the cut that point m would merge into (it lies in line with its neighbours, or
     // on one), or kNoId.
     std::uint32_t mergeTarget(std::uint32_t m, float tolerance) const;
+    bool mayMerge(std::uint32_t m, float tolerance) const;
     bool tryMerge(CutState& state, std::uint32_t m, float tolerance);
 
     std::vector<glm::vec2> flat_;  // per point: its plane coordinates
@@ -33,10 +34,10 @@ class CollinearMerger {
     std::vector<std::uint32_t> segmentFrom_;  // per point: its outgoing segment
     std::vector<std::uint8_t> degree_;        // per point: in + 2 * out segments, capped
     std::vector<std::uint32_t> alias_;        // per point: the point it merged into (itself if none)
-    std::vector<std::uint32_t> head_;         // per point: its first incidence entry
-    std::vector<std::uint32_t> tail_;
-    std::vector<std::uint32_t> entryTriangle_;
-    std::vector<std::uint32_t> entryNext_;
+    std::vector<std::uint32_t> entryStart_;  // per point: where its side triangles start in entries_
+    std::vector<std::uint32_t> entries_;     // side triangles, grouped by point
+    std::vector<std::uint32_t> memberNext_;  // per point: the next point merged into the same one, or kNoId
+    std::vector<std::uint32_t> memberTail_;  // per point: the last point of its chain
     std::vector<std::uint8_t> dropped_;  // per split triangle
     std::vector<std::uint8_t> deadSegment_;
 };
