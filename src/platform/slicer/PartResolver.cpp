@@ -154,6 +154,10 @@ void PartResolver::resolve(const CutState& state) {
         anyComplex_ = anyComplex_ || complex_[c];
     }
 
+    if (!anyComplex_ && withinComponents(state)) {
+        resolveSimple(state);
+        return;
+    }
     cornerBase_ = static_cast<std::uint32_t>(points * 2);
     sets_.reset(points * 2 + (anyComplex_ ? state.vertexCount() : 0));
     joinSplitTriangles(state);
@@ -193,6 +197,50 @@ void PartResolver::resolve(const CutState& state) {
         }
     }
     placeCavities(state);
+    finish(state);
+}
+
+bool PartResolver::withinComponents(const CutState& state) const {
+    // Merged points and cap faces usually stay within one component (a ring-shaped cap joining an inner
+    // and an outer shell does not).
+    const std::uint32_t* component = state.pointComponent.data();
+    for (std::size_t k = 0; k < state.mergedPoints.size(); k += 2) {
+        if (component[state.mergedPoints[k]] != component[state.mergedPoints[k + 1]]) return false;
+    }
+    for (std::uint32_t g = 0; g < state.capFace.size(); ++g) {
+        const std::uint32_t face = state.capFace[g];
+        if (face != kNoId && component[face] != component[g]) return false;
+    }
+    return true;
+}
+
+void PartResolver::resolveSimple(const CutState& state) {
+    // Every crossed component is one part per side and nothing joins two components: the parts follow
+    // from the components alone, in the order the general case gives them.
+    const mesh::Components& comps = *state.components;
+    const std::size_t componentCount = comps.count();
+    wholePart_.assign(componentCount, kNoId);
+    sideParts_.assign(componentCount * 2, kNoId);
+    for (std::size_t c = 0; c < componentCount; ++c) {
+        const std::uint32_t first = comps.firstVertex[c];
+        if (!crossed_[c]) {
+            if (first != kNoId && !heldCavity(state, static_cast<std::uint32_t>(c)))
+                wholePart_[c] = newPart(static_cast<SliceSide>(state.above[first]));
+        } else {
+            sideParts_[2 * c] = newPart(SliceSide::Below);
+            sideParts_[2 * c + 1] = newPart(SliceSide::Above);
+        }
+    }
+    const std::uint32_t* component = state.pointComponent.data();
+    for (std::uint32_t g = 0; g < state.cutPoints.size(); ++g) {
+        pointPart_[2 * g] = sideParts_[2 * component[g]];
+        pointPart_[2 * g + 1] = sideParts_[2 * component[g] + 1];
+    }
+    placeCavities(state);
+    finish(state);
+}
+
+void PartResolver::finish(const CutState& state) {
     if (!anyComplex_) {
         std::size_t perSide[2] = {0, 0};
         for (const SliceSide side : sides_) ++perSide[static_cast<int>(side)];

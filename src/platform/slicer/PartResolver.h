@@ -41,6 +41,9 @@ class PartResolver {
     void labelVertices(const CutState& state);
     bool heldCavity(const CutState& state, std::uint32_t component) const;
     void placeCavities(const CutState& state);
+    bool withinComponents(const CutState& state) const;
+    void resolveSimple(const CutState& state);
+    void finish(const CutState& state);
 
     std::vector<SliceSide> sides_;
     bool uniform_ = true;

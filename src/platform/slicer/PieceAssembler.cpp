@@ -361,16 +361,31 @@ void PieceAssembler::wholeTriangles(const CutState& state, const SideOut (&out)[
         }
         // A run's few terms add up in single precision (as their products were made), then once into the
         // double sums.
+        auto term = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+            const glm::vec3 pa3 = positions[a] - origin, pb3 = positions[b] - origin,
+                            pc3 = positions[c] - origin;
+            const float v = tetraVolume(pa3, pb3, pc3);
+            return glm::vec4{v, v * (pa3 + pb3 + pc3)};
+        };
+        if (integrate != 3) {
+            // One side summed: its sum stays in a register.
+            const std::uint32_t side = integrate == 1 ? 0u : 1u;
+            glm::vec4 run{0.0f};
+            for (std::size_t t = from; t < to; ++t) {
+                const std::uint32_t a = idx[3 * t], b = idx[3 * t + 1], c = idx[3 * t + 2];
+                const std::uint32_t la = local[a];
+                if (((la ^ local[b]) | (la ^ local[c])) >> 31 != 0 || la >> 31 != side) continue;
+                run += term(a, b, c);
+            }
+            sums.corners[side] += glm::dvec4{run};
+            continue;
+        }
         glm::vec4 run[2] = {glm::vec4{0.0f}, glm::vec4{0.0f}};
         for (std::size_t t = from; t < to; ++t) {
             const std::uint32_t a = idx[3 * t], b = idx[3 * t + 1], c = idx[3 * t + 2];
             const std::uint32_t la = local[a];
-            if (((la ^ local[b]) | (la ^ local[c])) >> 31 != 0 || (integrate >> (la >> 31) & 1u) == 0)
-                continue;
-            const glm::vec3 pa3 = positions[a] - origin, pb3 = positions[b] - origin,
-                            pc3 = positions[c] - origin;
-            const float v = tetraVolume(pa3, pb3, pc3);
-            run[la >> 31] += glm::vec4{v, v * (pa3 + pb3 + pc3)};
+            if (((la ^ local[b]) | (la ^ local[c])) >> 31 != 0) continue;
+            run[la >> 31] += term(a, b, c);
         }
         sums.corners[0] += glm::dvec4{run[0]};
         sums.corners[1] += glm::dvec4{run[1]};
@@ -624,6 +639,9 @@ void PieceAssembler::uniformCut(const CutState& state, const PartResolver& parts
         run[0] = run[1] = glm::vec4{0.0f};
         inRun = 0;
     };
+    // With one side summed (the usual), its running sum stays in a register.
+    const std::uint32_t summed = integrate_ == 2 ? 1u : 0u;
+    glm::vec4 one{0.0f};
     for (const SplitTriangle& t : state.splitTriangles) {
         const auto s = static_cast<std::uint32_t>(t.side);
         glm::vec3 at[3];
@@ -641,9 +659,19 @@ void PieceAssembler::uniformCut(const CutState& state, const PartResolver& parts
         out[s] = o + 3;
         if ((integrate_ >> s & 1u) == 0) continue;
         const float v = tetraVolume(at[0], at[1], at[2]);
-        run[s] += glm::vec4{v, v * (at[0] + at[1] + at[2])};
-        if (++inRun == kSumBlock) flush();
+        const glm::vec4 term{v, v * (at[0] + at[1] + at[2])};
+        if (integrate_ != 3) {
+            one += term;
+        } else {
+            run[s] += term;
+        }
+        if (++inRun == kSumBlock) {
+            run[summed] += integrate_ != 3 ? one : glm::vec4{0.0f};
+            one = glm::vec4{0.0f};
+            flush();
+        }
     }
+    run[summed] += integrate_ != 3 ? one : glm::vec4{0.0f};
     const std::vector<std::uint32_t>& caps = state.capTriangles;
     for (std::size_t t = 0; t < caps.size(); t += 3) {
         const std::uint32_t c0 = capLocal_[caps[t]], c1 = capLocal_[caps[t + 1]], c2 = capLocal_[caps[t + 2]];
@@ -805,15 +833,28 @@ void PieceAssembler::assemble(const CutState& state, const PartResolver& parts, 
     } else {
         countLabelled(state, parts);
     }
-    for (const EdgeCut& e : state.edgeCuts) {
-        for (const SliceSide side : kSides) ++fills_[parts.pointPart(e.geometric, side)].vertexCount;
-    }
-    for (std::uint32_t g = 0; g < state.cutPoints.size(); ++g) {
-        if (state.capFace[g] == kNoId) continue;
-        for (const SliceSide side : kSides) {
-            Fill& f = fills_[parts.pointPart(g, side)];
-            ++f.vertexCount;
-            ++f.capVertices;
+    if (parts.uniform()) {
+        // Every cut and cap vertex has a copy on either side, in that side's one part.
+        const auto capped = static_cast<std::uint32_t>(
+            state.cutPoints.size() -
+            static_cast<std::size_t>(std::count(state.capFace.begin(), state.capFace.end(), kNoId)));
+        for (const std::uint8_t s : {std::uint8_t{0}, std::uint8_t{1}}) {
+            const std::uint32_t p = parts.sidePart(s);
+            if (p == kNoId) continue;
+            fills_[p].vertexCount += static_cast<std::uint32_t>(state.edgeCuts.size()) + capped;
+            fills_[p].capVertices += capped;
+        }
+    } else {
+        for (const EdgeCut& e : state.edgeCuts) {
+            for (const SliceSide side : kSides) ++fills_[parts.pointPart(e.geometric, side)].vertexCount;
+        }
+        for (std::uint32_t g = 0; g < state.cutPoints.size(); ++g) {
+            if (state.capFace[g] == kNoId) continue;
+            for (const SliceSide side : kSides) {
+                Fill& f = fills_[parts.pointPart(g, side)];
+                ++f.vertexCount;
+                ++f.capVertices;
+            }
         }
     }
     if (!early_ || !finishWhole(state, parts, options, result)) {
