@@ -1,6 +1,7 @@
 #include "platform/slicer/CapBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <span>
 
@@ -8,16 +9,11 @@ namespace rb {
 
 void CapBuilder::findLoops(CutState& state) {
     const std::size_t count = state.cutPoints.size();
-    next_.assign(count, kNoId);
-    outDegree_.assign(count, 0);
-    inDegree_.assign(count, 0);
+    const std::span<const std::uint32_t> next = state.pointNext;
+    const std::span<const std::uint8_t> links = state.pointLinks;
+    auto outDegree = [&](std::uint32_t g) { return links[g] >> 2; };
+    auto inDegree = [&](std::uint32_t g) { return links[g] & 3; };
     visited_.assign(count, 0);
-    for (std::size_t s = 0; s < state.segments.size(); s += 2) {
-        const std::uint32_t from = state.segments[s], to = state.segments[s + 1];
-        next_[from] = to;
-        outDegree_[from] = static_cast<std::uint8_t>(std::min(outDegree_[from] + 1, 2));
-        inDegree_[to] = static_cast<std::uint8_t>(std::min(inDegree_[to] + 1, 2));
-    }
     loopIds_.clear();
     loopStarts_.assign(1, 0);
     // A point on one segment in and one out continues a line; any other point ends it (a border of an open
@@ -28,20 +24,20 @@ void CapBuilder::findLoops(CutState& state) {
         while (true) {
             visited_[at] = 1;
             chain_.push_back(at);
-            const std::uint32_t to = next_[at];
-            if (to == start && inDegree_[start] == 1 && outDegree_[start] == 1) return true;
-            if (to == kNoId || visited_[to] || inDegree_[to] != 1 || outDegree_[to] != 1) return false;
+            const std::uint32_t to = next[at];
+            if (to == start && links[start] == kOneInOneOut) return true;
+            if (to == kNoId || visited_[to] || links[to] != kOneInOneOut) return false;
             at = to;
         }
     };
     for (std::uint32_t g = 0; g < count; ++g) {
-        if (outDegree_[g] > 0 && inDegree_[g] != 1 && !visited_[g]) {
+        if (outDegree(g) > 0 && inDegree(g) != 1 && !visited_[g]) {
             walk(g);
             state.openPoints.push_back(g);
         }
     }
     for (std::uint32_t g = 0; g < count; ++g) {
-        if (outDegree_[g] == 0 || visited_[g]) continue;
+        if (outDegree(g) == 0 || visited_[g]) continue;
         if (!walk(g)) {
             state.openPoints.push_back(g);
             continue;
@@ -67,42 +63,55 @@ bool CapBuilder::contains(std::size_t loop, glm::dvec2 p) const {
 }
 
 void CapBuilder::addFace(CutState& state, std::size_t outer, Report& report) {
-    // The face's loops: the outer one, then its holes.
-    faceIds_.clear();
-    faceStarts_.assign(1, 0);
-    auto append = [&](std::size_t loop, bool reversed) {
-        const auto begin = loopIds_.begin() + loopStarts_[loop];
-        const auto end = loopIds_.begin() + loopStarts_[loop + 1];
-        if (reversed) {
-            faceIds_.insert(faceIds_.end(), std::make_reverse_iterator(end),
-                            std::make_reverse_iterator(begin));
-        } else {
-            faceIds_.insert(faceIds_.end(), begin, end);
-        }
-        faceStarts_.push_back(static_cast<std::uint32_t>(faceIds_.size()));
-    };
     // A clockwise loop inside no outer loop (an inside-out part) is capped on its own, reversed and flipped
     // back, so that its cap still meets its side edge for edge.
     const bool inverted = loopArea_[outer] < 0.0;
-    append(outer, inverted);
-    if (!inverted) {
-        for (std::size_t h = 0; h + 1 < loopStarts_.size(); ++h) {
-            if (holeOf_[h] == static_cast<std::int64_t>(outer)) append(h, false);
+    bool holes = false;
+    for (std::size_t h = 0; h + 1 < loopStarts_.size() && !inverted && !holes; ++h)
+        holes = holeOf_[h] == static_cast<std::int64_t>(outer);
+    std::span<const std::uint32_t> ids;
+    std::span<const std::uint32_t> starts;
+    const std::uint32_t loopBegin = loopStarts_[outer], loopEnd = loopStarts_[outer + 1];
+    const std::array<std::uint32_t, 2> single = {0, loopEnd - loopBegin};
+    if (!inverted && !holes) {
+        // One loop as it stands: no copy.
+        ids = std::span{loopIds_}.subspan(loopBegin, loopEnd - loopBegin);
+        starts = single;
+    } else {
+        // The face's loops: the outer one, then its holes.
+        faceIds_.clear();
+        faceStarts_.assign(1, 0);
+        auto append = [&](std::size_t loop, bool reversed) {
+            const auto begin = loopIds_.begin() + loopStarts_[loop];
+            const auto end = loopIds_.begin() + loopStarts_[loop + 1];
+            if (reversed) {
+                faceIds_.insert(faceIds_.end(), std::make_reverse_iterator(end),
+                                std::make_reverse_iterator(begin));
+            } else {
+                faceIds_.insert(faceIds_.end(), begin, end);
+            }
+            faceStarts_.push_back(static_cast<std::uint32_t>(faceIds_.size()));
+        };
+        append(outer, inverted);
+        if (!inverted) {
+            for (std::size_t h = 0; h + 1 < loopStarts_.size(); ++h) {
+                if (holeOf_[h] == static_cast<std::int64_t>(outer)) append(h, false);
+            }
         }
+        ids = faceIds_;
+        starts = faceStarts_;
     }
-    faceTriangles_.clear();
-    if (triangulator_.triangulate(points_, faceIds_, faceStarts_, faceTriangles_) ==
-        CapTriangulator::Outcome::Fanned) {
+    const std::size_t first = state.capTriangles.size();
+    if (triangulator_.triangulate(points_, ids, starts, state.capTriangles) ==
+        CapTriangulator::Outcome::Fanned)
         ++report.fallbackCaps;
-    }
     if (inverted) {
-        for (std::size_t t = 0; t < faceTriangles_.size(); t += 3)
-            std::swap(faceTriangles_[t + 1], faceTriangles_[t + 2]);
+        for (std::size_t t = first; t < state.capTriangles.size(); t += 3)
+            std::swap(state.capTriangles[t + 1], state.capTriangles[t + 2]);
     }
-    state.capTriangles.insert(state.capTriangles.end(), faceTriangles_.begin(), faceTriangles_.end());
     // The loops of one face belong to one part on either side.
-    const std::uint32_t first = faceIds_.front();
-    for (const std::uint32_t g : faceIds_) state.capFace[g] = first;
+    const std::uint32_t face = ids.front();
+    for (const std::uint32_t g : ids) state.capFace[g] = face;
 }
 
 CapBuilder::Report CapBuilder::build(CutState& state) {

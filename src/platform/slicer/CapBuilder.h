@@ -19,7 +19,8 @@ class CapBuilder {
         std::size_t openChains = 0;
         std::size_t fallbackCaps = 0;
     };
-    // Reads the segments and cut points of `state`; fills its loops, cap triangles and cap faces.
+    // Reads the cut points of `state` and the links between them that CollinearMerger::merge left; fills
+    // its loops, cap triangles and cap faces.
     Report build(CutState& state);
 
   private:
@@ -27,9 +28,6 @@ class CapBuilder {
     bool contains(std::size_t loop, glm::dvec2 p) const;
     void addFace(CutState& state, std::size_t outer, Report& report);
 
-    std::vector<std::uint32_t> next_;
-    std::vector<std::uint8_t> outDegree_;
-    std::vector<std::uint8_t> inDegree_;
     std::vector<std::uint8_t> visited_;
     std::vector<std::uint32_t> chain_;
     std::vector<std::uint32_t> loopIds_;     // closed loops, one after another
@@ -39,7 +37,6 @@ class CapBuilder {
     std::vector<glm::dvec2> points_;    // plane coordinates per cut point
     std::vector<std::uint32_t> faceIds_;
     std::vector<std::uint32_t> faceStarts_;
-    std::vector<std::uint32_t> faceTriangles_;
     CapTriangulator triangulator_;
 };
 

@@ -28,7 +28,7 @@ bool CollinearMerger::hasPoint(const CutState& state, const SplitTriangle& t, st
 }
 
 std::uint32_t CollinearMerger::mergeTarget(std::uint32_t m, float tolerance) const {
-    if (degree_[m] != 3) return kNoId;  // one segment in, one out
+    if (degree_[m] != kOneInOneOut) return kNoId;
     const std::uint32_t p = prev_[m], q = next_[m];
     if (p == q || p == m || q == m || next_[q] == p) return kNoId;  // keep loops of three
     const glm::dvec2 pp{flat_[p]}, mp{flat_[m]}, qp{flat_[q]};
@@ -44,7 +44,7 @@ std::uint32_t CollinearMerger::mergeTarget(std::uint32_t m, float tolerance) con
 
 bool CollinearMerger::mayMerge(std::uint32_t m, float tolerance) const {
     // mergeTarget's test without square roots, a little generous: what it turns down, that does too.
-    if (degree_[m] != 3) return false;
+    if (degree_[m] != kOneInOneOut) return false;
     const double tol2 = 1.001 * double{tolerance} * double{tolerance};
     const glm::dvec2 pp{flat_[prev_[m]]}, mp{flat_[m]}, qp{flat_[next_[m]]};
     const glm::dvec2 pq = qp - pp, pm = mp - pp, qm = mp - qp;
@@ -110,18 +110,20 @@ bool CollinearMerger::tryMerge(CutState& state, std::uint32_t m, float tolerance
 std::size_t CollinearMerger::merge(CutState& state, float tolerance) {
     const auto count = static_cast<std::uint32_t>(state.cutPoints.size());
     state.mergedPoints.clear();
-    next_.assign(count, kNoId);
+    state.pointNext.assign(count, kNoId);
+    state.pointLinks.assign(count, 0);
+    next_ = state.pointNext;
+    degree_ = state.pointLinks;
     prev_.assign(count, kNoId);
     segmentFrom_.assign(count, kNoId);
-    degree_.assign(count, 0);
     for (std::uint32_t s = 0; s < state.segments.size(); s += 2) {
         const std::uint32_t from = state.segments[s], to = state.segments[s + 1];
         next_[from] = to;
         prev_[to] = from;
         segmentFrom_[from] = s;
-        // in counts 1, out counts 2; a point seen more often than once each way is left alone (> 3).
-        degree_[from] = static_cast<std::uint8_t>(std::min(degree_[from] + 2, 7));
-        degree_[to] = static_cast<std::uint8_t>(std::min(degree_[to] + 1, 7));
+        // Up to two each way; only a point with one in and one out can merge.
+        if ((degree_[from] >> 2) < 2) degree_[from] = static_cast<std::uint8_t>(degree_[from] + 4);
+        if ((degree_[to] & 3) < 2) degree_[to] = static_cast<std::uint8_t>(degree_[to] + 1);
     }
     flat_.resize(count);
     for (std::uint32_t g = 0; g < count; ++g) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/slicer/CutState.h"
@@ -28,17 +29,17 @@ class CollinearMerger {
     bool mayMerge(std::uint32_t m, float tolerance) const;
     bool tryMerge(CutState& state, std::uint32_t m, float tolerance);
 
-    std::vector<glm::vec2> flat_;  // per point: its plane coordinates
-    std::vector<std::uint32_t> next_;
+    std::vector<glm::vec2> flat_;     // per point: its plane coordinates
+    std::span<std::uint32_t> next_;   // CutState::pointNext
+    std::span<std::uint8_t> degree_;  // CutState::pointLinks
     std::vector<std::uint32_t> prev_;
     std::vector<std::uint32_t> segmentFrom_;  // per point: its outgoing segment
-    std::vector<std::uint8_t> degree_;        // per point: in + 2 * out segments, capped
     std::vector<std::uint32_t> alias_;        // per point: the point it merged into (itself if none)
-    std::vector<std::uint32_t> entryStart_;  // per point: where its side triangles start in entries_
-    std::vector<std::uint32_t> entries_;     // side triangles, grouped by point
-    std::vector<std::uint32_t> memberNext_;  // per point: the next point merged into the same one, or kNoId
-    std::vector<std::uint32_t> memberTail_;  // per point: the last point of its chain
-    std::vector<std::uint8_t> dropped_;  // per split triangle
+    std::vector<std::uint32_t> entryStart_;   // per point: where its side triangles start in entries_
+    std::vector<std::uint32_t> entries_;      // side triangles, grouped by point
+    std::vector<std::uint32_t> memberNext_;   // per point: the next point merged into the same one, or kNoId
+    std::vector<std::uint32_t> memberTail_;   // per point: the last point of its chain
+    std::vector<std::uint8_t> dropped_;       // per split triangle
     std::vector<std::uint8_t> deadSegment_;
 };
 

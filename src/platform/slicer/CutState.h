@@ -18,6 +18,7 @@ namespace rb {
 
 inline constexpr std::uint32_t kNoId = std::numeric_limits<std::uint32_t>::max();
 inline constexpr std::uint8_t kMixedRun = 2;
+inline constexpr std::uint8_t kOneInOneOut = 1 | (1 << 2);  // CutState::pointLinks of a point inside a line
 
 // Where a triangle edge crosses the plane, for one mesh edge: the cut vertex of the sides. `geometric` is
 // the cut point shared by every mesh edge between the same two welded corners (so that the sides and the
@@ -83,6 +84,10 @@ struct CutState {
     std::vector<EdgeCut> edgeCuts;              // per mesh edge that crosses
     std::vector<SplitTriangle> splitTriangles;
     std::vector<std::uint32_t> segments;  // pairs of cut points along the cut, wound for the lower cap
+    // Per cut point, as CollinearMerger leaves the segments: the point its segment leads to (kNoId if none),
+    // and how many segments come in (low two bits) and go out (next two bits), each counted up to 2.
+    std::vector<std::uint32_t> pointNext;
+    std::vector<std::uint8_t> pointLinks;
     std::vector<std::uint32_t>
         mergedPoints;  // pairs (point, the neighbour it merged into): see CollinearMerger
 
