@@ -338,54 +338,61 @@ void PieceAssembler::wholeTriangles(const CutState& state, const SideOut (&out)[
             if ((integrate >> s & 1u) != 0) sums.whole[s] += blockSums[from / kSumBlock];
             continue;
         }
-        unsigned seen = 0;  // 1: a whole triangle below, 2: one above, 4: one crossing
-        for (std::size_t t = from; t < to; ++t) {
-            const std::uint32_t la = local[idx[3 * t]], lb = local[idx[3 * t + 1]],
-                                lc = local[idx[3 * t + 2]];
-            if (((la ^ lb) | (la ^ lc)) >> 31 != 0) {  // corners on both sides
-                seen |= 4;
-                continue;
-            }
-            const std::uint32_t s = la >> 31;
-            seen |= 1u << s;
-            std::uint32_t* o = s != 0 ? outAbove : outBelow;
-            put(o, la & kLocalMask);
-            put(o + 1, lb & kLocalMask);
-            put(o + 2, lc & kLocalMask);
-            outAbove += 3 * s;
-            outBelow += 3 * (1 - s);
-        }
-        if (blockSums != nullptr && (seen == 1 || seen == 2)) {
-            if ((integrate & seen) != 0) sums.whole[seen - 1] += blockSums[from / kSumBlock];
-            continue;
-        }
         // A run's few terms add up in single precision (as their products were made), then once into the
-        // double sums.
+        // double sums. They are made as the triangles are written; a run that turns out to lie wholly on
+        // one side takes the target's sums for it instead.
         auto term = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
             const glm::vec3 pa3 = positions[a] - origin, pb3 = positions[b] - origin,
                             pc3 = positions[c] - origin;
             const float v = tetraVolume(pa3, pb3, pc3);
             return glm::vec4{v, v * (pa3 + pb3 + pc3)};
         };
+        unsigned seen = 0;  // 1: a whole triangle below, 2: one above, 4: one crossing
+        glm::vec4 run[2] = {glm::vec4{0.0f}, glm::vec4{0.0f}};
         if (integrate != 3) {
             // One side summed: its sum stays in a register.
             const std::uint32_t side = integrate == 1 ? 0u : 1u;
-            glm::vec4 run{0.0f};
+            glm::vec4 one{0.0f};
             for (std::size_t t = from; t < to; ++t) {
                 const std::uint32_t a = idx[3 * t], b = idx[3 * t + 1], c = idx[3 * t + 2];
-                const std::uint32_t la = local[a];
-                if (((la ^ local[b]) | (la ^ local[c])) >> 31 != 0 || la >> 31 != side) continue;
-                run += term(a, b, c);
+                const std::uint32_t la = local[a], lb = local[b], lc = local[c];
+                if (((la ^ lb) | (la ^ lc)) >> 31 != 0) {  // corners on both sides
+                    seen |= 4;
+                    continue;
+                }
+                const std::uint32_t s = la >> 31;
+                seen |= 1u << s;
+                std::uint32_t* o = s != 0 ? outAbove : outBelow;
+                put(o, la & kLocalMask);
+                put(o + 1, lb & kLocalMask);
+                put(o + 2, lc & kLocalMask);
+                outAbove += 3 * s;
+                outBelow += 3 * (1 - s);
+                if (s == side) one += term(a, b, c);
             }
-            sums.corners[side] += glm::dvec4{run};
-            continue;
+            run[side] = one;
+        } else {
+            for (std::size_t t = from; t < to; ++t) {
+                const std::uint32_t a = idx[3 * t], b = idx[3 * t + 1], c = idx[3 * t + 2];
+                const std::uint32_t la = local[a], lb = local[b], lc = local[c];
+                if (((la ^ lb) | (la ^ lc)) >> 31 != 0) {
+                    seen |= 4;
+                    continue;
+                }
+                const std::uint32_t s = la >> 31;
+                seen |= 1u << s;
+                std::uint32_t* o = s != 0 ? outAbove : outBelow;
+                put(o, la & kLocalMask);
+                put(o + 1, lb & kLocalMask);
+                put(o + 2, lc & kLocalMask);
+                outAbove += 3 * s;
+                outBelow += 3 * (1 - s);
+                run[s] += term(a, b, c);
+            }
         }
-        glm::vec4 run[2] = {glm::vec4{0.0f}, glm::vec4{0.0f}};
-        for (std::size_t t = from; t < to; ++t) {
-            const std::uint32_t a = idx[3 * t], b = idx[3 * t + 1], c = idx[3 * t + 2];
-            const std::uint32_t la = local[a];
-            if (((la ^ local[b]) | (la ^ local[c])) >> 31 != 0) continue;
-            run[la >> 31] += term(a, b, c);
+        if (blockSums != nullptr && (seen == 1 || seen == 2)) {
+            if ((integrate & seen) != 0) sums.whole[seen - 1] += blockSums[from / kSumBlock];
+            continue;
         }
         sums.corners[0] += glm::dvec4{run[0]};
         sums.corners[1] += glm::dvec4{run[1]};

@@ -60,7 +60,7 @@ class SliceTarget {
     std::span<const TriangleSums> blockSums() const { return blockSums_; }
     // Balls (centre, radius) around each run of kBoundBlock vertices and of kSumBlock triangles: a cut
     // settles a run that lies clear of its plane at once. Empty for a one-cut target.
-    static constexpr std::size_t kBoundBlock = 64;
+    static constexpr std::size_t kBoundBlock = 16;
     std::span<const glm::vec4> vertexBounds() const { return vertexBounds_; }
     std::span<const glm::vec4> triangleBounds() const { return triangleBounds_; }
 
