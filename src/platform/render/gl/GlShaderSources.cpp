@@ -77,12 +77,6 @@ void main() {
 #else
     int at = int(aSlot) * 4;
     vec4 slotTint = uSlots[at + 3];
-    if (slotTint.w != uPass) {
-        vWorld = vec3(0.0);
-        vColor = vec4(0.0);
-        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
-        return;
-    }
     vec3 tint = slotTint.rgb;
     // The same product as a model's matrix makes, so that a piece lands on the same pixels either way.
     mat4 model = transpose(mat4(uSlots[at], uSlots[at + 1], uSlots[at + 2], vec4(0.0, 0.0, 0.0, 1.0)));
@@ -91,6 +85,11 @@ void main() {
     vWorld = world;
     vColor = vec4(aColor.rgb * tint, 1.0);
     gl_Position = uViewProjection * vec4(world, 1.0);
+#ifndef OWN_MATRIX
+    // Chosen after the fact rather than branched on: a software rasteriser runs the vertices of a
+    // batch side by side, and pays for a branch more than for the few operations it would skip.
+    if (slotTint.w != uPass) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+#endif
 }
 )";
 }
