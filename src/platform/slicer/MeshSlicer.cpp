@@ -121,15 +121,21 @@ void MeshSlicer::classify(const SlicePlane& plane, float eps, SliceResult& resul
                           }
                       }
                       // Integer "any vertex near" flags keep this loop vectorisable (a float minimum would
-                      // not be).
-                      int runWithin = 0;
+                      // not be). Everything it reads is a local: the stores to the distances could
+                      // otherwise alias the lambda's copies and have them read again per vertex.
+                      const float nx = n.x, ny = n.y, nz = n.z, off = offset, onNear = near, nearEps = eps;
+                      float* const dOut = d;
+                      std::uint8_t* const sideOut = above;
+                      const glm::vec3* const at = p;
+                      int runWithin = 0, runOn = 0;
                       for (std::size_t i = from; i < to; ++i) {
-                          const float di = n.x * p[i].x + n.y * p[i].y + n.z * p[i].z - offset;
-                          d[i] = di;
-                          above[i] = di > 0.0f ? 1 : 0;
-                          onPlane |= std::abs(di) < near ? 1 : 0;
-                          runWithin |= std::abs(di) < eps ? 1 : 0;
+                          const float di = nx * at[i].x + ny * at[i].y + nz * at[i].z - off;
+                          dOut[i] = di;
+                          sideOut[i] = di > 0.0f ? 1 : 0;
+                          runOn |= std::abs(di) < onNear ? 1 : 0;
+                          runWithin |= std::abs(di) < nearEps ? 1 : 0;
                       }
+                      onPlane |= runOn;
                       if (runWithin != 0) {
                           for (std::size_t i = from; i < to; ++i) {
                               if (std::abs(d[i]) < reach) close.push_back(static_cast<std::uint32_t>(i));

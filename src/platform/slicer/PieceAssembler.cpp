@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 #include "platform/slicer/SliceTarget.h"
@@ -162,12 +163,15 @@ struct VertexStreams {
     glm::vec2* uvsOut[2];
 };
 
-// Copies one vertex attribute (plain, or past the caches).
+// Copies one vertex attribute (plain, or past the caches); a full run of the target's as a fixed-size
+// copy.
 template <bool kStream, typename T>
 inline void put(T* to, const T* from, std::size_t count) {
     if constexpr (kStream) {
         static_assert(sizeof(T) % sizeof(std::uint32_t) == 0);
         stream::copy(to, from, count * (sizeof(T) / sizeof(std::uint32_t)));
+    } else if (count == SliceTarget::kBoundBlock) {
+        std::memcpy(to, from, SliceTarget::kBoundBlock * sizeof(T));
     } else {
         std::copy(from, from + count, to);
     }
@@ -333,7 +337,12 @@ void PieceAssembler::wholeTriangles(const CutState& state, const SideOut (&out)[
             std::uint32_t* const o = s != 0 ? outAbove : outBelow;
             const std::uint32_t* const corners = idx + 3 * from;
             const std::size_t n = 3 * (to - from);
-            for (std::size_t k = 0; k < n; ++k) put(o + k, local[corners[k]] & kLocalMask);
+            if (n == 3 * kSumBlock) {
+                // A full run: a fixed count the compiler unrolls.
+                for (std::size_t k = 0; k < 3 * kSumBlock; ++k) put(o + k, local[corners[k]] & kLocalMask);
+            } else {
+                for (std::size_t k = 0; k < n; ++k) put(o + k, local[corners[k]] & kLocalMask);
+            }
             (s != 0 ? outAbove : outBelow) = o + n;
             if ((integrate >> s & 1u) != 0) sums.whole[s] += blockSums[from / kSumBlock];
             continue;
