@@ -65,6 +65,14 @@ void DelaunayFlips::run(std::span<const glm::dvec2> points, std::span<std::uint3
         // two it replaces: a margin that stops four points on one circle (a grid) from flipping back and
         // forth, and a round cap's nearly cocircular outline from flipping for nothing. The second is not
         // looked at when the first fails.
+        {
+            // A diagonal that is already the Delaunay one (angles at c and d together at most half a
+            // turn) has the larger smallest angle of the two: the other cannot clear the bar.
+            const glm::dvec2 ca = pa - pc, cb = pb - pc, da = pa - pd, db = pb - pd;
+            const double sinC = ca.x * cb.y - ca.y * cb.x, cosC = glm::dot(ca, cb);
+            const double sinD = db.x * da.y - db.y * da.x, cosD = glm::dot(da, db);
+            if (!(sinC * cosD + cosC * sinD < 0.0)) continue;
+        }
         const double bar = std::min(quality_[t1 / 3], quality_[t2 / 3]) * 1.1 + 1e-300;
         const Sine2 q1 = smallestSine2(pa, pd, pc);
         if (!(q1.num > 0.0) || !q1.above(bar)) continue;
