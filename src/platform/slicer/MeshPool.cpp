@@ -23,12 +23,24 @@ void MeshPool::Spares::give(MeshData&& mesh) {
     meshes.push_back(std::move(mesh));
 }
 
+namespace {
+
+// A shared mesh and the spares it goes back to: one allocation holds both and the count. It keeps the
+// spares alive, since a piece may outlive the pool that made it.
+struct Returning {
+    Returning(MeshData&& m, std::shared_ptr<MeshPool::Spares> s) : mesh(std::move(m)), spares(std::move(s)) {}
+    Returning(const Returning&) = delete;
+    Returning& operator=(const Returning&) = delete;
+    ~Returning() { spares->give(std::move(mesh)); }
+    MeshData mesh;
+    std::shared_ptr<MeshPool::Spares> spares;
+};
+
+}  // namespace
+
 std::shared_ptr<const MeshData> MeshPool::share(MeshData&& mesh) {
-    // The deleter keeps the spares alive: a piece may outlive the pool that made it.
-    return std::shared_ptr<MeshData>(new MeshData(std::move(mesh)), [spares = spares_](MeshData* released) {
-        spares->give(std::move(*released));
-        delete released;
-    });
+    auto holder = std::make_shared<Returning>(std::move(mesh), spares_);
+    return std::shared_ptr<const MeshData>(holder, &holder->mesh);
 }
 
 bool MeshPool::take(MeshData& into) {

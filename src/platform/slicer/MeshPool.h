@@ -28,9 +28,7 @@ class MeshPool {
 
     static std::size_t bytesOf(const MeshData& mesh);
 
-  private:
-    static constexpr std::size_t kDefaultBytes = std::size_t{64} << 20;
-
+    // The spares' shared state (what a shared mesh goes back to).
     struct Spares {
         mutable std::mutex mutex;
         std::vector<MeshData> meshes;
@@ -38,6 +36,9 @@ class MeshPool {
         std::size_t maxBytes = 0;
         void give(MeshData&& mesh);
     };
+
+  private:
+    static constexpr std::size_t kDefaultBytes = std::size_t{64} << 20;
     std::shared_ptr<Spares> spares_;
 };
 
