@@ -13,17 +13,20 @@ namespace {
 constexpr int kWidth = 270;
 constexpr int kHeight = 480;
 
-// Ground, sky and fog behind a crowd of spheres: models of two meshes and pieces enough for several
-// chunks (over 20,000 triangles in the pool, so that its one run is split), some of them hiding others
-// and the ground.
+// Ground, sky and fog behind a crowd of spheres: two models and pieces enough for two chunks and some
+// (so that the pool's one run is split into three calls), some of them hiding others and the ground.
 struct Crowd {
+    static constexpr std::size_t kSphereTriangles = 1280;
+    static constexpr std::size_t kModels = 2;
+    static constexpr std::size_t kPieces = 2 * GlFramePacing::kChunkTriangles / kSphereTriangles + 2;
+
     std::vector<std::shared_ptr<const MeshData>> meshes;
 
     Crowd() {
-        for (int i = 0; i < 18; ++i) {
+        for (std::size_t i = 0; i < kModels + kPieces; ++i) {
             MeshBuilder b;
             b.icosphere(glm::mat4(1.0f), 0.3f, 3,
-                        glm::vec4(0.4f + 0.03f * static_cast<float>(i), 0.5f, 0.8f, 1));
+                        glm::vec4(0.4f + 0.02f * static_cast<float>(i % 20), 0.5f, 0.8f, 1));
             meshes.push_back(b.build());
         }
     }
@@ -38,10 +41,11 @@ struct Crowd {
         f.env.groundHeight = -0.6f;
         for (std::size_t i = 0; i < meshes.size(); ++i) {
             const float x = static_cast<float>(i % 6) * 0.4f - 1.0f;
-            const float z = 4.0f + static_cast<float>(i / 6) * 0.8f;
+            const float z = 4.0f + static_cast<float>(i / 6) * 0.6f;
             const glm::mat4 at =
                 glm::translate(glm::mat4(1.0f), {x, -0.3f + 0.2f * static_cast<float>(i % 3), z});
-            f.meshes.push_back({meshes[i], at, glm::vec4(1.0f), i < 2 ? MeshRole::Model : MeshRole::Piece});
+            f.meshes.push_back(
+                {meshes[i], at, glm::vec4(1.0f), i < kModels ? MeshRole::Model : MeshRole::Piece});
         }
         return f;
     }
@@ -93,10 +97,10 @@ TEST_P(FramePacingTest, PipelinedFrameShowsWhatANearFirstFrameShows) {
     EXPECT_LE(differing, kWidth * kHeight / 5000) << "pixels that differ";
 
     EXPECT_EQ(near.stats.handOvers, 0);
-    // The backdrop, at least two chunks of pieces, and the rest of the meshes.
-    EXPECT_GE(piped.stats.handOvers, 4);
+    // The backdrop, two chunks of pieces, and the rest of the meshes.
+    EXPECT_EQ(piped.stats.handOvers, 4);
     EXPECT_EQ(piped.stats.triangles, near.stats.triangles);
-    EXPECT_GE(piped.stats.drawCalls, near.stats.drawCalls + 2) << "the pool's run is split";
+    EXPECT_EQ(piped.stats.drawCalls, near.stats.drawCalls + 2) << "the pool's run is split in three";
 }
 
 // Mesa's llvmpipe (what this machine renders with) gets pipelined frames unless asked otherwise.

@@ -30,7 +30,7 @@ bool softwareRasteriser(std::string_view glDescription);
 // flush follows once a chunk's worth has been sent since the last one.
 class GlFramePacing {
   public:
-    static constexpr std::size_t kChunkTriangles = 8192;
+    static constexpr std::size_t kChunkTriangles = 16384;
 
     void beginFrame(bool pipelined) {
         pipelined_ = pipelined;
