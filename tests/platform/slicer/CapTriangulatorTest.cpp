@@ -71,6 +71,12 @@ std::vector<Face> faces() {
     all.push_back({"holes in a row",
                    {rect({0, 0}, {12, 4}, false), rect({1, 1}, {3, 3}, true), rect({5, 1.5}, {7, 2.5}, true),
                     rect({9, 0.5}, {11, 3.5}, true)}});
+    // A strip with points along its long sides and a small hole in the middle: the bridge from the hole
+    // runs far along the strip, a diagonal the flips must replace.
+    std::vector<glm::dvec2> strip;
+    for (int i = 0; i <= 12; ++i) strip.push_back({i, 0.0});
+    for (int i = 12; i >= 0; --i) strip.push_back({i, 2.0});
+    all.push_back({"strip with a hole", {strip, rect({5.5, 0.8}, {6.5, 1.2}, true)}});
     // A U-shaped outline with a hole in each arm.
     all.push_back({"U with holes",
                    {{{0, 0}, {6, 0}, {6, 6}, {4, 6}, {4, 2}, {2, 2}, {2, 6}, {0, 6}},
@@ -184,6 +190,43 @@ TEST(CapTriangulator, SmallestAngleIsWhatTheOutlineAllows) {
         for (std::size_t t = 0; t < tris.size(); t += 3)
             worst = std::min(worst, smallestAngle(points[tris[t]], points[tris[t + 1]], points[tris[t + 2]]));
         EXPECT_GE(worst, c.minDegrees);
+    }
+}
+
+double smallestSine2(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c) {
+    const double twice = cross(a, b, c);
+    if (!(twice > 0.0)) return twice < 0.0 ? -1.0 : 0.0;
+    const double l0 = glm::dot(b - a, b - a), l1 = glm::dot(c - b, c - b), l2 = glm::dot(a - c, a - c);
+    return twice * twice * std::min({l0, l1, l2}) / (l0 * l1 * l2);
+}
+
+// No inner edge is left whose other diagonal would give both of its triangles a clearly larger smallest
+// angle, bridges between holes and the outline included: every inner edge took part in the flips.
+TEST(CapTriangulator, NoInnerEdgeIsWorthFlipping) {
+    CapTriangulator triangulator;
+    for (const Face& face : faces()) {
+        SCOPED_TRACE(face.name);
+        std::vector<glm::dvec2> points;
+        std::vector<std::uint32_t> ids, starts, tris;
+        double area = 0.0;
+        flatten(face, points, ids, starts, area);
+        ASSERT_EQ(triangulator.triangulate(points, ids, starts, tris), CapTriangulator::Outcome::Exact);
+        // Directed edge -> the corner opposite it.
+        std::map<std::pair<std::uint32_t, std::uint32_t>, std::pair<std::uint32_t, std::size_t>> opposite;
+        for (std::size_t t = 0; t < tris.size(); t += 3) {
+            for (std::size_t k = 0; k < 3; ++k)
+                opposite[{tris[t + k], tris[t + (k + 1) % 3]}] = {tris[t + (k + 2) % 3], t};
+        }
+        for (const auto& [edge, across] : opposite) {
+            const auto other = opposite.find({edge.second, edge.first});
+            if (other == opposite.end() || edge.first > edge.second) continue;
+            const glm::dvec2 a = points[edge.first], b = points[edge.second];
+            const glm::dvec2 c = points[across.first], d = points[other->second.first];
+            const double worse = std::min(smallestSine2(a, b, c), smallestSine2(b, a, d));
+            const double q1 = smallestSine2(a, d, c), q2 = smallestSine2(d, b, c);
+            EXPECT_FALSE(q1 > 1.1 * worse + 1e-300 && q2 > 1.1 * worse + 1e-300)
+                << "edge " << edge.first << "-" << edge.second << " would flip";
+        }
     }
 }
 
