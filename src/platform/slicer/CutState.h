@@ -76,7 +76,9 @@ struct CutState {
     std::vector<std::size_t> chunkAbove;
     PassPool* pool = nullptr;
     std::vector<std::uint32_t> crossing;  // triangles that cross the plane
-    // Per run of kSumBlock triangles, as runSide (empty when the target has no balls for them).
+    // Per run of kSumBlock triangles: 0 or 1 when all of them lie wholly below or above (the run lies clear
+    // of the plane, or its triangles were looked at), kMixedRun when some cross or the sides differ (empty
+    // when the target has no balls for the runs).
     std::vector<std::uint8_t> triangleRunSide;
 
     std::vector<glm::vec3> cutPoints;           // per geometric cut point

@@ -337,13 +337,19 @@ void MeshSlicer::sortTriangles() {
                     continue;
                 }
             }
+            const std::size_t crossed = crossing.size();
+            std::size_t runAbove = 0;
             for (std::size_t t = from; t < to; ++t) {
                 const unsigned code = unsigned{above[idx[3 * t]]} + unsigned{above[idx[3 * t + 1]]} +
                                       unsigned{above[idx[3 * t + 2]]};
-                fullAbove += code == 3 ? 1 : 0;
+                runAbove += code == 3 ? 1 : 0;
                 // Few triangles cross: the branch is well predicted.
                 if (code == 1 || code == 2) crossing.push_back(static_cast<std::uint32_t>(t));
             }
+            fullAbove += runAbove;
+            // A run near the plane whose triangles all lie wholly on one side is written as one.
+            if (bounds != nullptr && crossing.size() == crossed && (runAbove == 0 || runAbove == to - from))
+                triangleRunSide[from / kSumBlock] = runAbove == 0 ? 0 : 1;
         }
         state_.chunkAbove[c] = fullAbove;
         state_.chunkBelow[c] = end - begin - fullAbove - crossing.size();

@@ -203,7 +203,20 @@ void writeVertices(const VertexStreams& in, const std::uint8_t* above, const std
     constexpr std::size_t kRun = SliceTarget::kBoundBlock;
     for (std::size_t from = begin; from < end; from += kRun) {
         const std::size_t to = std::min(end, from + kRun);
-        const std::uint8_t side = runSide == nullptr || unused != nullptr ? kMixedRun : runSide[from / kRun];
+        std::uint8_t side = runSide == nullptr || unused != nullptr ? kMixedRun : runSide[from / kRun];
+        if (side == kMixedRun && unused == nullptr && to - from == kRun) {
+            // A full run near the plane whose vertices all ended up on one side goes as a block too.
+            static_assert(kRun % 8 == 0);
+            std::uint64_t first = 0;
+            std::memcpy(&first, above + from, 8);
+            bool same = first == 0 || first == 0x0101010101010101ull;
+            for (std::size_t k = 8; same && k < kRun; k += 8) {
+                std::uint64_t next = 0;
+                std::memcpy(&next, above + from + k, 8);
+                same = next == first;
+            }
+            if (same) side = above[from];
+        }
         if (side != kMixedRun) {
             const std::uint32_t s = side;
             const std::uint32_t n = s != 0 ? na : nb;
