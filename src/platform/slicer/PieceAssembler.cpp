@@ -42,8 +42,9 @@ void PieceAssembler::countUniform(const CutState& state, const PartResolver& par
         up += state.chunkUp[c];
         used += state.chunkUsed[c];
     }
-    std::size_t split[2] = {0, 0};
-    for (const SplitTriangle& t : state.splitTriangles) ++split[static_cast<int>(t.side)];
+    std::size_t splitAbove = 0;
+    for (const SplitTriangle& t : state.splitTriangles) splitAbove += static_cast<std::size_t>(t.side);
+    const std::size_t split[2] = {state.splitTriangles.size() - splitAbove, splitAbove};
     const std::size_t caps = state.capTriangles.size() / 3;
     for (const std::uint8_t s : {std::uint8_t{0}, std::uint8_t{1}}) {
         const std::uint32_t p = parts.sidePart(s);
@@ -673,20 +674,18 @@ void PieceAssembler::uniformCut(const CutState& state, const PartResolver& parts
     glm::vec4 one{0.0f};
     for (const SplitTriangle& t : state.splitTriangles) {
         const auto s = static_cast<std::uint32_t>(t.side);
-        glm::vec3 at[3];
         std::uint32_t* o = out[s];
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t v = t.v[k];
-            if (v < base) {
-                o[k] = local[v] & kLocalMask;
-                at[k] = positions[v] - origin;
-            } else {
-                o[k] = cutBase[s] + (v - base);
-                at[k] = state.cutPoints[state.edgeCuts[v - base].geometric] - origin;
-            }
+            o[k] = v < base ? local[v] & kLocalMask : cutBase[s] + (v - base);
         }
         out[s] = o + 3;
         if ((integrate_ >> s & 1u) == 0) continue;
+        glm::vec3 at[3];
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t v = t.v[k];
+            at[k] = (v < base ? positions[v] : state.cutPoints[state.edgeCuts[v - base].geometric]) - origin;
+        }
         const float v = tetraVolume(at[0], at[1], at[2]);
         const glm::vec4 term{v, v * (at[0] + at[1] + at[2])};
         if (integrate_ != 3) {
