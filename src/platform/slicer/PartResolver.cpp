@@ -179,10 +179,8 @@ void PartResolver::resolve(const CutState& state) {
     wholePart_.assign(componentCount, kNoId);
     sideParts_.assign(componentCount * 2, kNoId);
     for (std::size_t c = 0; c < componentCount; ++c) {
-        const std::uint32_t first = comps.firstVertex[c];
         if (!crossed_[c]) {
-            if (first != kNoId && !heldCavity(state, static_cast<std::uint32_t>(c)))
-                wholePart_[c] = newPart(static_cast<SliceSide>(state.above[first]));
+            addWholePart(state, c);
         } else if (!complex_[c]) {
             for (const SliceSide side : {SliceSide::Below, SliceSide::Above}) {
                 const auto s = static_cast<std::uint32_t>(side);
@@ -198,6 +196,13 @@ void PartResolver::resolve(const CutState& state) {
     }
     placeCavities(state);
     finish(state);
+}
+
+void PartResolver::addWholePart(const CutState& state, std::size_t component) {
+    // A component the plane misses is one part (a cavity, if it is one, joins its shell's later).
+    const std::uint32_t first = state.components->firstVertex[component];
+    if (first != kNoId && !heldCavity(state, static_cast<std::uint32_t>(component)))
+        wholePart_[component] = newPart(static_cast<SliceSide>(state.above[first]));
 }
 
 bool PartResolver::withinComponents(const CutState& state) const {
@@ -222,10 +227,8 @@ void PartResolver::resolveSimple(const CutState& state) {
     wholePart_.assign(componentCount, kNoId);
     sideParts_.assign(componentCount * 2, kNoId);
     for (std::size_t c = 0; c < componentCount; ++c) {
-        const std::uint32_t first = comps.firstVertex[c];
         if (!crossed_[c]) {
-            if (first != kNoId && !heldCavity(state, static_cast<std::uint32_t>(c)))
-                wholePart_[c] = newPart(static_cast<SliceSide>(state.above[first]));
+            addWholePart(state, c);
         } else {
             sideParts_[2 * c] = newPart(SliceSide::Below);
             sideParts_[2 * c + 1] = newPart(SliceSide::Above);

@@ -41,6 +41,7 @@ class PartResolver {
     void labelVertices(const CutState& state);
     bool heldCavity(const CutState& state, std::uint32_t component) const;
     void placeCavities(const CutState& state);
+    void addWholePart(const CutState& state, std::size_t component);
     bool withinComponents(const CutState& state) const;
     void resolveSimple(const CutState& state);
     void finish(const CutState& state);

@@ -28,6 +28,30 @@ inline float tetraVolume(glm::vec3 a, glm::vec3 b, glm::vec3 c) {
     return glm::dot(a, glm::cross(b - a, c - a));
 }
 
+// Sizes array `array` (positions, normals, colours, UVs, indices) of a piece of `mesh` (which has no
+// colours or UVs where the mesh has none): a job of its own, so that the arrays of the pieces can grow
+// side by side.
+void sizeArray(MeshData& m, const MeshData& mesh, std::size_t array, std::size_t vertices, std::size_t colors,
+               std::size_t indices) {
+    switch (array) {
+        case 0:
+            m.positions.resize(vertices);
+            break;
+        case 1:
+            m.normals.resize(mesh.normals.empty() ? 0 : vertices);
+            break;
+        case 2:
+            m.colors.resize(mesh.colors.empty() ? 0 : colors);
+            break;
+        case 3:
+            m.uvs.resize(mesh.uvs.empty() ? 0 : vertices);
+            break;
+        default:
+            m.indices.resize(indices);
+            break;
+    }
+}
+
 // Bytes of one vertex of a piece of this mesh.
 std::size_t vertexBytes(const MeshData& mesh) {
     return sizeof(glm::vec3) * (mesh.normals.empty() ? 1 : 2) +
@@ -110,43 +134,26 @@ void PieceAssembler::prepare(const CutState& state, const SliceOptions& options,
     // Arrays that must grow are filled (and, in fresh memory, faulted in) by the allocator: with helper
     // threads, the pieces' arrays grow side by side, one array per chunk.
     auto grow = [&](std::size_t job) {
-        MeshData& m = result.pieces[job / 5].mesh;
         const Fill& f = fills_[job / 5];
-        const std::size_t n = f.vertexCount;
-        switch (job % 5) {
-            case 0:
-                m.positions.resize(n);
-                break;
-            case 1:
-                m.normals.resize(mesh.normals.empty() ? 0 : n);
-                break;
-            case 2:
-                m.colors.resize(mesh.colors.empty() ? 0 : n - f.capVertices);
-                break;
-            case 3:
-                m.uvs.resize(mesh.uvs.empty() ? 0 : n);
-                break;
-            default:
-                m.indices.resize(std::size_t{f.triangleCount} * 3);
-                break;
-        }
+        sizeArray(result.pieces[job / 5].mesh, mesh, job % 5, f.vertexCount, f.vertexCount - f.capVertices,
+                  std::size_t{f.triangleCount} * 3);
     };
     state.pool->run(state.chunkBelow.size() > 1 ? 5 * fills_.size() : 0, grow);
     if (state.chunkBelow.size() <= 1) {
         for (std::size_t job = 0; job < 5 * fills_.size(); ++job) grow(job);
     }
-    for (std::size_t p = 0; p < fills_.size(); ++p) {
-        Fill& f = fills_[p];
-        MeshData& m = result.pieces[p].mesh;
-        m.materialColor = mesh.materialColor;
-        m.capVertices = f.capVertices;
-        m.capColor = options.capColor;
-        f.positions = m.positions.data();
-        f.normals = m.normals.data();
-        f.colors = m.colors.data();
-        f.uvs = m.uvs.data();
-        f.index = m.indices.data();
-    }
+    for (std::size_t p = 0; p < fills_.size(); ++p) attach(fills_[p], result.pieces[p].mesh, mesh, options);
+}
+
+void PieceAssembler::attach(Fill& f, MeshData& m, const MeshData& mesh, const SliceOptions& options) {
+    m.materialColor = mesh.materialColor;
+    m.capVertices = f.capVertices;
+    m.capColor = options.capColor;
+    f.positions = m.positions.data();
+    f.normals = m.normals.data();
+    f.colors = m.colors.data();
+    f.uvs = m.uvs.data();
+    f.index = m.indices.data();
 }
 
 namespace {
@@ -372,9 +379,10 @@ void PieceAssembler::wholeTriangles(const CutState& state, const SideOut (&out)[
         };
         unsigned seen = 0;  // 1: a whole triangle below, 2: one above, 4: one crossing
         glm::vec4 run[2] = {glm::vec4{0.0f}, glm::vec4{0.0f}};
-        if (integrate != 3) {
-            // One side summed: its sum stays in a register.
-            const std::uint32_t side = integrate == 1 ? 0u : 1u;
+        // kOne: one side summed, its sum kept in a register.
+        auto mixed = [&](auto oneSide) {
+            constexpr bool kOne = decltype(oneSide)::value;
+            const std::uint32_t side = integrate == 2 ? 1u : 0u;
             glm::vec4 one{0.0f};
             for (std::size_t t = from; t < to; ++t) {
                 const std::uint32_t a = idx[3 * t], b = idx[3 * t + 1], c = idx[3 * t + 2];
@@ -391,27 +399,18 @@ void PieceAssembler::wholeTriangles(const CutState& state, const SideOut (&out)[
                 put(o + 2, lc & kLocalMask);
                 outAbove += 3 * s;
                 outBelow += 3 * (1 - s);
-                if (s == side) one += term(a, b, c);
-            }
-            run[side] = one;
-        } else {
-            for (std::size_t t = from; t < to; ++t) {
-                const std::uint32_t a = idx[3 * t], b = idx[3 * t + 1], c = idx[3 * t + 2];
-                const std::uint32_t la = local[a], lb = local[b], lc = local[c];
-                if (((la ^ lb) | (la ^ lc)) >> 31 != 0) {
-                    seen |= 4;
-                    continue;
+                if constexpr (kOne) {
+                    if (s == side) one += term(a, b, c);
+                } else {
+                    run[s] += term(a, b, c);
                 }
-                const std::uint32_t s = la >> 31;
-                seen |= 1u << s;
-                std::uint32_t* o = s != 0 ? outAbove : outBelow;
-                put(o, la & kLocalMask);
-                put(o + 1, lb & kLocalMask);
-                put(o + 2, lc & kLocalMask);
-                outAbove += 3 * s;
-                outBelow += 3 * (1 - s);
-                run[s] += term(a, b, c);
             }
+            if constexpr (kOne) run[side] = one;
+        };
+        if (integrate != 3) {
+            mixed(std::true_type{});
+        } else {
+            mixed(std::false_type{});
         }
         if (blockSums != nullptr && (seen == 1 || seen == 2)) {
             if ((integrate & seen) != 0) sums.whole[seen - 1] += blockSums[from / kSumBlock];
@@ -758,25 +757,8 @@ void PieceAssembler::startWhole(const CutState& state, SliceResult& result) {
     sideSlot_[larger] = roomy_[0];
     sideSlot_[1 - larger] = roomy_[1];
     state.pool->run(10, [&](std::size_t job) {
-        MeshData& m = sideMesh_[job / 5];
-        const std::size_t n = vertexRoom[job / 5];
-        switch (job % 5) {
-            case 0:
-                m.positions.resize(n);
-                break;
-            case 1:
-                m.normals.resize(mesh.normals.empty() ? 0 : n);
-                break;
-            case 2:
-                m.colors.resize(mesh.colors.empty() ? 0 : n);
-                break;
-            case 3:
-                m.uvs.resize(mesh.uvs.empty() ? 0 : n);
-                break;
-            default:
-                m.indices.resize(3 * triangleRoom[job / 5]);
-                break;
-        }
+        const std::size_t side = job / 5;
+        sizeArray(sideMesh_[side], mesh, job % 5, vertexRoom[side], vertexRoom[side], 3 * triangleRoom[side]);
     });
     std::size_t bytes = 0;
     for (std::size_t side = 0; side < 2; ++side) {
@@ -827,20 +809,10 @@ bool PieceAssembler::finishWhole(const CutState& state, const PartResolver& part
         MeshData& m = result.pieces[part[side]].mesh;
         std::swap(m, sideMesh_[side]);
         Fill& f = fills_[part[side]];
-        const std::size_t n = f.vertexCount;
-        m.positions.resize(n);
-        m.normals.resize(mesh.normals.empty() ? 0 : n);
-        m.colors.resize(mesh.colors.empty() ? 0 : n - f.capVertices);
-        m.uvs.resize(mesh.uvs.empty() ? 0 : n);
-        m.indices.resize(std::size_t{f.triangleCount} * 3);
-        m.materialColor = mesh.materialColor;
-        m.capVertices = f.capVertices;
-        m.capColor = options.capColor;
-        f.positions = m.positions.data();
-        f.normals = m.normals.data();
-        f.colors = m.colors.data();
-        f.uvs = m.uvs.data();
-        f.index = m.indices.data();
+        for (std::size_t array = 0; array < 5; ++array)
+            sizeArray(m, mesh, array, f.vertexCount, f.vertexCount - f.capVertices,
+                      std::size_t{f.triangleCount} * 3);
+        attach(f, m, mesh, options);
     }
     std::uint32_t up = 0, used = 0;
     for (std::size_t c = 0; c < state.chunkUp.size(); ++c) {

@@ -71,6 +71,8 @@ class PieceAssembler {
     void countLabelled(const CutState& state, const PartResolver& parts);
     void matchStorage(SliceResult& result);
     void prepare(const CutState& state, const SliceOptions& options, SliceResult& result);
+    // Points the fill at the piece's arrays (sized already) and gives the piece its colours.
+    static void attach(Fill& f, MeshData& m, const MeshData& mesh, const SliceOptions& options);
     void uniformVertices(const CutState& state, const PartResolver& parts);
     void uniformTriangles(const CutState& state, const PartResolver& parts);
     void labelledVertices(const CutState& state, const PartResolver& parts);
