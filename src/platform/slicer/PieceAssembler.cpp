@@ -358,9 +358,20 @@ void PieceAssembler::wholeTriangles(const CutState& state, const SideOut (&out)[
             std::uint32_t* const o = s != 0 ? outAbove : outBelow;
             const std::uint32_t* const corners = idx + 3 * from;
             const std::size_t n = 3 * (to - from);
-            if (n == 3 * kSumBlock) {
-                // A full run: a fixed count the compiler unrolls.
-                for (std::size_t k = 0; k < 3 * kSumBlock; ++k) put(o + k, local[corners[k]] & kLocalMask);
+            if (!kStream && n == 3 * kSumBlock) {
+                // A full run: corners read and ids written two at a time (fewer loads and stores than
+                // the gathers need one by one).
+                static_assert(kSumBlock % 2 == 0);
+                constexpr std::uint64_t kPairMask = (std::uint64_t{kLocalMask} << 32) | kLocalMask;
+                for (std::size_t k = 0; k < 3 * kSumBlock; k += 2) {
+                    std::uint64_t pair = 0;
+                    std::memcpy(&pair, corners + k, sizeof pair);
+                    const std::uint64_t ids =
+                        (std::uint64_t{local[static_cast<std::uint32_t>(pair)]} |
+                         (std::uint64_t{local[static_cast<std::uint32_t>(pair >> 32)]} << 32)) &
+                        kPairMask;
+                    std::memcpy(o + k, &ids, sizeof ids);
+                }
             } else {
                 for (std::size_t k = 0; k < n; ++k) put(o + k, local[corners[k]] & kLocalMask);
             }
