@@ -608,9 +608,12 @@ void PieceAssembler::uniformCut(const CutState& state, const PartResolver& parts
                hasUvs = !mesh.uvs.empty();
     const std::uint32_t cutBase[2] = {below.vertices, above.vertices};
     const std::size_t cuts = state.edgeCuts.size();
+    // Each edge cut's point about the plane's point, for the split triangles' volume terms.
+    cutAt_.resize(cuts);
     for (std::size_t j = 0; j < cuts; ++j) {
         const EdgeCut& e = state.edgeCuts[j];
         const glm::vec3 p = state.cutPoints[e.geometric];
+        cutAt_[j] = p - state.plane.point;
         const std::uint32_t nb = cutBase[0] + static_cast<std::uint32_t>(j);
         const std::uint32_t na = cutBase[1] + static_cast<std::uint32_t>(j);
         below.positions[nb] = p;
@@ -694,7 +697,7 @@ void PieceAssembler::uniformCut(const CutState& state, const PartResolver& parts
         glm::vec3 at[3];
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t v = t.v[k];
-            at[k] = (v < base ? positions[v] : state.cutPoints[state.edgeCuts[v - base].geometric]) - origin;
+            at[k] = v < base ? positions[v] - origin : cutAt_[v - base];
         }
         const float v = tetraVolume(at[0], at[1], at[2]);
         const glm::vec4 term{v, v * (at[0] + at[1] + at[2])};

@@ -97,6 +97,7 @@ class PieceAssembler {
     std::vector<MeshData> spareMeshes_;
     std::vector<std::uint32_t> local_;     // per mesh vertex: its index in its piece
     std::vector<std::uint32_t> cutLocal_;  // per edge cut and side
+    std::vector<glm::vec3> cutAt_;         // per edge cut: its point about the plane's point
     std::vector<std::uint32_t> capLocal_;  // per cut point and side (capped points only); per cut point
                                            // when each side is one part
     // Per chunk and side: the target's sums of the runs wholly on that side, and the volume and moment
