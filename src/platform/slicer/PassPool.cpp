@@ -19,11 +19,7 @@ bool PassPool::takeChunk(std::size_t& chunk) {
     return true;
 }
 
-void PassPool::run(std::size_t chunks, const std::function<void(std::size_t)>& fn) {
-    if (helpers_ == 0 || chunks <= 1) {
-        for (std::size_t c = 0; c < chunks; ++c) fn(c);
-        return;
-    }
+void PassPool::runShared(std::size_t chunks, const std::function<void(std::size_t)>& fn) {
     std::unique_lock lock = begin(chunks, fn);
     join(lock);
 }

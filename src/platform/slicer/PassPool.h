@@ -20,8 +20,16 @@ class PassPool {
     PassPool(const PassPool&) = delete;
     PassPool& operator=(const PassPool&) = delete;
 
-    // Calls fn(0) .. fn(chunks - 1) and waits for all of them.
-    void run(std::size_t chunks, const std::function<void(std::size_t)>& fn);
+    // Calls fn(0) .. fn(chunks - 1) and waits for all of them. A pass of one chunk, or a pool without
+    // helpers, calls it in place (no std::function, whose captures could take an allocation).
+    template <typename Fn>
+    void run(std::size_t chunks, Fn&& fn) {
+        if (helpers_ == 0 || chunks <= 1) {
+            for (std::size_t c = 0; c < chunks; ++c) fn(c);
+            return;
+        }
+        runShared(chunks, std::function<void(std::size_t)>(std::ref(fn)));
+    }
     // The same in two halves: start() hands the chunks to the helpers and returns at once, so that the
     // caller can do other work meanwhile; finish() joins in on the chunks left and waits for all of them.
     // Chunks are handed out in order. Nothing else runs on the pool in between. Without helpers, finish()
@@ -30,6 +38,7 @@ class PassPool {
     void finish();
 
   private:
+    void runShared(std::size_t chunks, const std::function<void(std::size_t)>& fn);
     // Hands out a pass (returns holding the lock); join() takes chunks with the helpers until all are done.
     std::unique_lock<std::mutex> begin(std::size_t chunks, const std::function<void(std::size_t)>& fn);
     void join(std::unique_lock<std::mutex>& lock);
