@@ -13,7 +13,7 @@ namespace rb {
 // Stores that bypass the caches, for output far larger than they are: the lines are not read in before
 // they are written (a plain store reads every line of the output first), and the output does not push the
 // input out. Where the CPU has none, they are plain stores. A thread that wrote with them calls
-// streamFence() before another thread may read what it wrote.
+// stream::fence() before another thread may read what it wrote.
 namespace stream {
 
 inline void store(std::uint32_t* to, std::uint32_t value) {
