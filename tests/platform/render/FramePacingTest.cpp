@@ -111,12 +111,7 @@ TEST_P(FramePacingTest, SoftwareRasteriserPipelinesByDefault) {
     EXPECT_FALSE(softwareRasteriser("OpenGL ES 3.2 V@0615.0 (Adreno (TM) 730, Qualcomm)"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Apis, FramePacingTest,
-                         ::testing::Values(ApiChoice::DesktopThenEs, ApiChoice::EsOnly),
-                         [](const ::testing::TestParamInfo<ApiChoice>& param) {
-                             return param.param == ApiChoice::EsOnly ? std::string("Es30")
-                                                                     : std::string("Desktop");
-                         });
+INSTANTIATE_TEST_SUITE_P(Apis, FramePacingTest, test::kBothApis, test::apiTestName);
 
 }  // namespace
 }  // namespace rb

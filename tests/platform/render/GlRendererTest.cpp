@@ -403,11 +403,7 @@ TEST_P(GlRendererTest, MalformedMeshIsReportedOnceAndSkipped) {
     EXPECT_NE(problems[0].find("out of range"), std::string::npos) << problems[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Apis, GlRendererTest, ::testing::Values(ApiChoice::DesktopThenEs, ApiChoice::EsOnly),
-                         [](const ::testing::TestParamInfo<ApiChoice>& param) {
-                             return param.param == ApiChoice::EsOnly ? std::string("Es30")
-                                                                     : std::string("Desktop");
-                         });
+INSTANTIATE_TEST_SUITE_P(Apis, GlRendererTest, test::kBothApis, test::apiTestName);
 
 }  // namespace
 }  // namespace rb

@@ -183,12 +183,7 @@ TEST_P(PieceRenderTest, PiecesDrawInAFewCallsAndLookAsTheyDoDrawnOneByOne) {
     EXPECT_TRUE(gl_.renderer->takeProblems().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Apis, PieceRenderTest,
-                         ::testing::Values(ApiChoice::DesktopThenEs, ApiChoice::EsOnly),
-                         [](const ::testing::TestParamInfo<ApiChoice>& param) {
-                             return param.param == ApiChoice::EsOnly ? std::string("Es30")
-                                                                     : std::string("Desktop");
-                         });
+INSTANTIATE_TEST_SUITE_P(Apis, PieceRenderTest, test::kBothApis, test::apiTestName);
 
 }  // namespace
 }  // namespace rb

@@ -26,6 +26,10 @@ namespace rb::test {
     return ::testing::AssertionSuccess();
 }
 
+std::string apiTestName(const ::testing::TestParamInfo<ApiChoice>& param) {
+    return param.param == ApiChoice::EsOnly ? "Es30" : "Desktop";
+}
+
 float colorDistance(const glm::vec4& a, const glm::vec3& b) {
     const glm::vec3 d = glm::abs(glm::vec3(a) - b);
     return std::max({d.x, d.y, d.z});

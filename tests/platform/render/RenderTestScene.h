@@ -20,6 +20,11 @@ struct OffscreenRenderer {
     ::testing::AssertionResult open(int width, int height, ApiChoice api, GlRendererSettings settings = {});
 };
 
+// The two GL APIs the render tests run on, and their names in test names ("Desktop", "Es30"):
+// INSTANTIATE_TEST_SUITE_P(Apis, Suite, kBothApis, apiTestName).
+inline const auto kBothApis = ::testing::Values(ApiChoice::DesktopThenEs, ApiChoice::EsOnly);
+std::string apiTestName(const ::testing::TestParamInfo<ApiChoice>& param);
+
 // Colour distance in 0..1 units (largest channel difference), ignoring alpha.
 float colorDistance(const glm::vec4& a, const glm::vec3& b);
 
