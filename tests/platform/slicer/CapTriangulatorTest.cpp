@@ -137,15 +137,27 @@ void flatten(const Face& face, std::vector<glm::dvec2>& points, std::vector<std:
     }
 }
 
+// A face flattened into the triangulator's input, and what it made of it.
+struct Triangulated {
+    std::vector<glm::dvec2> points;
+    std::vector<std::uint32_t> ids, starts, tris;
+    double area = 0.0;
+    CapTriangulator::Outcome outcome{};
+};
+
+Triangulated triangulated(CapTriangulator& triangulator, const Face& face) {
+    Triangulated t;
+    flatten(face, t.points, t.ids, t.starts, t.area);
+    t.outcome = triangulator.triangulate(t.points, t.ids, t.starts, t.tris);
+    return t;
+}
+
 TEST(CapTriangulator, ConcaveFacesAndHolesAreCoveredExactly) {
     CapTriangulator triangulator;
     for (const Face& face : faces()) {
         SCOPED_TRACE(face.name);
-        std::vector<glm::dvec2> points;
-        std::vector<std::uint32_t> ids, starts, tris;
-        double area = 0.0;
-        flatten(face, points, ids, starts, area);
-        EXPECT_EQ(triangulator.triangulate(points, ids, starts, tris), CapTriangulator::Outcome::Exact);
+        const auto [points, ids, starts, tris, area, outcome] = triangulated(triangulator, face);
+        EXPECT_EQ(outcome, CapTriangulator::Outcome::Exact);
         // n + 2h - 2 triangles: every point kept, two extra corners per bridge.
         EXPECT_EQ(tris.size() / 3, ids.size() + 2 * (starts.size() - 2) - 2);
         EXPECT_NEAR(expectClosed(points, ids, starts, tris, true), area, 1e-9 * std::abs(area));
@@ -180,11 +192,8 @@ TEST(CapTriangulator, SmallestAngleIsWhatTheOutlineAllows) {
     CapTriangulator triangulator;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<glm::dvec2> points;
-        std::vector<std::uint32_t> ids, starts, tris;
-        double area = 0.0;
-        flatten({c.name, {c.outline}}, points, ids, starts, area);
-        ASSERT_EQ(triangulator.triangulate(points, ids, starts, tris), CapTriangulator::Outcome::Exact);
+        const auto [points, ids, starts, tris, area, outcome] = triangulated(triangulator, {c.name, {c.outline}});
+        ASSERT_EQ(outcome, CapTriangulator::Outcome::Exact);
         EXPECT_NEAR(expectClosed(points, ids, starts, tris, true), area, 1e-9 * area);
         double worst = 180.0;
         for (std::size_t t = 0; t < tris.size(); t += 3)
@@ -206,11 +215,8 @@ TEST(CapTriangulator, NoInnerEdgeIsWorthFlipping) {
     CapTriangulator triangulator;
     for (const Face& face : faces()) {
         SCOPED_TRACE(face.name);
-        std::vector<glm::dvec2> points;
-        std::vector<std::uint32_t> ids, starts, tris;
-        double area = 0.0;
-        flatten(face, points, ids, starts, area);
-        ASSERT_EQ(triangulator.triangulate(points, ids, starts, tris), CapTriangulator::Outcome::Exact);
+        const auto [points, ids, starts, tris, area, outcome] = triangulated(triangulator, face);
+        ASSERT_EQ(outcome, CapTriangulator::Outcome::Exact);
         // Directed edge -> the corner opposite it.
         std::map<std::pair<std::uint32_t, std::uint32_t>, std::pair<std::uint32_t, std::size_t>> opposite;
         for (std::size_t t = 0; t < tris.size(); t += 3) {
@@ -239,11 +245,8 @@ TEST(CapTriangulator, HopelessFacesFallBackToClosedFans) {
     CapTriangulator triangulator;
     for (const Face& face : bad) {
         SCOPED_TRACE(face.name);
-        std::vector<glm::dvec2> points;
-        std::vector<std::uint32_t> ids, starts, tris;
-        double area = 0.0;
-        flatten(face, points, ids, starts, area);
-        EXPECT_EQ(triangulator.triangulate(points, ids, starts, tris), CapTriangulator::Outcome::Fanned);
+        const auto [points, ids, starts, tris, area, outcome] = triangulated(triangulator, face);
+        EXPECT_EQ(outcome, CapTriangulator::Outcome::Fanned);
         // Still closed against the loops, and the signed area is still the polygon's.
         EXPECT_NEAR(expectClosed(points, ids, starts, tris, false), area, 1e-12);
     }
