@@ -21,9 +21,10 @@ std::string usageText() {
            "  --headless             run frames without a window\n"
            "  --driver               take automation commands as JSON lines on stdin (see docs/driver.md)\n"
            "  --autoplay             let the bot play\n"
-           "  --store FILE           saved value store file (default: " +
+           "  --store FILE           saved value store file (the window's default: " +
            defaultStorePath().string() +
-           ")\n"
+           ";\n"
+           "                         headless runs and replays keep their values in memory without it)\n"
            "  --assets DIR           asset folder (default: the built-in one)\n"
            "  --seed N               random seed (default: from the clock)\n"
            "  --clock \"YYYY-MM-DD HH:MM:SS\"  local time at start; it then advances with real frame time\n"

@@ -22,8 +22,9 @@ Session::Session(const Options& options) : options_(options) {
             eo.clockStart = replayer_->header().clock;
         }
     }
-    if (!options.replay.empty() && options.store.empty()) {
-        // A replay never touches the player's own store: memory, unless a new file is named.
+    if ((options.headless || !options.replay.empty()) && options.store.empty()) {
+        // Only the window plays on the player's own store: a headless run (the bot, the driver) and a
+        // replay keep their values in memory unless --store names a file.
     } else if (options.store.empty()) {
         eo.openStore = [](Log& log) -> std::unique_ptr<ValueStore> {
             return SqliteStore::open(defaultStorePath(), log);

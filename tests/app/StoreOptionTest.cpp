@@ -54,5 +54,21 @@ TEST(StoreOption, PathThatIsNoStoreEndsTheProgramAndIsLeftAlone) {
     EXPECT_TRUE(fs::exists(dir / "new.db"));
 }
 
+// The bot and the driver played without --store leave the player's own save alone: the default store
+// (under XDG_DATA_HOME) is never created, and a save already there keeps its values.
+TEST(StoreOption, HeadlessPlayWithoutAStoreNeverWritesThePlayersSave) {
+    TempDir dir;
+    const fs::path save = dir / "railblade" / "store.db";
+    const std::string env = "XDG_DATA_HOME='" + dir.path().string() + "' ";
+    const std::string bin = std::string(RAILBLADE_BINARY);
+    for (const std::string& args : {std::string(" --headless --autoplay --frames 240"),
+                                    std::string(" --driver --autoplay < /dev/null")}) {
+        const int status = std::system((env + bin + args + " 2>/dev/null >/dev/null").c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << args;
+        EXPECT_FALSE(fs::exists(save)) << args;
+        EXPECT_FALSE(fs::exists(save.parent_path())) << args;
+    }
+}
+
 }  // namespace
 }  // namespace rb::test

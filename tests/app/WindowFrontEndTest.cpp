@@ -105,6 +105,11 @@ TEST(WindowFrontEnd, ReplaysARecordingAsHeadlessDoes) {
     EXPECT_NE(played.find("\"store\""), std::string::npos);
     EXPECT_EQ(readBytes(dir / "headless.trace"), played);
     EXPECT_EQ(readBytes(dir / "window.trace"), played);
+    // The window opens the sound device: on a machine without a sound card alsa-lib's own complaints stay
+    // out of the log, which says in its own line that the game plays silently.
+    const std::string err = readBytes(dir / "err");
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    EXPECT_NE(err.find("audio: "), std::string::npos) << err;
 }
 
 // Mean colours of a picture's 9 x 16 blocks.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/audio/sdl/QuietAlsa.h"
 #include "platform/log/Log.h"
 
 namespace rb {
@@ -58,6 +59,7 @@ SdlAudioSystem::SdlAudioSystem(Log& log, AudioOutput output) : log_(log), output
     [[maybe_unused]] const int before = liveSystems.fetch_add(1);
     assert(before == 0 && "one SdlAudioSystem at a time: the mixer belongs to the process");
     if (output_ == AudioOutput::Speaker) {
+        quietAlsaErrors();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             subsystem_ = true;
             if (openMixer()) return;
