@@ -80,7 +80,8 @@ TEST(Layering, GameCodeIncludesNoBackendOrWrappedLibrary) {
         return false;
     };
     const std::vector<std::string> libraries = {"SDL", "bt",   "Bullet", "LinearMath", "sqlite3",
-                                                "GL/", "GLES", "EGL",    "jni",        "stb_"};
+                                                "GL/", "GLES", "EGL",    "jni",        "stb_",
+                                                "ft2build", "freetype"};
     int checked = 0;
     for (const auto& folder : kGameFolders) {
         if (!fs::exists(fs::path(RAILBLADE_SOURCE_DIR) / "src" / folder)) continue;

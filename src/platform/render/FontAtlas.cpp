@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb_truetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 namespace rb {
 namespace {
@@ -14,12 +17,26 @@ constexpr int kWhiteBlock = 4;
 constexpr int kMaxPixelSize = 512;
 }  // namespace
 
+// The library handle is per face: atlases on different threads share no FreeType state.
 struct FontAtlas::Font {
-    std::vector<unsigned char> data;
-    stbtt_fontinfo info{};
-    int ascent = 0;
-    int descent = 0;
-    int lineGap = 0;
+    std::vector<std::uint8_t> data;  // FreeType reads the face from here for as long as it is open
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    int pixelSize = 0;  // the size the face is set to, 0 before the first
+    ~Font() {
+        if (face != nullptr) FT_Done_Face(face);
+        if (library != nullptr) FT_Done_FreeType(library);
+    }
+    // Pixels per font unit at `pixels` per em (FreeType's own scaling applies the same ratio).
+    float scale(int pixels) const {
+        return static_cast<float>(pixels) / static_cast<float>(face->units_per_EM);
+    }
+    bool setSize(int pixels) {
+        if (pixels == pixelSize) return true;
+        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)) != 0) return false;
+        pixelSize = pixels;
+        return true;
+    }
 };
 
 FontAtlas::FontAtlas() {
@@ -30,37 +47,65 @@ FontAtlas::~FontAtlas() = default;
 bool FontAtlas::open(const FontSettings& settings, std::string& error) {
     font_.reset();
     reset();
-    std::ifstream file(settings.path, std::ios::binary | std::ios::ate);
-    if (!file) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(settings.path, ec);
+    if (ec || !std::filesystem::exists(status)) {
         error = "cannot open the font file " + settings.path +
                 " (the fonts-noto-cjk package provides the default)";
         return false;
     }
-    auto font = std::make_unique<Font>();
-    const std::streamsize size = file.tellg();
-    file.seekg(0);
-    font->data.resize(size > 0 ? static_cast<std::size_t>(size) : 0u);
-    if (size <= 0 || !file.read(reinterpret_cast<char*>(font->data.data()), size)) {
+    if (!std::filesystem::is_regular_file(status)) {
+        error = "the font file " + settings.path + " is not a regular file";
+        return false;
+    }
+    const auto size = std::filesystem::file_size(settings.path, ec);
+    if (ec || size == 0 || size > kMaxFontBytes) {
+        error = "the font file " + settings.path + (ec ? " cannot be read" : size == 0 ? " is empty" : " is too large") +
+                " (" + std::to_string(ec ? 0 : size) + " bytes; at most " + std::to_string(kMaxFontBytes) + ")";
+        return false;
+    }
+    std::ifstream file(settings.path, std::ios::binary);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (!file || !file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
         error = "cannot read the font file " + settings.path;
         return false;
     }
-    const int faces = stbtt_GetNumberOfFonts(font->data.data());
-    if (faces <= 0) {
-        error = "the font file " + settings.path + " is not a TrueType/OpenType font or collection";
+    return load(std::move(bytes), settings.faceIndex, settings.path, error);
+}
+
+bool FontAtlas::load(std::vector<std::uint8_t> bytes, int faceIndex, const std::string& name, std::string& error) {
+    font_.reset();
+    reset();
+    auto font = std::make_unique<Font>();
+    font->data = std::move(bytes);
+    if (FT_Init_FreeType(&font->library) != 0) {
+        error = "the font library could not start (reading " + name + ")";
         return false;
     }
-    if (settings.faceIndex < 0 || settings.faceIndex >= faces) {
-        error = "the font file " + settings.path + " has " + std::to_string(faces) + " faces; face " +
-                std::to_string(settings.faceIndex) + " does not exist";
+    const auto* data = reinterpret_cast<const FT_Byte*>(font->data.data());
+    const auto size = static_cast<FT_Long>(font->data.size());
+    // Face index -1 opens nothing and reports how many faces the file holds.
+    FT_Face probe = nullptr;
+    if (font->data.empty() || FT_New_Memory_Face(font->library, data, size, -1, &probe) != 0) {
+        error = "the font file " + name + " is not a TrueType/OpenType font or collection";
         return false;
     }
-    const int offset = stbtt_GetFontOffsetForIndex(font->data.data(), settings.faceIndex);
-    if (offset < 0 || stbtt_InitFont(&font->info, font->data.data(), offset) == 0) {
-        error = "the font file " + settings.path + " could not be read (face " +
-                std::to_string(settings.faceIndex) + ")";
+    const FT_Long faces = probe->num_faces;
+    FT_Done_Face(probe);
+    if (faceIndex < 0 || faceIndex >= faces) {
+        error = "the font file " + name + " has " + std::to_string(faces) + " faces; face " +
+                std::to_string(faceIndex) + " does not exist";
         return false;
     }
-    stbtt_GetFontVMetrics(&font->info, &font->ascent, &font->descent, &font->lineGap);
+    if (FT_New_Memory_Face(font->library, data, size, faceIndex, &font->face) != 0) {
+        font->face = nullptr;
+        error = "the font file " + name + " could not be read (face " + std::to_string(faceIndex) + ")";
+        return false;
+    }
+    if (!FT_IS_SCALABLE(font->face) || font->face->units_per_EM == 0) {
+        error = "the font file " + name + " has no outlines to scale (face " + std::to_string(faceIndex) + ")";
+        return false;
+    }
     font_ = std::move(font);
     return true;
 }
@@ -71,16 +116,25 @@ bool FontAtlas::isOpen() const {
 
 FontMetrics FontAtlas::metrics(int pixelSize) const {
     assert(font_ && "FontAtlas used before open()");
-    const float scale = stbtt_ScaleForMappingEmToPixels(&font_->info, static_cast<float>(pixelSize));
-    return {static_cast<float>(font_->ascent) * scale, -static_cast<float>(font_->descent) * scale,
-            static_cast<float>(font_->lineGap) * scale};
+    const FT_Face face = font_->face;
+    const float scale = font_->scale(pixelSize);
+    const float ascent = static_cast<float>(face->ascender);
+    const float descent = -static_cast<float>(face->descender);
+    // `height` is the baseline-to-baseline distance: ascent, descent and the gap between lines.
+    const float gap = std::max(0.0f, static_cast<float>(face->height) - ascent - descent);
+    return {ascent * scale, descent * scale, gap * scale};
 }
 
 float FontAtlas::kerning(char32_t left, char32_t right, int pixelSize) const {
     assert(font_ && "FontAtlas used before open()");
-    const float scale = stbtt_ScaleForMappingEmToPixels(&font_->info, static_cast<float>(pixelSize));
-    return scale * static_cast<float>(stbtt_GetCodepointKernAdvance(&font_->info, static_cast<int>(left),
-                                                                    static_cast<int>(right)));
+    const FT_Face face = font_->face;
+    if (!FT_HAS_KERNING(face)) return 0.0f;
+    FT_Vector delta{};
+    if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_UNSCALED,
+                       &delta) != 0) {
+        return 0.0f;
+    }
+    return static_cast<float>(delta.x) * font_->scale(pixelSize);
 }
 
 const AtlasGlyph* FontAtlas::glyph(char32_t codepoint, int pixelSize) {
@@ -91,35 +145,44 @@ const AtlasGlyph* FontAtlas::glyph(char32_t codepoint, int pixelSize) {
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
     if (full_) return nullptr;
 
-    const float scale = stbtt_ScaleForMappingEmToPixels(&font_->info, static_cast<float>(pixelSize));
-    const int index = stbtt_FindGlyphIndex(&font_->info, static_cast<int>(codepoint));
-    int advance = 0;
-    int bearing = 0;
-    stbtt_GetGlyphHMetrics(&font_->info, index, &advance, &bearing);
-    int x0 = 0;
-    int y0 = 0;
-    int x1 = 0;
-    int y1 = 0;
-    stbtt_GetGlyphBitmapBox(&font_->info, index, scale, scale, &x0, &y0, &x1, &y1);
-
+    // A glyph the face cannot load or draw is kept as an empty one: text goes on without it.
     AtlasGlyph g;
-    g.width = std::max(0, x1 - x0);
-    g.height = std::max(0, y1 - y0);
-    g.offsetX = x0;
-    g.offsetY = y0;
-    g.advance = static_cast<float>(advance) * scale;
-    if (g.width > 0 && g.height > 0) {
-        if (!place(g.width, g.height, g.x, g.y)) {
-            full_ = true;
-            return nullptr;
+    const FT_Face face = font_->face;
+    const FT_UInt index = FT_Get_Char_Index(face, codepoint);
+    // Unhinted outlines, as the layout's fractional advances assume.
+    if (font_->setSize(pixelSize) && FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0) {
+        const FT_GlyphSlot slot = face->glyph;
+        g.advance = static_cast<float>(slot->linearHoriAdvance) / 65536.0f;
+        if (!std::isfinite(g.advance) || std::fabs(g.advance) > static_cast<float>(kMaxSize)) g.advance = 0.0f;
+        // The box is checked before anything is drawn: a hostile outline may span millions of pixels.
+        FT_BBox box{};
+        if (slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_Outline_Get_CBox(&slot->outline, &box);
+        const double boxWidth = std::ceil(static_cast<double>(box.xMax) / 64.0) - std::floor(static_cast<double>(box.xMin) / 64.0);
+        const double boxHeight = std::ceil(static_cast<double>(box.yMax) / 64.0) - std::floor(static_cast<double>(box.yMin) / 64.0);
+        const bool drawable = slot->format == FT_GLYPH_FORMAT_OUTLINE && boxWidth > 0 && boxHeight > 0 &&
+                              boxWidth + 2 * kPadding <= kMaxSize && boxHeight + 2 * kPadding <= kMaxSize;
+        if (drawable && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
+            slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && slot->bitmap.width > 0 && slot->bitmap.rows > 0) {
+            const FT_Bitmap& bitmap = slot->bitmap;
+            g.width = static_cast<int>(bitmap.width);
+            g.height = static_cast<int>(bitmap.rows);
+            g.offsetX = slot->bitmap_left;
+            g.offsetY = -slot->bitmap_top;
+            if (!place(g.width, g.height, g.x, g.y)) {
+                full_ = true;
+                return nullptr;
+            }
+            for (int row = 0; row < g.height; ++row) {
+                const std::ptrdiff_t pitch = bitmap.pitch;
+                const unsigned char* src = pitch >= 0 ? bitmap.buffer + row * pitch
+                                                      : bitmap.buffer + (row - g.height + 1) * pitch;
+                std::copy_n(src, g.width, &pixels_[pixelIndex(g.x, g.y + row)]);
+            }
+            ++version_;
         }
-        stbtt_MakeGlyphBitmap(&font_->info, &pixels_[pixelIndex(g.x, g.y)], g.width, g.height, width_, scale,
-                              scale, index);
-        ++version_;
     }
     return &glyphs_.emplace(key, g).first->second;
 }
-
 // Shelf packing: a glyph goes on the lowest-waste shelf that has room (shelves gain room when the atlas
 // grows wider), else on a new shelf below the others; when neither fits, the atlas grows.
 bool FontAtlas::place(int w, int h, int& x, int& y) {

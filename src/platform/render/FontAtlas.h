@@ -35,7 +35,7 @@ struct FontMetrics {
     float lineGap = 0.0f;
 };
 
-// One font face (stb_truetype) and a single-channel atlas of the glyphs drawn so far, rasterised on demand
+// One font face (FreeType, reading from bytes held in memory) and a single-channel atlas of the glyphs drawn so far, rasterised on demand
 // at each pixel size asked for. The atlas grows up to kMaxSize square; when that is full, glyph() returns
 // null and full() says so until reset() empties the atlas. A 4x4 white block at the top-left corner lets
 // plain rectangles share the atlas texture with text.
@@ -49,8 +49,15 @@ class FontAtlas {
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
-    // Reads the font file. False with a message naming the file on failure.
+    // Font files larger than this are refused (the default collection is about 19 MB).
+    static constexpr std::size_t kMaxFontBytes = 64u << 20;
+
+    // Reads the font file (a regular file of at most kMaxFontBytes) and opens its face with load().
+    // False with a message naming the file on failure.
     bool open(const FontSettings& settings, std::string& error);
+    // Opens face `faceIndex` of a font file's bytes, which the atlas keeps. `name` names the bytes in
+    // messages. Any bytes are safe: a damaged or hostile file is refused, or yields what glyphs it can.
+    bool load(std::vector<std::uint8_t> bytes, int faceIndex, const std::string& name, std::string& error);
     bool isOpen() const;
 
     FontMetrics metrics(int pixelSize) const;

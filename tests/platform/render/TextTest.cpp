@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -42,20 +43,69 @@ Box bounds(const TextBlock& block) {
 }
 
 TEST(FontAtlasOpenTest, ReportsFilesThatAreNotUsableFonts) {
-    const std::string notAFont = ::testing::TempDir() + "rb_not_a_font.ttf";
+    const std::string dir = ::testing::TempDir();
+    const std::string notAFont = dir + "rb_not_a_font.ttf";
     std::ofstream(notAFont) << "plain text, no tables";
+    const std::string threeBytes = dir + "rb_three_bytes.ttf";
+    std::ofstream(threeBytes) << "OT\x01";
+    // The head of the real collection: its table directory promises tables past the end of the bytes.
+    const std::string truncated = dir + "rb_truncated.ttc";
+    {
+        std::ifstream in(kDefaultFontPath, std::ios::binary);
+        std::string head(5000, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        std::ofstream(truncated, std::ios::binary) << head;
+    }
     struct Case {
         FontSettings settings;
         const char* mentions;
     };
     for (const Case& c : {Case{{"/nonexistent/font.ttc", 0}, "fonts-noto-cjk"},
-                          Case{{kDefaultFontPath, 99}, "face 99"}, Case{{notAFont, 0}, "not a TrueType"}}) {
+                          Case{{kDefaultFontPath, 99}, "face 99"}, Case{{notAFont, 0}, "not a TrueType"},
+                          Case{{threeBytes, 0}, "not a TrueType"}, Case{{truncated, 2}, "could not be read"},
+                          Case{{dir, 0}, "not a regular file"}}) {
         FontAtlas atlas;
         std::string error;
-        EXPECT_FALSE(atlas.open(c.settings, error));
+        EXPECT_FALSE(atlas.open(c.settings, error)) << c.settings.path;
         EXPECT_FALSE(atlas.isOpen());
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
+}
+
+// The font harness's seeds (fuzz/make_font_seed.py), read past their two control bytes.
+std::vector<std::uint8_t> fontSeed(const char* name) {
+    std::ifstream in(std::string(RAILBLADE_SOURCE_DIR) + "/fuzz/corpus/font/" + name, std::ios::binary);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return bytes.size() > 2 ? std::vector<std::uint8_t>(bytes.begin() + 2, bytes.end()) : bytes;
+}
+
+TEST(FontAtlasLoadTest, DrawsGlyphsFromBytesInMemory) {
+    FontAtlas atlas;
+    std::string error;
+    ASSERT_TRUE(atlas.load(fontSeed("tiny.bin"), 0, "tiny", error)) << error;
+    const AtlasGlyph* a = atlas.glyph(U'A', 100);  // 600 x 700 units of 1000 per em
+    ASSERT_NE(a, nullptr);
+    EXPECT_NEAR(a->width, 60, 2);
+    EXPECT_NEAR(a->height, 70, 2);
+    EXPECT_NEAR(a->offsetY, -70, 1);
+    EXPECT_NEAR(a->advance, 65.0f, 0.01f);
+    EXPECT_NEAR(atlas.kerning(U'A', U'B', 100), -8.0f, 0.01f);
+    EXPECT_NEAR(atlas.metrics(100).ascent, 88.0f, 0.01f);
+    EXPECT_NEAR(atlas.metrics(100).lineGap, 10.0f, 0.01f);
+}
+
+// A glyph 30 em tall would need a bitmap of millions of pixels: it is kept empty, and the atlas goes on.
+TEST(FontAtlasLoadTest, GlyphLargerThanTheAtlasIsEmptyAndLeavesRoom) {
+    FontAtlas atlas;
+    std::string error;
+    ASSERT_TRUE(atlas.load(fontSeed("huge-glyph.bin"), 0, "huge", error)) << error;
+    const AtlasGlyph* a = atlas.glyph(U'A', 200);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->width, 0);
+    EXPECT_FALSE(atlas.full());
+    const AtlasGlyph* missing = atlas.glyph(U'Z', 200);  // the square of glyph 0
+    ASSERT_NE(missing, nullptr);
+    EXPECT_GT(missing->width, 0);
 }
 
 TEST_F(TextTest, ChineseAndLatinGlyphsAreRealAndDistinct) {
