@@ -20,7 +20,7 @@ Driver::Driver(Session& session) : session_(session) {
         quit_ = true;
         return Json::object();
     });
-    session_.setCommandPlayer([this](const Json& request) { replay(request); });
+    session_.setCommandPlayer([this](const Json& request) { return replay(request); });
 }
 
 Driver::~Driver() {
@@ -126,13 +126,13 @@ std::string Driver::handle(const std::string& line) {
     Read r = read(line);
     if (r.refusal) return answerText(*r.refusal);
     const Entry& entry = commands_.at(r.request["cmd"].get<std::string>());
-    // Written before it runs: a recorded command never steps frames, so it sits between the frames it
-    // came between.
-    if (entry.recording == Recording::Kept) session_.recordCommand(r.request);
-    return answerText(run(entry, r.request));
+    const Json answer = run(entry, r.request);
+    // A recorded command never steps frames, so it sits between the frames it came between.
+    if (entry.recording == Recording::Kept) session_.recordCommand(r.request, answer.value("ok", false));
+    return answerText(answer);
 }
 
-void Driver::replay(const Json& request) {
+Driver::Json Driver::replay(const Json& request) {
     const std::string cmd = request.is_object() && request.contains("cmd") && request["cmd"].is_string()
                                 ? request["cmd"].get<std::string>()
                                 : std::string();
@@ -143,12 +143,8 @@ void Driver::replay(const Json& request) {
     } else if (it->second.check) {
         fault = it->second.check(request);
     }
-    if (fault) {
-        session_.engine().log().write("replay: the recorded command " + answerText(request) +
-                                      " is refused: " + *fault);
-        return;
-    }
-    run(it->second, request);
+    if (fault) return error("it is refused: " + *fault);
+    return run(it->second, request);
 }
 
 }  // namespace rb

@@ -22,8 +22,8 @@ class Session;
 //
 // A line goes through two steps: read() parses it, looks the command up and checks its arguments (types
 // and ranges) without touching the game; only a request that passed runs. The commands that change the
-// game (Recording::Kept) are written into the session's recording before they run, so that a replay runs
-// them again between the same two frames.
+// game (Recording::Kept) are written into the session's recording once they have run, with how they
+// ended, so that a replay runs them again between the same two frames and fails where one ends otherwise.
 class Driver {
   public:
     using Json = nlohmann::json;
@@ -86,8 +86,9 @@ class Driver {
         Command run;
     };
     Json run(const Entry& entry, const Json& request);
-    // A command from the recording being played back, between the frames where it first ran.
-    void replay(const Json& request);
+    // A command from the recording being played back, between the frames where it first ran: its answer
+    // (an error one when the recording holds a command it cannot run).
+    Json replay(const Json& request);
 
     Session& session_;
     std::map<std::string, Entry> commands_;

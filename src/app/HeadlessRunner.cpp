@@ -77,6 +77,10 @@ int runHeadless(const Options& options, std::istream& in, std::ostream& out) {
     const Engine& e = session.engine();
     std::cerr << "railblade: ran " << ran << " frames (" << e.time().time << " s of game time), now in "
               << e.activeSceneName() << "\n";
+    if (auto fault = session.replayFault()) {
+        std::cerr << "railblade: " << *fault << "\n";
+        return 1;
+    }
     if (display) {
         std::string error;
         const bool saved = ran > 0

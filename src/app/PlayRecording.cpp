@@ -4,10 +4,13 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "app/Driver.h"
+#include "app/SceneCommands.h"
 #include "platform/scene/JsonDepth.h"
 #include "platform/store/ValueStore.h"
 
@@ -60,6 +63,20 @@ Json screenJson(glm::ivec2 s) {
 
 }  // namespace
 
+std::uint64_t recordingSum(std::uint64_t sum, std::string_view bytes) {
+    for (const char c : bytes) {
+        sum ^= static_cast<unsigned char>(c);
+        sum *= 0x100000001b3ULL;
+    }
+    return sum;
+}
+
+std::string closingLine(std::size_t frames, long commands, std::uint64_t sum) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(sum));
+    return Json{{"end", {{"frames", frames}, {"commands", commands}, {"sum", hex}}}}.dump();
+}
+
 Json exactJson(const StoredValue& v) {
     if (const int* i = std::get_if<int>(&v)) return Json{{"int", *i}};
     if (const float* f = std::get_if<float>(&v)) return Json{{"float", bits(*f)}};
@@ -87,7 +104,7 @@ std::unique_ptr<PlayRecorder> PlayRecorder::create(const std::filesystem::path& 
     const Json head{
         {kMagic, PlayReplayer::kVersion},      {"seed", header.seed},   {"clock", header.clock.toString()},
         {"screen", screenJson(header.screen)}, {"video", header.video}, {"store", store}};
-    r->out_ << Driver::answerText(head) << "\n" << std::flush;
+    r->line(Driver::answerText(head));
     r->screen_ = header.screen;
     return r;
 }
@@ -109,17 +126,22 @@ void PlayRecorder::frame(float dt, const Pointer& pointer, glm::ivec2 screen) {
         line["screen"] = screenJson(screen);
         screen_ = screen;
     }
-    out_ << line.dump() << "\n" << std::flush;
+    this->line(line.dump());
     ++frames_;
 }
 
-void PlayRecorder::command(const Json& request) {
-    out_ << Driver::answerText(Json{{"command", request}}) << "\n" << std::flush;
+void PlayRecorder::command(const Json& request, bool ok) {
+    line(Driver::answerText(Json{{"command", request}, {"ok", ok}}));
     ++commands_;
 }
 
 void PlayRecorder::finish() {
-    out_ << Json{{"end", {{"frames", frames_}, {"commands", commands_}}}}.dump() << "\n" << std::flush;
+    out_ << closingLine(static_cast<std::size_t>(frames_), commands_, sum_) << "\n" << std::flush;
+}
+
+void PlayRecorder::line(const std::string& text) {
+    out_ << text << "\n" << std::flush;
+    sum_ = recordingSum(recordingSum(sum_, text), "\n");
 }
 
 std::unique_ptr<PlayReplayer> PlayReplayer::load(const std::filesystem::path& file, std::string& error) {
@@ -134,16 +156,22 @@ std::unique_ptr<PlayReplayer> PlayReplayer::load(const std::filesystem::path& fi
 std::unique_ptr<PlayReplayer> PlayReplayer::read(std::istream& in, const std::string& label,
                                                  std::string& error) {
     std::unique_ptr<PlayReplayer> r(new PlayReplayer());
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::string line;
     int number = 0;
     bool ended = false;
     long commands = 0;
-    std::vector<Json> pending;  // commands waiting for the frame they came before
+    std::uint64_t sum = kRecordingSumStart;  // of the lines read so far
+    std::vector<RecordedCommand> pending;    // commands waiting for the frame they came before
     auto fault = [&](const std::string& what) {
         error = label + ": line " + std::to_string(number) + ": " + what;
         return nullptr;
     };
-    while (std::getline(in, line)) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t newline = bytes.find('\n', at);
+        const bool whole = newline != std::string::npos;
+        line = bytes.substr(at, whole ? newline - at : std::string::npos);
+        at = whole ? newline + 1 : bytes.size();
         ++number;
         if (ended) return fault("a line after the closing line");
         // A command line holds a driver request, at most as deep as the driver takes one.
@@ -175,12 +203,7 @@ std::unique_ptr<PlayReplayer> PlayReplayer::read(std::istream& in, const std::st
                 if (!value) return fault("a saved value that cannot be read");
                 r->header_.store.emplace_back(e[0].get<std::string>(), *value);
             }
-            continue;
-        }
-        if (j.contains("command")) {
-            if (!j["command"].is_object()) return fault("a command must be a driver request");
-            pending.push_back(j["command"]);
-            ++commands;
+            sum = recordingSum(recordingSum(sum, line), "\n");
             continue;
         }
         if (j.contains("end")) {
@@ -188,13 +211,28 @@ std::unique_ptr<PlayReplayer> PlayReplayer::read(std::istream& in, const std::st
             if (!e.is_object() || e.value("frames", Json()) != r->frames_.size() ||
                 e.value("commands", Json()) != commands)
                 return fault("the closing line does not match the frames and commands before it");
+            // Checked last, once every line has been read: the bytes are the ones the play wrote.
+            if (line != closingLine(r->frames_.size(), commands, sum))
+                return fault("the checksum does not match the lines before it: the file was changed");
+            if (!whole) return fault("the closing line is cut short");
             ended = true;
+            continue;
+        }
+        sum = recordingSum(recordingSum(sum, line), "\n");
+        if (j.contains("command")) {
+            if (!j["command"].is_object() || !j.contains("ok") || !j["ok"].is_boolean() || j.size() != 2)
+                return fault("a command line holds a driver request and whether it succeeded");
+            pending.push_back({j["command"], j["ok"].get<bool>(), number});
+            ++commands;
             continue;
         }
         PlayFrame f;
         const auto dt = j.contains("dt") ? floatOf(j["dt"]) : std::nullopt;
-        if (!dt || *dt < 0.0f || !j.contains("at") || !j["at"].is_array() || j["at"].size() != 2 ||
-            !j.contains("down") || !j["down"].is_boolean())
+        if (dt && !(*dt >= 0.0f && *dt <= kMaxStepDt))
+            return fault("a frame's \"dt\" must be from 0 to " +
+                         std::to_string(static_cast<int>(kMaxStepDt)) + " seconds, as the driver steps them");
+        if (!dt || !j.contains("at") || !j["at"].is_array() || j["at"].size() != 2 || !j.contains("down") ||
+            !j["down"].is_boolean())
             return fault("a frame needs \"dt\", \"at\" and \"down\"");
         const auto x = floatOf(j["at"][0]);
         const auto y = floatOf(j["at"][1]);

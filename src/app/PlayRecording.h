@@ -6,6 +6,7 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -25,8 +26,10 @@ class ValueStore;
 //     simulated host shows videos, and every saved value the run started with;
 //   one line per frame: its real time and what the primary pointer did before it (presses and releases
 //     in order, where it ended, pressed or not), and the screen size when it changed;
-//   one line per driver command that changed the game between two frames, the request as it came;
-//   a closing line with the number of frames and commands, so that a cut file is told from a whole one.
+//   one line per driver command that changed the game between two frames, the request as it came and
+//   whether it succeeded;
+//   a closing line with the number of frames and commands, so that a cut file is told from a whole one,
+//   and a checksum of every byte before it, so that a changed one is told from the file as written.
 // Floats are kept bit for bit.
 struct PlayHeader {
     std::uint64_t seed = 0;
@@ -36,14 +39,30 @@ struct PlayHeader {
     std::vector<std::pair<std::string, StoredValue>> store;
 };
 
+// A driver request of the recording, with how it ended in the play (a replay must end it the same way)
+// and the line it is on (named when it does not).
+struct RecordedCommand {
+    nlohmann::json request;
+    bool ok = true;
+    int line = 0;
+};
+
 struct PlayFrame {
     float dt = 0.0f;
     std::vector<Pointer::Transition> transitions;
     glm::vec2 at{0.0f};
     bool down = false;
-    std::optional<glm::ivec2> screen;            // the screen size from this frame on, when it changed
-    std::vector<nlohmann::json> commandsBefore;  // driver requests run between the previous frame and this
+    std::optional<glm::ivec2> screen;             // the screen size from this frame on, when it changed
+    std::vector<RecordedCommand> commandsBefore;  // driver requests run between the previous frame and this
 };
+
+// The checksum of a recording's lines (64-bit FNV-1a over their bytes, newlines included): it changes
+// with any one changed byte. `sum` is the value so far (start from kRecordingSumStart).
+inline constexpr std::uint64_t kRecordingSumStart = 0xcbf29ce484222325ULL;
+std::uint64_t recordingSum(std::uint64_t sum, std::string_view bytes);
+// The closing line of a recording of `frames` frames and `commands` commands whose lines before it have
+// the checksum `sum`, without its newline.
+std::string closingLine(std::size_t frames, long commands, std::uint64_t sum);
 
 // Writes a recording as the run goes; each line is flushed, so a run that is killed keeps its frames (a
 // replay refuses it all the same: its closing line is missing).
@@ -54,13 +73,16 @@ class PlayRecorder {
                                                 std::string& error);
     // Before the frame: its time, what the pointer did since the last one, the screen size.
     void frame(float dt, const Pointer& pointer, glm::ivec2 screen);
-    // A driver request that changes the game, before it runs.
-    void command(const nlohmann::json& request);
+    // A driver request that changed the game, as it came, once it has run: `ok` is how it ended.
+    void command(const nlohmann::json& request, bool ok);
     // The closing line.
     void finish();
 
   private:
+    void line(const std::string& text);
+
     std::ofstream out_;
+    std::uint64_t sum_ = kRecordingSumStart;
     glm::ivec2 screen_{0};
     long frames_ = 0;
     long commands_ = 0;
@@ -70,7 +92,7 @@ class PlayRecorder {
 class PlayReplayer {
   public:
     // The version this program writes, and the newest it reads.
-    static constexpr int kVersion = 2;
+    static constexpr int kVersion = 3;
 
     // Null with `error` naming the file and line when it cannot be read.
     static std::unique_ptr<PlayReplayer> load(const std::filesystem::path& file, std::string& error);
@@ -82,14 +104,14 @@ class PlayReplayer {
     // The next frame, nullopt after the last.
     std::optional<PlayFrame> next();
     // The commands after the last frame (those before a frame come with it).
-    const std::vector<nlohmann::json>& trailingCommands() const { return trailing_; }
+    const std::vector<RecordedCommand>& trailingCommands() const { return trailing_; }
     // Before the frame: the pointer events that reproduce the recorded sample.
     static void apply(const PlayFrame& frame, Pointer& pointer);
 
   private:
     PlayHeader header_;
     std::vector<PlayFrame> frames_;
-    std::vector<nlohmann::json> trailing_;
+    std::vector<RecordedCommand> trailing_;
     std::size_t next_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include "app/GameTypes.h"
+#include "app/SceneCommands.h"
 #include "platform/audio/sdl/SdlAudioSystem.h"
 #include "platform/host/HostBridge.h"
 #include "platform/host/sim/SimHost.h"
@@ -128,8 +129,13 @@ std::optional<std::string> Session::start() {
     return engine_->loadSceneNow(0);
 }
 
-void Session::recordCommand(const nlohmann::json& request) {
-    if (recorder_) recorder_->command(request);
+void Session::recordCommand(const nlohmann::json& request, bool ok) {
+    if (recorder_) recorder_->command(request, ok);
+}
+
+std::optional<std::string> Session::replayFault() const {
+    if (replayFault_.empty()) return std::nullopt;
+    return replayFault_;
 }
 
 void Session::keepEventsForDriver() {
@@ -162,14 +168,22 @@ void Session::flushEvents() {
                      std::make_move_iterator(events.end()));
 }
 
-void Session::playCommands(const std::vector<nlohmann::json>& requests) {
-    for (const nlohmann::json& request : requests) {
-        if (player_) {
-            player_(request);
-        } else {
-            engine_->log().write("replay: no driver to run the recorded command " + request.dump());
-        }
+bool Session::playCommands(const std::vector<RecordedCommand>& commands) {
+    for (const RecordedCommand& c : commands) {
+        const nlohmann::json answer =
+            player_ ? player_(c.request) : nlohmann::json{{"ok", false}, {"error", "no driver to run it"}};
+        const bool ok = answer.value("ok", false);
+        if (ok == c.ok) continue;
+        replayFault_ = "--replay " + options_.replay.string() + ": line " + std::to_string(c.line) +
+                       ": the recorded command " +
+                       c.request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                       (c.ok ? " failed: " + answer.value("error", std::string("(no reason given)"))
+                             : " succeeded, but it failed in the play");
+        engine_->log().write(replayFault_);
+        replayOver_ = true;
+        return false;
     }
+    return true;
 }
 
 void Session::frame(std::optional<float> dt) {
@@ -182,13 +196,16 @@ void Session::frame(std::optional<float> dt) {
             replayOver_ = true;
             return;
         }
-        playCommands(next->commandsBefore);
+        if (!playCommands(next->commandsBefore)) return;
         if (next->screen) engine_->setScreenSize(*next->screen);
         PlayReplayer::apply(*next, engine_->pointer());
         seconds = next->dt;
     }
     // Events raised between frames (by driver commands) carry the number of the frame before them.
     flushEvents();
+    // A recorded frame keeps to the times a replay takes (a window woken from a long sleep): the play
+    // runs the very time the file holds.
+    if (recorder_ && seconds > kMaxStepDt) seconds = static_cast<float>(kMaxStepDt);
     if (recorder_) recorder_->frame(seconds, engine_->pointer(), engine_->screenSize());
     engine_->step(seconds);
     flushEvents();

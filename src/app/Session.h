@@ -33,15 +33,21 @@ class Session {
     // with its time and its pointer; nothing once the recording is over (see replayOver).
     void frame(std::optional<float> dt = std::nullopt);
     bool replaying() const { return replayer_ != nullptr; }
-    // A driver request that changes the game, written into the recording (if one is made) before it runs.
-    void recordCommand(const nlohmann::json& request);
-    // Who runs the driver requests of the recording being played back (the driver, while it lives).
-    void setCommandPlayer(std::function<void(const nlohmann::json&)> player) { player_ = std::move(player); }
+    // A driver request that changes the game, written into the recording (if one is made) once it has
+    // run, with how it ended.
+    void recordCommand(const nlohmann::json& request, bool ok);
+    // Who runs the driver requests of the recording being played back (the driver, while it lives): it
+    // returns the answer.
+    using CommandPlayer = std::function<nlohmann::json(const nlohmann::json&)>;
+    void setCommandPlayer(CommandPlayer player) { player_ = std::move(player); }
     // A live driver hands out the game events itself ("events"): they are kept for it from now on.
     void keepEventsForDriver();
     // The game events raised since the last call (also written to the trace, if there is one).
     std::vector<Engine::RaisedEvent> takeEvents();
+    // Over at its end, or at a recorded command that did not end as it did in the play (see replayFault).
     bool replayOver() const { return replayOver_; }
+    // Why the replay stopped before its end, naming the recording's line; the run must then fail.
+    std::optional<std::string> replayFault() const;
     std::size_t replayFrames() const;
     // The screen size the recording being played back was made at.
     std::optional<glm::ivec2> replayScreen() const;
@@ -49,7 +55,8 @@ class Session {
   private:
     // Moves the events raised so far to the trace and to what the driver is handed.
     void flushEvents();
-    void playCommands(const std::vector<nlohmann::json>& requests);
+    // False, with replayFault set, at the first command that does not end as it did in the play.
+    bool playCommands(const std::vector<RecordedCommand>& commands);
 
     Options options_;
     std::unique_ptr<Engine> engine_;
@@ -58,7 +65,8 @@ class Session {
     std::unique_ptr<PlayRecorder> recorder_;
     std::unique_ptr<PlayReplayer> replayer_;
     bool replayOver_ = false;
-    std::function<void(const nlohmann::json&)> player_;
+    std::string replayFault_;
+    CommandPlayer player_;
     std::ofstream trace_;
     bool keepEvents_ = false;
     std::vector<Engine::RaisedEvent> kept_;

@@ -104,6 +104,10 @@ int runWindow(const Options& options) {
         }
         display->present();
     }
+    if (auto fault = session.replayFault()) {
+        std::cerr << "railblade: " << *fault << "\n";
+        return 1;
+    }
     if (!options.screenshot.empty() && !wroteScreenshot) {
         std::cerr << "railblade: the window closed before its last frame: no screenshot written\n";
         return 1;

@@ -97,7 +97,11 @@ int DateTime::dayOfWeek() const {
 }
 
 DateTime DateTime::addSeconds(double s) const {
-    return DateTime(seconds_ + static_cast<std::int64_t>(std::floor(s)));
+    // Bounded before the cast: a double past 2^63 has no int64, and no step beyond the whole range is needed.
+    const double span = static_cast<double>(kMaxSeconds) + 1.0;
+    if (std::isnan(s)) return *this;
+    const double whole = std::floor(s < -span ? -span : s > span ? span : s);
+    return DateTime(seconds_ + static_cast<std::int64_t>(whole));
 }
 
 std::string DateTime::toString() const {

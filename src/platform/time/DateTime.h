@@ -7,7 +7,8 @@
 
 namespace rb {
 
-// A local calendar date and time to the second, without time zone, from 0001-01-01 00:00:00 on.
+// A local calendar date and time to the second, without time zone, from 0001-01-01 00:00:00 to
+// 9999-12-31 23:59:59: arithmetic past either end stops there, so every value prints and parses back.
 class DateTime {
   public:
     DateTime() = default;  // the smallest value, 0001-01-01 00:00:00
@@ -16,6 +17,7 @@ class DateTime {
     // Parses "YYYY-MM-DD HH:MM:SS" (also "YYYY-MM-DD", and 'T' as the separator). nullopt when malformed.
     static std::optional<DateTime> parse(std::string_view text);
     static DateTime minValue() { return DateTime(); }
+    static DateTime maxValue() { return DateTime(kMaxSeconds); }
     // The machine's local time now.
     static DateTime now();
 
@@ -30,6 +32,7 @@ class DateTime {
     int dayOfWeek() const;
     DateTime date() const { return DateTime(seconds_ - seconds_ % 86400); }
 
+    // Any amount, NaN taken as none; the result stops at minValue and maxValue.
     DateTime addSeconds(double s) const;
     DateTime addDays(int days) const { return DateTime(seconds_ + static_cast<std::int64_t>(days) * 86400); }
     std::int64_t secondsSinceMin() const { return seconds_; }
@@ -40,7 +43,9 @@ class DateTime {
     auto operator<=>(const DateTime&) const = default;
 
   private:
-    explicit DateTime(std::int64_t s) : seconds_(s < 0 ? 0 : s) {}
+    // 9999-12-31 23:59:59: 3,652,059 days after 0001-01-01, less a second.
+    static constexpr std::int64_t kMaxSeconds = 3'652'059LL * 86400 - 1;
+    explicit DateTime(std::int64_t s) : seconds_(s < 0 ? 0 : s > kMaxSeconds ? kMaxSeconds : s) {}
     std::int64_t days() const { return seconds_ / 86400; }
     std::int64_t seconds_ = 0;  // since 0001-01-01 00:00:00
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/random/Random.h"
 #include "platform/time/DateTime.h"
 
@@ -31,6 +34,35 @@ TEST(DateTime, RejectsMalformedAndImpossibleDates) {
           "2024-01-01 10:00:00 junk", "0000-01-01 00:00:00", "2024-01-01X10:00:00"}) {
         EXPECT_FALSE(DateTime::parse(bad)) << bad;
     }
+}
+
+// Past either end of the calendar a value stops there, so that it still prints as a date that parses back;
+// amounts too large for an int64 of seconds are no exception.
+TEST(DateTime, ArithmeticStopsAtTheEndsOfTheCalendar) {
+    const DateTime last = *DateTime::parse("9999-12-31 23:59:50");
+    const struct {
+        const char* name;
+        DateTime got;
+        const char* expected;
+    } rows[] = {
+        {"ten seconds on", last.addSeconds(10), "9999-12-31 23:59:59"},
+        {"a day on", last.addDays(1), "9999-12-31 23:59:59"},
+        {"1e12 s on", last.addSeconds(1e12), "9999-12-31 23:59:59"},
+        {"past 2^63 s", last.addSeconds(1e300), "9999-12-31 23:59:59"},
+        {"infinity", last.addSeconds(std::numeric_limits<double>::infinity()), "9999-12-31 23:59:59"},
+        {"minus infinity", last.addSeconds(-std::numeric_limits<double>::infinity()), "0001-01-01 00:00:00"},
+        {"NaN", last.addSeconds(std::nan("")), "9999-12-31 23:59:50"},
+        {"before the first second", DateTime::minValue().addSeconds(-1), "0001-01-01 00:00:00"},
+        {"all days back", last.addDays(std::numeric_limits<int>::min()), "0001-01-01 00:00:00"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.got.toString(), row.expected) << row.name;
+        EXPECT_EQ(DateTime::parse(row.got.toString()), row.got) << row.name;
+    }
+    EXPECT_EQ(DateTime::maxValue(), *DateTime::fromFields(9999, 12, 31, 23, 59, 59));
+    LocalClock clock(last);
+    clock.advance(1e12);
+    EXPECT_EQ(clock.now(), DateTime::maxValue());
 }
 
 TEST(LocalClock, StartsWhereItIsSetAndAdvancesWithRealTime) {
