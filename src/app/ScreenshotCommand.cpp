@@ -13,8 +13,10 @@ namespace {
 
 using Json = Driver::Json;
 
-Json screenshot(std::unique_ptr<Display>& display, Engine& engine, const Json& req) {
+Json screenshot(std::unique_ptr<Display>& display, Session& session, const Json& req) {
     const std::string file = req["file"].get<std::string>();
+    if (auto fault = session.files().outputFault(file)) return Driver::error("\"file\": " + *fault);
+    Engine& engine = session.engine();
     std::string error;
     if (!display) display = Display::openOffscreen(engine, error);
     if (!display) return Driver::error("no GL context for screenshots: " + error);
@@ -26,7 +28,6 @@ Json screenshot(std::unique_ptr<Display>& display, Engine& engine, const Json& r
 }  // namespace
 
 void addScreenshotCommand(Driver& driver, Session& session) {
-    Engine& engine = session.engine();
     auto display = std::make_shared<std::unique_ptr<Display>>();
     driver.add(
         "screenshot", Driver::Recording::NotNeeded,
@@ -34,7 +35,7 @@ void addScreenshotCommand(Driver& driver, Session& session) {
             std::string file;
             return Driver::stringField(req, "file", file);
         },
-        [display, &engine](const Json& req) { return screenshot(*display, engine, req); });
+        [display, &session](const Json& req) { return screenshot(*display, session, req); });
 }
 
 }  // namespace rb

@@ -11,19 +11,24 @@
 
 namespace rb {
 
-Session::Session(const Options& options) : options_(options) {
+Session::Session(const Options& options) : options_(options), files_(options) {
     EngineOptions eo;
     eo.assetDir = options.assets.empty() ? std::filesystem::path(RAILBLADE_ASSET_DIR) : options.assets;
     eo.seed = options.seed;
     eo.clockStart = options.clock;
-    if (!options.replay.empty()) {
+    // An output that would overwrite the store, the recording played or another output refuses the run
+    // before any file is opened: the game then starts on a memory store and opens nothing else.
+    const std::optional<std::string> fileFault = files_.commandLineFault();
+    if (fileFault) {
+        setupFault_ = *fileFault;
+    } else if (!options.replay.empty()) {
         replayer_ = PlayReplayer::load(options.replay, setupFault_);
         if (replayer_) {
             eo.seed = replayer_->header().seed;
             eo.clockStart = replayer_->header().clock;
         }
     }
-    if ((options.headless || !options.replay.empty()) && options.store.empty()) {
+    if (fileFault || ((options.headless || !options.replay.empty()) && options.store.empty())) {
         // Only the window plays on the player's own store: a headless run (the bot, the driver) and a
         // replay keep their values in memory unless --store names a file.
     } else if (options.store.empty()) {
@@ -80,7 +85,7 @@ Session::Session(const Options& options) : options_(options) {
             store.commit(start);
         }
     }
-    if (!options.trace.empty()) {
+    if (!options.trace.empty() && !fileFault) {
         trace_.open(options.trace, std::ios::binary | std::ios::trunc);
         if (!trace_) setupFault_ = "--trace: cannot write " + options.trace.string();
         engine_->setEventCapture(true);

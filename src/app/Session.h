@@ -9,6 +9,7 @@
 
 #include "app/Options.h"
 #include "app/PlayRecording.h"
+#include "app/RunFiles.h"
 #include "platform/scene/Engine.h"
 
 namespace rb {
@@ -24,6 +25,8 @@ class Session {
 
     Engine& engine() { return *engine_; }
     const Options& options() const { return options_; }
+    // The files this run reads and writes: what a later output (a driver screenshot) is checked against.
+    const RunFiles& files() const { return files_; }
     // Loads the start scene; the error text when it cannot be loaded, or when the store file named on the
     // command line was refused (the game then must not start).
     std::optional<std::string> start();
@@ -59,6 +62,7 @@ class Session {
     bool playCommands(const std::vector<RecordedCommand>& commands);
 
     Options options_;
+    RunFiles files_;
     std::unique_ptr<Engine> engine_;
     std::string storeRefusal_;
     std::string setupFault_;  // a recording, replay or trace that cannot be used

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -57,6 +59,25 @@ TEST(PngWriterTest, ReportsBadInputAndUnwritablePaths) {
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
         EXPECT_FALSE(std::filesystem::exists(c.path)) << "no file is left behind: " << c.path;
     }
+}
+
+// A path that is no regular file is refused at once: a FIFO without a reader would block the writer
+// for ever, a folder or a device must not be written, and a name is never cut at a NUL.
+TEST(PngWriterTest, RefusesPathsThatAreNoRegularFile) {
+    RgbaImage good;
+    good.width = good.height = 1;
+    good.pixels = {1, 2, 3, 4};
+    const std::string fifo = tempPath("rb_fifo.png");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string cut = tempPath("rb_cut.png");
+    for (const std::string& path : {fifo, ::testing::TempDir(), std::string("/dev/null"), cut + '\0' + ".txt"}) {
+        std::string error;
+        EXPECT_FALSE(writePng(good, path, error)) << path;
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(cut));
+    std::remove(fifo.c_str());
 }
 
 }  // namespace
