@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerDispatch.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiRaycaster.h"
@@ -122,6 +123,12 @@ void addUiCommands(Driver& driver, Session& session) {
         if (const Text* t = go.getComponent<Text>()) out["text"] = t->text();
         if (const Image* i = go.getComponent<Image>()) out["fill"] = i->fillAmount();
         if (const Button* b = go.getComponent<Button>()) out["interactable"] = b->interactable();
+        if (go.getComponent<RectTransform>() != nullptr) {
+            if (const auto placed = UiLayout::place(go)) {
+                const UiRect& r = placed->rect;
+                out["rect"] = {r.x, r.y, r.w, r.h};
+            }
+        }
     });
 }
 

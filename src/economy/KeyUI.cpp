@@ -26,6 +26,7 @@ void KeyUI::registerType(TypeRegistry& registry) {
         .field("_topPrizeIcons", &KeyUI::_topPrizeIcons)
         .field("_currentKeysIcons", &KeyUI::_currentKeysIcons, Need::Required)
         .field("_rewardButton", &KeyUI::_rewardButton, Need::Required)
+        .field("_topPrizeTag", &KeyUI::_topPrizeTag)
         .check([](const KeyUI& k) -> std::optional<std::string> {
             if (k._currentKeysIcons.size() < kMaxKeys)
                 return "_currentKeysIcons needs the three filled-key icons first";
@@ -90,6 +91,7 @@ BoxType KeyUI::boxType() {
     if (engine().random().range(0, 2) == 1) return BoxType::reward;
     if (_skinIsOpen || _topPrizeSkinId == 0) return BoxType::reward;
     _skinIsOpen = true;
+    if (_topPrizeTag) _topPrizeTag->setActive(false);
     return BoxType::skin;
 }
 

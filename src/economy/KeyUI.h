@@ -49,6 +49,7 @@ class KeyUI : public Behaviour {
     std::vector<Ref<GameObject>> _topPrizeIcons;
     std::vector<Ref<GameObject>> _currentKeysIcons;
     Ref<GameObject> _rewardButton;
+    Ref<GameObject> _topPrizeTag;  // optional: the top prize's banner, taken down once the prize is won
     int _topPrizeSkinId = 0;
     bool _skinIsOpen = false;
     int _openChestsCount = 0;

@@ -18,6 +18,7 @@ void SignPanelUI::registerType(TypeRegistry& registry) {
     registry.add<SignPanelUI>("SignPanelUI")
         .field("_signItems", &SignPanelUI::_signItems, Need::Required)
         .field("_signPanel", &SignPanelUI::_signPanel, Need::Required)
+        .field("_claimedLooks", &SignPanelUI::_claimedLooks)
         .method("ShowSignPanel", &SignPanelUI::ShowSignPanel)
         .method("CloseSignPanel", &SignPanelUI::CloseSignPanel)
         .method("OnSignClick", &SignPanelUI::OnSignClick);
@@ -27,6 +28,14 @@ void SignPanelUI::onEnable() {
     if (LevelProgress::gameCount == 1) ShowSignPanel();
     InitTimeData();
     UpdateSignItem();
+    showClaimState();
+}
+
+void SignPanelUI::showClaimState() {
+    const bool done = !IsOneDay();
+    for (const auto& look : _claimedLooks) {
+        if (look) look->setActive(done);
+    }
 }
 
 void SignPanelUI::InitTimeData() {
@@ -98,6 +107,7 @@ void SignPanelUI::GetSignCallBack() {
 void SignPanelUI::recordClaim() {
     ResetLastDay();
     UpdateSignItem();
+    showClaimState();
 }
 
 void SignPanelUI::ResetLastDay() {

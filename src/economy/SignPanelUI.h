@@ -44,9 +44,12 @@ class SignPanelUI : public Behaviour {
 
   private:
     void recordClaim();
+    // Shows the looks of a day already claimed (greyed claim buttons) while no claim is open.
+    void showClaimState();
 
     std::vector<Ref<SignItem>> _signItems;
     Ref<GameObject> _signPanel;
+    std::vector<Ref<GameObject>> _claimedLooks;  // optional: shown while today's claim is done
     int _signNum = 0;
     DateTime _today;
     DateTime _lastDay;

@@ -7,33 +7,50 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiEase.h"
 #include "platform/ui/UiLayout.h"
 
 namespace rb {
 
 namespace {
 
-// What the buttons at or above an object do to its look: their tints multiplied, and each pressed one
-// shrinking everything below it about its own centre.
+// What the buttons and eases at or above an object do to its look: their tints multiplied, each pressed
+// button shrinking everything below it about its own centre, and the nearest ease fading and scaling it
+// about the ease's centre.
 struct Look {
     glm::vec4 tint{1.0f};
     float scale = 1.0f;
     glm::vec2 centre{0.0f};
     bool scaled = false;
+    float easeScale = 1.0f;
+    glm::vec2 easeCentre{0.0f};
 };
 
-Look lookOf(const GameObject& object) {
+glm::vec2 centreOf(const UiRect& r) {
+    return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+}
+
+Look lookOf(const GameObject& object, double now) {
     Look look;
+    bool eased = false;
     for (const GameObject* o = &object; o; o = o->parent()) {
         if (const Button* b = o->getComponent<Button>(); b && b->isActiveAndEnabled()) {
             look.tint *= b->lookTint();
             if (b->lookScale() != 1.0f && !look.scaled) {
                 if (auto placed = UiLayout::place(*o)) {
                     look.scale = b->lookScale();
-                    look.centre = {placed->rect.x + placed->rect.w * 0.5f,
-                                   placed->rect.y + placed->rect.h * 0.5f};
+                    look.centre = centreOf(placed->rect);
                     look.scaled = true;
                 }
+            }
+        }
+        // An ease counts while its panel is shown or easing out (a panel drawn while hidden is one).
+        if (const UiEase* e = o->getComponent<UiEase>(); e && e->enabled() && !eased) {
+            if (auto placed = UiLayout::place(*o)) {
+                look.tint.w *= e->alphaAt(now);
+                look.easeScale = e->scaleAt(now);
+                look.easeCentre = centreOf(placed->rect);
+                eased = true;
             }
         }
         if (o->getComponent<Canvas>()) break;
@@ -41,12 +58,17 @@ Look lookOf(const GameObject& object) {
     return look;
 }
 
+UiRect scaledAbout(UiRect r, glm::vec2 centre, float k) {
+    r.x = centre.x + (r.x - centre.x) * k;
+    r.y = centre.y + (r.y - centre.y) * k;
+    r.w *= k;
+    r.h *= k;
+    return r;
+}
+
 UiRect apply(const Look& look, UiRect r) {
-    if (!look.scaled) return r;
-    r.x = look.centre.x + (r.x - look.centre.x) * look.scale;
-    r.y = look.centre.y + (r.y - look.centre.y) * look.scale;
-    r.w *= look.scale;
-    r.h *= look.scale;
+    if (look.scaled) r = scaledAbout(r, look.centre, look.scale);
+    if (look.easeScale != 1.0f) r = scaledAbout(r, look.easeCentre, look.easeScale);
     return r;
 }
 
@@ -69,51 +91,73 @@ UiSprite toUiSprite(const SpriteRef& ref, float borderScale) {
     return s;
 }
 
+// The draw commands of one object's graphics. `hidden`: the object is drawn while hidden (a panel
+// easing out), so its graphics count when they are switched on, whatever their object's state.
+void emit(GameObject& go, const UiPlacement& placed, double now, bool hidden, std::vector<UiCommand>& out) {
+    bool looked = false;
+    Look look;
+    for (const auto& c : go.components()) {
+        const auto* graphic = dynamic_cast<const Graphic*>(c.get());
+        if (graphic == nullptr || !(hidden ? graphic->enabled() : graphic->isActiveAndEnabled())) continue;
+        if (!looked) {
+            look = lookOf(go, now);
+            looked = true;
+        }
+        const float k = placed.scale.y * look.scale * look.easeScale;
+        if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+            UiImage cmd;
+            cmd.rect = apply(look, placed.rect);
+            cmd.color = image->color() * look.tint;
+            cmd.fillAmount = image->fillAmount();
+            cmd.fillMethod = image->fillMethod();
+            cmd.fillOrigin = image->fillOrigin();
+            cmd.type = image->type();
+            if (image->sprite().sprite != nullptr) {
+                cmd.sprite = toUiSprite(image->sprite(), image->borderScale() * k);
+                if (image->preserveAspect() && cmd.type == ImageType::Simple)
+                    cmd.rect = fitted(cmd.rect, cmd.sprite->sizePx);
+            }
+            out.emplace_back(cmd);
+        } else if (const auto* text = dynamic_cast<const Text*>(graphic)) {
+            if (text->text().empty()) continue;
+            UiText cmd;
+            cmd.rect = apply(look, placed.rect);
+            cmd.utf8 = text->text();
+            cmd.pixelSize = text->fontSize() * k;
+            cmd.color = text->color() * look.tint;
+            cmd.align = toTextAlign(text->alignment());
+            cmd.wrap = text->wrap();
+            cmd.clip = text->clip();
+            cmd.shadowColor = text->shadowColor() * glm::vec4(1.0f, 1.0f, 1.0f, look.tint.w);
+            cmd.outlineColor = text->outlineColor() * glm::vec4(1.0f, 1.0f, 1.0f, look.tint.w);
+            cmd.outlineWidth = text->outlineWidth() * k;
+            out.emplace_back(std::move(cmd));
+        }
+    }
+}
+
+// A hidden panel easing out, with its shown children, as it would be drawn when shown.
+void emitHidden(GameObject& go, double now, std::vector<UiCommand>& out) {
+    if (auto placed = UiLayout::place(go)) emit(go, *placed, now, true, out);
+    for (std::size_t i = 0; i < go.childCount(); ++i) {
+        if (go.child(i).activeSelf()) emitHidden(go.child(i), now, out);
+    }
+}
+
 }  // namespace
 
 void UiCollector::collect(const Engine& engine, std::vector<UiCommand>& out) {
-    UiLayout::walk(engine, [&out](GameObject& go, const UiPlacement& placed) {
-        bool looked = false;
-        Look look;
-        for (const auto& c : go.components()) {
-            const auto* graphic = dynamic_cast<const Graphic*>(c.get());
-            if (graphic == nullptr || !graphic->isActiveAndEnabled()) continue;
-            if (!looked) {
-                look = lookOf(go);
-                looked = true;
-            }
-            if (const auto* image = dynamic_cast<const Image*>(graphic)) {
-                UiImage cmd;
-                cmd.rect = apply(look, placed.rect);
-                cmd.color = image->color() * look.tint;
-                cmd.fillAmount = image->fillAmount();
-                cmd.fillMethod = image->fillMethod();
-                cmd.fillOrigin = image->fillOrigin();
-                cmd.type = image->type();
-                if (image->sprite().sprite != nullptr) {
-                    cmd.sprite =
-                        toUiSprite(image->sprite(), image->borderScale() * placed.scale.y * look.scale);
-                    if (image->preserveAspect() && cmd.type == ImageType::Simple)
-                        cmd.rect = fitted(cmd.rect, cmd.sprite->sizePx);
-                }
-                out.emplace_back(cmd);
-            } else if (const auto* text = dynamic_cast<const Text*>(graphic)) {
-                if (text->text().empty()) continue;
-                UiText cmd;
-                cmd.rect = apply(look, placed.rect);
-                cmd.utf8 = text->text();
-                cmd.pixelSize = text->fontSize() * placed.scale.y * look.scale;
-                cmd.color = text->color() * look.tint;
-                cmd.align = toTextAlign(text->alignment());
-                cmd.wrap = text->wrap();
-                cmd.clip = text->clip();
-                cmd.shadowColor = text->shadowColor() * glm::vec4(1.0f, 1.0f, 1.0f, look.tint.w);
-                cmd.outlineColor = text->outlineColor() * glm::vec4(1.0f, 1.0f, 1.0f, look.tint.w);
-                cmd.outlineWidth = text->outlineWidth() * placed.scale.y * look.scale;
-                out.emplace_back(std::move(cmd));
-            }
-        }
+    const double now = engine.time().unscaledTime;
+    UiLayout::walk(engine, [&out, now](GameObject& go, const UiPlacement& placed) {
+        emit(go, placed, now, false, out);
     });
+    // Panels easing out, over the live UI; only those whose parent is still shown (a panel inside a
+    // hidden screen has gone with it).
+    for (const UiEase* ease : UiEase::closing(engine)) {
+        GameObject& go = ease->gameObject();
+        if (go.activeSelf() || (go.parent() != nullptr && !go.parent()->activeInHierarchy())) continue;
+        emitHidden(go, now, out);
+    }
 }
 
 }  // namespace rb

@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiEase.h"
 #include "platform/ui/UiPulse.h"
 
 namespace rb {
@@ -16,6 +17,7 @@ void registerUiTypes(TypeRegistry& registry) {
     Text::registerType(registry);
     Button::registerType(registry);
     UiPulse::registerType(registry);
+    UiEase::registerType(registry);
 }
 
 }  // namespace rb
