@@ -42,11 +42,11 @@ std::string chestRoomScene() {
     }
     return R"({"name": "t", "objects": [)" + walletObject() + ", " + riderObjects() + R"(,
       {"name": "Room", "active": false, "children": [)" +
-           children("P", kSkins) + ", " + children("K", 6) + R"(, {"name": "MoreKeys"})" + chests + R"(]},
+           children("P", kSkins) + ", " + children("K", 6) + R"(, {"name": "MoreKeys"}, {"name": "Tag"})" + chests + R"(]},
       {"name": "Chests", "components": [{"type": "KeyUI", "_showDelay": 0.5, "_panel": "Room",
           "_topPrizeIcons": [)" +
            list("Room/P", kSkins) + R"(], "_currentKeysIcons": [)" + list("Room/K", 6) + R"(],
-          "_rewardButton": "Room/MoreKeys"}]}]})";
+          "_rewardButton": "Room/MoreKeys", "_topPrizeTag": "Room/Tag"}]}]})";
 }
 
 class ChestRoomTest : public ::testing::Test {
@@ -189,6 +189,8 @@ TEST_F(ChestRoomTest, TheOnlyUnownedSkinIsTheTopPrizeAndAtMostOneChestHoldsIt) {
                     EXPECT_EQ(active(*engine, "Room/C" + std::to_string(c) + "/Skin/S" + std::to_string(s)),
                               s == 11);
             }
+            // The prize's banner stays up until the prize is won.
+            EXPECT_EQ(active(*engine, "Room/Tag"), skinChests == 0) << "seed " << seed << ", chest " << c;
         }
         // Each chest is an even draw, so ten chests all missing it happen one time in a thousand.
         EXPECT_EQ(skinChests, 1) << "seed " << seed;

@@ -29,8 +29,9 @@ std::string signScene() {
     }
     return R"({"name": "t", "objects": [)" + walletObject() + R"(,
       {"name": "Calendar", "active": false, "children": [)" +
-           days + R"(]},
-      {"name": "Sign", "components": [{"type": "SignPanelUI", "_signPanel": "Calendar", "_signItems": [)" +
+           days + R"(, {"name": "Done", "active": false}]},
+      {"name": "Sign", "components": [{"type": "SignPanelUI", "_signPanel": "Calendar",
+          "_claimedLooks": ["Calendar/Done"], "_signItems": [)" +
            refs + "]}]}]}";
 }
 
@@ -85,6 +86,26 @@ TEST_F(SignInTest, FirstClaimPaysDayOneAndSavesTheDateInOneFixedForm) {
     sign->OnSignClick(false);
     EXPECT_EQ(money(), 30.0f);
     EXPECT_EQ(signNum(), 2);
+}
+
+// The claim buttons look claimed from a claim, plain or by video, until a scene of a later day; a tap on
+// them is still answered as before.
+TEST_F(SignInTest, TheClaimButtonsLookClaimedWhileTodaysClaimIsDone) {
+    const auto claimedLook = [&] { return engine->find("Calendar/Done")->activeSelf(); };
+    openScene(at(2026, 3, 9, 8));
+    EXPECT_FALSE(claimedLook());
+    sign->OnSignClick(true);
+    EXPECT_FALSE(claimedLook());  // the video is still playing
+    sign->GetSignCallBack();
+    EXPECT_TRUE(claimedLook());
+    sign->OnSignClick(false);
+    EXPECT_TRUE(engine->log().contains("不可以领取！"));
+    openScene(at(2026, 3, 9, 22));
+    EXPECT_TRUE(claimedLook());
+    openScene(at(2026, 3, 10, 7));
+    EXPECT_FALSE(claimedLook());
+    sign->OnSignClick(false);
+    EXPECT_TRUE(claimedLook());
 }
 
 TEST_F(SignInTest, TheSeventhClaimRestartsTheCyclePlainOrDoubled) {
