@@ -35,6 +35,10 @@ class HostActivity {
     virtual HostCallResult call(std::string_view method, std::span<const std::string> args) = 0;
     // Called once per frame on the main thread, before the frame's host messages are delivered.
     virtual void tick(float /*unscaledDelta*/) {}
+    // Whether the activity has a view of its own over the game (an ad, a page). The engine then holds
+    // game time and keeps the pointer from the game, as a phone pauses an app it covers. The phone's
+    // activity pauses the game itself and answers false.
+    virtual bool coversGame() const { return false; }
 };
 
 }  // namespace rb

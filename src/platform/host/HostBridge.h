@@ -42,6 +42,8 @@ class HostBridge {
     // For backends whose messages arrive on threads that may outlive the engine.
     const std::shared_ptr<HostMessageQueue>& queue() const { return queue_; }
 
+    bool coversGame() const { return activity_ && activity_->coversGame(); }
+
     // The frame's host phase: lets the backend advance, then delivers what was posted before it began.
     void deliverMessages(Engine& engine);
 

@@ -13,16 +13,21 @@ void Pointer::pointerEvent(float x, float y, bool down) {
     pending_.push_back({down ? Transition::Kind::Press : Transition::Kind::Release, at});
 }
 
-void Pointer::sample() {
+void Pointer::sample(bool covered) {
     frame_.clear();
     std::swap(frame_, pending_);
     downThisFrame_ = false;
     upThisFrame_ = false;
+    if (covered) waitForPress_ = true;
     for (const Transition& t : frame_) {
-        if (t.kind == Transition::Kind::Press) downThisFrame_ = true;
-        if (t.kind == Transition::Kind::Release) upThisFrame_ = true;
+        if (t.kind == Transition::Kind::Press) {
+            if (!covered) waitForPress_ = false;
+            downThisFrame_ = !covered;
+        }
+        if (t.kind == Transition::Kind::Release) upThisFrame_ = !covered;
     }
-    held_ = rawDown_;
+    if (!rawDown_ && !covered) waitForPress_ = false;
+    held_ = rawDown_ && !waitForPress_;
     position_ = rawPosition_;
     pressPosition_ = rawPressPosition_;
 }

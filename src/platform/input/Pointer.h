@@ -25,8 +25,11 @@ class Pointer {
     // move; an up event while up only moves the pointer.
     void pointerEvent(float x, float y, bool down);
 
-    // Start of a frame: what arrived since the previous sample becomes this frame's state.
-    void sample();
+    // Start of a frame: what arrived since the previous sample becomes this frame's state. While
+    // `covered` (the host activity has a view over the game), the presses and releases still go to the UI
+    // (the view's own card takes them), but the game's reads see no press and no held pointer, and a finger
+    // still down when the cover goes reads as held again only after it is lifted and pressed anew.
+    void sample(bool covered = false);
 
     bool downThisFrame() const { return downThisFrame_; }
     bool upThisFrame() const { return upThisFrame_; }
@@ -57,6 +60,7 @@ class Pointer {
     glm::vec2 position_{0.0f};
     glm::vec2 pressPosition_{0.0f};
     std::vector<Transition> frame_;
+    bool waitForPress_ = false;
 };
 
 }  // namespace rb

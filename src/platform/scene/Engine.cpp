@@ -151,7 +151,9 @@ void Engine::step(float realDelta) {
 void Engine::advanceTime(float realDelta) {
     if (realDelta < 0.0f) realDelta = 0.0f;
     time_.unscaledDelta = std::min(realDelta, GameTime::kMaximumDelta);
-    time_.frameDelta = time_.unscaledDelta * time_.timeScale;
+    // A frame under the host's view keeps game time still; the time scale itself is left as it is.
+    coveredByHost_ = host_->coversGame();
+    time_.frameDelta = coveredByHost_ ? 0.0f : time_.unscaledDelta * time_.timeScale;
     time_.time += time_.frameDelta;
     time_.unscaledTime += time_.unscaledDelta;
     ++time_.frameCount;
@@ -160,7 +162,7 @@ void Engine::advanceTime(float realDelta) {
 
 // The pointer first, so that host messages and the hooks (finished slices) see this frame's input.
 void Engine::runInputPhase() {
-    pointer_.sample();
+    pointer_.sample(coveredByHost_);
     host_->deliverMessages(*this);
     runPhaseHooks(Phase::Input);
 }

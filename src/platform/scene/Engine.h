@@ -78,6 +78,8 @@ class Engine {
     const GameTime& time() const { return time_; }
     float deltaTime() const { return time_.deltaTime(); }
     float timeScale() const { return time_.timeScale; }
+    // This frame runs under the host activity's view: its game delta is 0 and the game sees no pointer.
+    bool coveredByHost() const { return coveredByHost_; }
     void setTimeScale(float scale);
     Random& random() { return random_; }
     LocalClock& clock() { return clock_; }
@@ -234,6 +236,7 @@ class Engine {
     Renderer* renderer_ = nullptr;
     std::unique_ptr<RenderFrame> frame_;
     Pointer pointer_;
+    bool coveredByHost_ = false;  // sampled at the start of the frame
     glm::ivec2 screenSize_{1080, 1920};
     std::vector<Behaviour*> scratch_;
     mutable std::vector<Behaviour*> live_;  // the last collection, current while its version matches

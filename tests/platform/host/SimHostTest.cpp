@@ -214,6 +214,49 @@ TEST_F(SimHostTest, InterstitialsShowACardForAMomentAndSurviveSceneLoads) {
     EXPECT_TRUE(take().empty());
 }
 
+// Whatever the activity has up over the game holds game time (the time scale keeps its value) and keeps
+// the pointer from the game; a finger that stayed down through the cover is not a held swipe afterwards.
+TEST_F(SimHostTest, AGameUnderTheActivitysViewStandsStillAndGetsNoPointer) {
+    struct Case {
+        SimPolicy::Video video;
+        const char* method;
+        int coveredFrames;  // at 0.25 s a frame: the fixture's 0.5 s card and 2 s video; the policy's 8 frames
+    };
+    const Case cases[] = {{SimPolicy::Video::Show, "Show30sYS", 2},
+                          {SimPolicy::Video::Show, "ShowVideo_AddKeys", 8},
+                          {SimPolicy::Video::Complete, "ShowVideo_AddKeys", 8}};
+    for (const Case& c : cases) {
+        policy(c.video, 8);
+        engine->setTimeScale(0.5f);
+        engine->pointer().pointerEvent(100.0f, 100.0f, true);
+        frames(1, 0.25f);
+        ASSERT_TRUE(engine->pointer().held()) << c.method;
+        engine->host().call(c.method);
+        const double before = engine->time().time;
+        int covered = 0;
+        for (int f = 0; f < 40 && (engine->host().coversGame() || covered == 0); ++f) {
+            engine->pointer().pointerEvent(200.0f, 100.0f + static_cast<float>(f), true);  // a swipe goes on
+            frames(1, 0.25f);
+            EXPECT_FALSE(engine->pointer().held() || engine->pointer().downThisFrame()) << c.method << f;
+            ++covered;
+        }
+        EXPECT_EQ(covered, c.coveredFrames) << c.method;
+        EXPECT_EQ(engine->time().time, before) << c.method;
+        EXPECT_EQ(engine->timeScale(), 0.5f) << c.method;
+        engine->pointer().pointerEvent(300.0f, 100.0f, true);  // still down from the cover: not a swipe
+        frames(1, 0.25f);
+        EXPECT_FALSE(engine->pointer().held()) << c.method;
+        EXPECT_NEAR(engine->time().time - before, 0.125, 1e-6) << c.method;
+        engine->pointer().pointerEvent(300.0f, 100.0f, false);
+        engine->pointer().pointerEvent(300.0f, 100.0f, true);
+        frames(1, 0.25f);
+        EXPECT_TRUE(engine->pointer().held() && engine->pointer().downThisFrame()) << c.method;
+        engine->pointer().pointerEvent(300.0f, 100.0f, false);
+        frames(1);
+        take();
+    }
+}
+
 TEST_F(SimHostTest, ReplacingTheHostLeavesNoLiveCloseButton) {
     policy(SimPolicy::Video::Show);
     engine->host().call("ShowVideo_AddReward");

@@ -37,6 +37,8 @@ class SimHost : public HostActivity {
 
     HostCallResult call(std::string_view method, std::span<const std::string> args) override;
     void tick(float unscaledDelta) override;
+    // Anything up, drawn or not (an unseen reward video covers the game as a drawn one does).
+    bool coversGame() const override { return showing_.has_value(); }
 
     const SimPolicy& policy() const { return policy_; }
     void setPolicy(SimPolicy policy);
