@@ -3,6 +3,7 @@
 #include "app/GameTypes.h"
 #include "app/SceneCommands.h"
 #include "platform/audio/sdl/SdlAudioSystem.h"
+#include "platform/haptics/sdl/SdlHaptics.h"
 #include "platform/host/HostBridge.h"
 #include "platform/host/sim/SimHost.h"
 #include "platform/store/StoreBatch.h"
@@ -46,6 +47,8 @@ Session::Session(const Options& options) : options_(options), files_(options) {
         eo.openAudio = [](Log& log) -> std::unique_ptr<AudioSystem> {
             return std::make_unique<SdlAudioSystem>(log, AudioOutput::Speaker);
         };
+        // Headless runs note their vibrations without a device.
+        eo.openHaptics = [](Log& log) -> std::unique_ptr<Haptics> { return std::make_unique<SdlHaptics>(log); };
     }
     engine_ = std::make_unique<Engine>(gameTypes(), std::move(eo));
     // No phone here: a simulated activity stands in. The window draws what it shows and the player

@@ -5,6 +5,9 @@
 
 #include "app/Driver.h"
 #include "app/Session.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/scene/Engine.h"
 
 namespace rb {
 
@@ -32,6 +35,20 @@ Json events(Session& session) {
     return Json{{"events", list}};
 }
 
+Json sounds(Engine& e) {
+    Json list = Json::array();
+    for (const PlayedClip& p : e.audio().takePlayed())
+        list.push_back(Json{{"clip", p.clip}, {"volume", p.volume}, {"loop", p.loop}});
+    return Json{{"sounds", list}};
+}
+
+Json haptics(Engine& e) {
+    Json list = Json::array();
+    for (const Vibration& v : e.haptics().takeVibrations())
+        list.push_back(Json{{"milliseconds", v.milliseconds}, {"strength", v.strength}, {"felt", v.felt}});
+    return Json{{"haptics", list}, {"device", e.haptics().hasDevice()}};
+}
+
 }  // namespace
 
 void addTraceCommands(Driver& driver, Session& session) {
@@ -39,6 +56,8 @@ void addTraceCommands(Driver& driver, Session& session) {
     session.keepEventsForDriver();
     driver.add("log", [&e](const Json&) { return Json{{"lines", e.log().takeNew()}}; });
     driver.add("events", [&session](const Json&) { return events(session); });
+    driver.add("sounds", [&e](const Json&) { return sounds(e); });
+    driver.add("haptics", [&e](const Json&) { return haptics(e); });
 }
 
 }  // namespace rb

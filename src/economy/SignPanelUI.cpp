@@ -6,6 +6,7 @@
 #include "host/ADManager.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/TypeRegistry.h"
+#include "run/Sounds.h"
 
 namespace rb {
 
@@ -105,6 +106,7 @@ void SignPanelUI::GetSignCallBack() {
 }
 
 void SignPanelUI::recordClaim() {
+    if (Sounds::singleton) Sounds::singleton->PlaySignIn();
     ResetLastDay();
     UpdateSignItem();
     showClaimState();

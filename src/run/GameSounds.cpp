@@ -2,6 +2,7 @@
 
 #include "platform/audio/ClipSynth.h"
 #include "platform/audio/WavWriter.h"
+#include "run/MusicLoops.h"
 
 namespace rb {
 
@@ -10,8 +11,11 @@ namespace {
 using Wave = ClipSynth::Wave;
 using Env = ClipSynth::Envelope;
 
+// Every effect is brought to one loudness (peak-limited), so a tap is not quieter than a chest.
+constexpr float kEffectRms = 0.12f;
+
 GameSounds::Clip finish(const char* file, const ClipSynth& synth) {
-    return GameSounds::Clip{file, synth.sampleRate(), synth.render()};
+    return GameSounds::Clip{file, synth.sampleRate(), synth.renderLoudness(kEffectRms)};
 }
 
 }  // namespace
@@ -58,15 +62,116 @@ GameSounds::Clip GameSounds::skinUnlock() {
     return finish("skin_unlock.wav", s);
 }
 
+// A short wooden click with a soft body: every button.
+GameSounds::Clip GameSounds::uiTap() {
+    ClipSynth s(0.09f);
+    s.noise(0.0f, 0.02f, 0.5f, 3800.0f, 2600.0f, 3.0f, Env{0.0005f, 0.006f});
+    s.sweep(0.0f, 0.085f, 0.9f, 900.0f, 620.0f, Wave::Sine, 3000.0f, Env{0.001f, 0.025f});
+    return finish("ui_tap.wav", s);
+}
+
+// A light swipe: a quick airy whoosh rising then falling.
+GameSounds::Clip GameSounds::swingLight() {
+    ClipSynth s(0.24f);
+    s.noise(0.0f, 0.23f, 1.0f, 900.0f, 2600.0f, 1.6f, Env{0.06f, 0.06f});
+    return finish("swing_light.wav", s);
+}
+
+// A hard swipe: a longer, brighter whoosh with a low body.
+GameSounds::Clip GameSounds::swingHeavy() {
+    ClipSynth s(0.32f);
+    s.noise(0.0f, 0.31f, 1.0f, 700.0f, 4200.0f, 1.3f, Env{0.05f, 0.09f});
+    s.noise(0.02f, 0.22f, 0.5f, 300.0f, 180.0f, 1.0f, Env{0.04f, 0.07f});
+    return finish("swing_heavy.wav", s);
+}
+
+// A key cut free: two bright bell strikes a fifth apart.
+GameSounds::Clip GameSounds::keyPickup() {
+    ClipSynth s(0.55f);
+    s.chord(0.0f, 0.30f, 0.6f, {1567.98f, 3135.96f}, Wave::Sine, 9000.0f, Env{0.001f, 0.09f});
+    s.chord(0.09f, 0.46f, 0.7f, {2349.32f, 4698.64f}, Wave::Sine, 9000.0f, Env{0.001f, 0.14f});
+    return finish("key_pickup.wav", s);
+}
+
+// A skin token: a rising three-note sparkle.
+GameSounds::Clip GameSounds::tokenPickup() {
+    ClipSynth s(0.50f);
+    s.sweep(0.00f, 0.18f, 0.5f, 1046.5f, 1046.5f, Wave::Sine, 8000.0f, Env{0.002f, 0.06f});
+    s.sweep(0.07f, 0.18f, 0.5f, 1318.5f, 1318.5f, Wave::Sine, 8000.0f, Env{0.002f, 0.06f});
+    s.sweep(0.14f, 0.36f, 0.6f, 1568.0f, 1568.0f, Wave::Sine, 8000.0f, Env{0.002f, 0.12f});
+    s.noise(0.10f, 0.35f, 0.08f, 9000.0f, 10000.0f, 4.0f, Env{0.01f, 0.1f});
+    return finish("token_pickup.wav", s);
+}
+
+// The rider struck down: a heavy low impact, a falling dull tone and a dark noise tail.
+GameSounds::Clip GameSounds::death() {
+    ClipSynth s(1.10f);
+    s.noise(0.0f, 0.06f, 0.8f, 2400.0f, 900.0f, 1.0f, Env{0.001f, 0.02f});
+    s.sweep(0.0f, 0.50f, 1.0f, 130.0f, 40.0f, Wave::Sine, 500.0f, Env{0.002f, 0.16f});
+    s.sweep(0.05f, 1.0f, 0.45f, 330.0f, 110.0f, Wave::Saw, 900.0f, Env{0.01f, 0.35f});
+    s.noise(0.03f, 1.0f, 0.35f, 800.0f, 200.0f, 0.9f, Env{0.02f, 0.3f});
+    return finish("death.wav", s);
+}
+
+// Coins landing in the wallet: a quick run of small metallic pings.
+GameSounds::Clip GameSounds::coins() {
+    ClipSynth s(0.50f);
+    const float at[] = {0.0f, 0.05f, 0.11f, 0.16f, 0.22f};
+    const float hz[] = {2637.0f, 3136.0f, 2793.8f, 3520.0f, 3951.1f};
+    for (int i = 0; i < 5; ++i)
+        s.chord(at[i], 0.26f, 0.5f, {hz[i], hz[i] * 1.5f}, Wave::Sine, 10000.0f, Env{0.0005f, 0.05f});
+    return finish("coins.wav", s);
+}
+
+// A bonus box flipping open: a wooden knock and a small bright chord.
+GameSounds::Clip GameSounds::boxOpen() {
+    ClipSynth s(0.50f);
+    s.sweep(0.0f, 0.12f, 0.9f, 420.0f, 180.0f, Wave::Sine, 2000.0f, Env{0.001f, 0.03f});
+    s.noise(0.0f, 0.05f, 0.4f, 2000.0f, 1200.0f, 2.0f, Env{0.001f, 0.015f});
+    s.chord(0.07f, 0.43f, 0.6f, {1174.7f, 1480.0f, 1760.0f}, Wave::Sine, 8000.0f, Env{0.003f, 0.13f});
+    return finish("box_open.wav", s);
+}
+
+// The chest lid: a creak sweeping up, a thud, then a rich chord with a shimmer.
+GameSounds::Clip GameSounds::chestOpen() {
+    ClipSynth s(1.20f);
+    s.sweep(0.0f, 0.28f, 0.35f, 180.0f, 420.0f, Wave::Saw, 1200.0f, Env{0.05f, 0.2f});
+    s.sweep(0.26f, 0.2f, 0.9f, 110.0f, 50.0f, Wave::Sine, 600.0f, Env{0.001f, 0.06f});
+    s.chord(0.30f, 0.9f, 0.8f, {587.3f, 740.0f, 880.0f, 1174.7f}, Wave::Saw, 3500.0f, Env{0.01f, 0.3f});
+    s.noise(0.30f, 0.8f, 0.1f, 8500.0f, 9500.0f, 4.0f, Env{0.02f, 0.25f});
+    return finish("chest_open.wav", s);
+}
+
+// The day's sign-in reward: a warm two-chord cadence.
+GameSounds::Clip GameSounds::signIn() {
+    ClipSynth s(0.90f);
+    s.chord(0.0f, 0.30f, 0.6f, {698.5f, 880.0f, 1046.5f}, Wave::Sine, 6000.0f, Env{0.005f, 0.1f});
+    s.chord(0.18f, 0.72f, 0.8f, {784.0f, 987.8f, 1174.7f, 1568.0f}, Wave::Sine, 6000.0f, Env{0.005f, 0.22f});
+    return finish("sign_in.wav", s);
+}
+
+// A combo reached: a punchy rising sweep onto a bright stab.
+GameSounds::Clip GameSounds::combo() {
+    ClipSynth s(0.60f);
+    s.sweep(0.0f, 0.16f, 0.6f, 300.0f, 1200.0f, Wave::Saw, 4000.0f, Env{0.01f, 0.1f});
+    s.chord(0.14f, 0.46f, 0.9f, {1046.5f, 1318.5f, 1568.0f, 2093.0f}, Wave::Saw, 5000.0f, Env{0.002f, 0.12f});
+    s.sweep(0.14f, 0.2f, 0.7f, 90.0f, 45.0f, Wave::Sine, 400.0f, Env{0.001f, 0.06f});
+    return finish("combo.wav", s);
+}
+
 std::vector<GameSounds::Clip> GameSounds::all() {
-    return {swordHit(), enemyFire(), levelEnd(), skinUnlock()};
+    return {swordHit(),   enemyFire(),   levelEnd(), skinUnlock(), uiTap(),     swingLight(),
+            swingHeavy(), keyPickup(),   tokenPickup(), death(),  coins(),      boxOpen(),
+            chestOpen(),  signIn(),      combo()};
 }
 
 std::string GameSounds::writeAll(const std::filesystem::path& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) return "cannot create " + dir.string() + ": " + ec.message();
-    for (const Clip& c : all()) {
+    std::vector<Clip> clips = all();
+    for (Clip& loop : MusicLoops::all()) clips.push_back(std::move(loop));
+    for (const Clip& c : clips) {
         std::string error = WavWriter::write(dir / c.file, c.samples, c.sampleRate);
         if (!error.empty()) return error;
     }

@@ -7,9 +7,11 @@
 
 namespace rb {
 
-// The game's four sound effects, made by ClipSynth: the sword hitting an enemy, an enemy firing, the end
-// of a level and a skin unlock. assets/sounds/ holds them as WAV files written by writeAll
-// (tools/make_sounds), and a test checks that the files still match these recipes.
+// The game's sound effects, made by ClipSynth: the sword hitting an enemy, an enemy firing, the end of a
+// level and a skin unlock (the scene's first four), then a button tap, a light and a heavy swing, a key,
+// a skin token, the rider's death, coins, a bonus box, the chest, the sign-in reward and a combo. All are
+// brought to one loudness. assets/sounds/ holds them, and the music loops (MusicLoops), as WAV files
+// written by writeAll (tools/make_sounds), and a test checks that the files still match these recipes.
 class GameSounds {
   public:
     struct Clip {
@@ -23,9 +25,20 @@ class GameSounds {
     static Clip enemyFire();
     static Clip levelEnd();
     static Clip skinUnlock();
+    static Clip uiTap();
+    static Clip swingLight();
+    static Clip swingHeavy();
+    static Clip keyPickup();
+    static Clip tokenPickup();
+    static Clip death();
+    static Clip coins();
+    static Clip boxOpen();
+    static Clip chestOpen();
+    static Clip signIn();
+    static Clip combo();
     static std::vector<Clip> all();
 
-    // Writes every clip into `dir`; empty on success, otherwise the first failure.
+    // Writes every clip and music loop into `dir`; empty on success, otherwise the first failure.
     static std::string writeAll(const std::filesystem::path& dir);
 };
 

@@ -3,12 +3,15 @@
 #include "run/CameraMovement.h"
 #include "run/CameraMovementTen.h"
 #include "run/ComboSystem.h"
+#include "run/GameMusic.h"
 #include "run/Path.h"
 #include "run/SlowEffect.h"
 #include "run/Sounds.h"
 #include "run/StartTutor.h"
+#include "run/SwingSound.h"
 #include "run/SwordFollow.h"
 #include "run/SwordPivotRotate.h"
+#include "run/Vibrations.h"
 
 namespace rb {
 
@@ -22,6 +25,9 @@ void registerRunTypes(TypeRegistry& registry) {
     ComboSystem::registerType(registry);
     SlowEffect::registerType(registry);
     Sounds::registerType(registry);
+    SwingSound::registerType(registry);
+    GameMusic::registerType(registry);
+    Vibrations::registerType(registry);
 }
 
 }  // namespace rb

@@ -62,6 +62,51 @@ TEST_F(SoundsTest, TheSoundSwitchSilencesEveryEventAndTurnsBackOnAtOnce) {
     EXPECT_EQ(audio().plays().back().clip, "enemy_fire");
 }
 
+// The table's four clips only: the later actions have no clip to play and play nothing.
+TEST_F(SoundsTest, ActionsBeyondTheTablePlayNothing) {
+    sounds->PlayKey();
+    sounds->PlaySwing(10.0f, 3.0f);
+    sounds->PlayUiTap();
+    EXPECT_TRUE(audio().plays().empty());
+}
+
+// The shipped table: every action its own clip, the swing by speed, all under the sound switch.
+TEST(SoundsShipped, EveryActionPlaysItsClipUnderTheSoundSwitch) {
+    auto engine = makeEngine(gameTypes(), RAILBLADE_ASSET_DIR);
+    ASSERT_EQ(engine->loadSceneNow(0), std::nullopt);
+    stepFrames(*engine, 3, 0.02f);  // the start scene's Sounds, then level 1 (with its settings)
+    Sounds* s = Sounds::singleton.get();
+    ASSERT_NE(s, nullptr);
+    const auto& plays = static_cast<const SilentAudioSystem&>(engine->audio()).plays();
+    struct Case {
+        void (*play)(Sounds&);
+        const char* clip;
+    };
+    const Case cases[] = {{[](Sounds& x) { x.PlayUiTap(); }, "ui_tap"},
+                          {[](Sounds& x) { x.PlaySwing(2.9f, 3.0f); }, "swing_light"},
+                          {[](Sounds& x) { x.PlaySwing(3.0f, 3.0f); }, "swing_heavy"},
+                          {[](Sounds& x) { x.PlayKey(); }, "key_pickup"},
+                          {[](Sounds& x) { x.PlayToken(3); }, "token_pickup"},
+                          {[](Sounds& x) { x.PlayDeath(); }, "death"},
+                          {[](Sounds& x) { x.PlayCoins(); }, "coins"},
+                          {[](Sounds& x) { x.PlayBox(); }, "box_open"},
+                          {[](Sounds& x) { x.PlayChest(); }, "chest_open"},
+                          {[](Sounds& x) { x.PlaySignIn(); }, "sign_in"},
+                          {[](Sounds& x) { x.PlayCombo(); }, "combo"}};
+    for (const Case& c : cases) {
+        const std::size_t before = plays.size();
+        c.play(*s);
+        ASSERT_EQ(plays.size(), before + 1) << c.clip;
+        EXPECT_EQ(plays.back().clip, c.clip);
+    }
+    engine->store().setInt("sound", 0);
+    ASSERT_EQ(engine->loadSceneNow(1), std::nullopt);  // the settings read the switch on creation
+    stepFrames(*engine, 1, 0.02f);
+    const std::size_t before = plays.size();
+    for (const Case& c : cases) c.play(*s);
+    EXPECT_EQ(plays.size(), before);
+}
+
 TEST_F(SoundsTest, ASecondSoundsRemovesItselfAndBothSurviveSceneLoads) {
     GameObject& extra = engine->createObject("Extra");
     extra.addComponent<Sounds>();
@@ -78,6 +123,7 @@ TEST(SoundsInTheGame, ALevelEndThatFillsTheSkinBarPlaysBothClips) {
     auto engine = makeEngine(gameTypes(), RAILBLADE_ASSET_DIR);
     engine->store().setInt("openedSkin", 1);  // the bar works toward skin 1 and is nearly full
     engine->store().setFloat("skinProgress", 99.5f);
+    engine->store().setInt("music", 0);  // the effects only
     ASSERT_EQ(engine->loadSceneNow(0), std::nullopt);
     stepFrames(*engine, 3, 0.02f);
     ASSERT_EQ(engine->activeSceneName(), "Level1");

@@ -147,4 +147,24 @@ std::vector<std::int16_t> ClipSynth::render(float peak) const {
     return out;
 }
 
+std::vector<std::int16_t> ClipSynth::renderLoudness(float rms, float peak) const {
+    double sum = 0.0;
+    float loudest = 0.0f;
+    for (float v : mix_) {
+        sum += double(v) * double(v);
+        loudest = std::max(loudest, std::abs(v));
+    }
+    const double mixRms = mix_.empty() ? 0.0 : std::sqrt(sum / double(mix_.size()));
+    if (mixRms <= 0.0) return render(peak);
+    const float byLoudness = static_cast<float>(double(rms) / mixRms) * loudest;  // the peak it would give
+    return render(std::min(std::clamp(peak, 0.0f, 1.0f), byLoudness));
+}
+
+float ClipSynth::rmsOf(const std::vector<std::int16_t>& samples) {
+    if (samples.empty()) return 0.0f;
+    double sum = 0.0;
+    for (std::int16_t v : samples) sum += double(v) * double(v);
+    return static_cast<float>(std::sqrt(sum / double(samples.size())) / 32767.0);
+}
+
 }  // namespace rb

@@ -35,6 +35,11 @@ class ClipSynth {
 
     // The mix scaled so its loudest sample is `peak` (0..1 of full scale).
     std::vector<std::int16_t> render(float peak = 0.89f) const;
+    // The mix scaled to a loudness of `rms` (0..1 of full scale, over the whole clip), or less where that
+    // would put a sample above `peak`: clips of one set then sound about as loud as each other.
+    std::vector<std::int16_t> renderLoudness(float rms, float peak = 0.89f) const;
+    // The RMS of 16-bit samples, 0..1 of full scale.
+    static float rmsOf(const std::vector<std::int16_t>& samples);
 
     int sampleRate() const { return rate_; }
     std::size_t frames() const { return mix_.size(); }

@@ -53,7 +53,7 @@ ClipLoad SilentAudioSystem::loadClip(const std::filesystem::path& path) {
     return ClipLoad{std::nullopt, "audio: cannot read the WAV chunks of " + where};
 }
 
-VoiceId SilentAudioSystem::playOneShot(const AudioClip& clip, float volume) {
+VoiceId SilentAudioSystem::startOneShot(const AudioClip& clip, float volume) {
     plays_.push({clip.name, clampVolume(volume)});
     return VoiceId{next_++};
 }

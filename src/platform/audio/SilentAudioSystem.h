@@ -19,12 +19,16 @@ class SilentAudioSystem final : public AudioSystem {
     };
 
     ClipLoad loadClip(const std::filesystem::path& path) override;
-    VoiceId playOneShot(const AudioClip& clip, float volume) override;
+    void stopVoice(VoiceId) override {}
     int activeVoices() const override { return 0; }
     std::optional<float> voiceVolume(VoiceId) const override { return std::nullopt; }
     AudioOutput output() const override { return AudioOutput::Silent; }
 
     const std::vector<Play>& plays() const { return plays_.items(); }
+
+  protected:
+    VoiceId startOneShot(const AudioClip& clip, float volume) override;
+    VoiceId startLoop(const AudioClip& clip, float volume) override { return startOneShot(clip, volume); }
 
   private:
     RecentList<Play> plays_;

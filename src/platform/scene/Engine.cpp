@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/audio/SilentAudioSystem.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/events/ClassStatics.h"
 #include "platform/events/EventTrace.h"
 #include "platform/host/HostBridge.h"
@@ -52,6 +53,8 @@ Engine::Engine(const TypeRegistry& types, EngineOptions options)
     assetDir_ = options.assetDir;
     if (options.openAudio) audio_ = options.openAudio(log_);
     if (!audio_) audio_ = std::make_unique<SilentAudioSystem>();
+    if (options.openHaptics) haptics_ = options.openHaptics(log_);
+    if (!haptics_) haptics_ = std::make_unique<Haptics>();
     if (options.openStore) store_ = options.openStore(log_);
     if (!store_) store_ = std::make_unique<MemoryStore>();
     // A fresh engine is a fresh process for the game's class-wide members.

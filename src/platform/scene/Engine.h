@@ -26,6 +26,7 @@
 namespace rb {
 
 class AudioSystem;
+class Haptics;
 class Behaviour;
 class HostBridge;
 class MeshLibrary;
@@ -46,6 +47,8 @@ struct EngineOptions {
     Log::Echo logEcho = Log::Echo::ToStderr;
     // Opens the sound output; a SilentAudioSystem (counts plays, hears nothing) when absent.
     std::function<std::unique_ptr<AudioSystem>(Log&)> openAudio;
+    // Opens the vibration motor; a Haptics that only notes requests when absent.
+    std::function<std::unique_ptr<Haptics>(Log&)> openHaptics;
 };
 
 // Owns all engine state: the scene tree, time, timed sequences, log, random generator, local clock,
@@ -100,6 +103,7 @@ class Engine {
     HostBridge& host() { return *host_; }
     SpriteLibrary& sprites() { return *sprites_; }
     AudioSystem& audio() { return *audio_; }
+    Haptics& haptics() { return *haptics_; }
     const std::filesystem::path& assetDir() const { return assetDir_; }
 
     // The primary pointer, sampled at the start of each frame; the window and the driver feed it.
@@ -222,6 +226,7 @@ class Engine {
     std::unique_ptr<HostBridge> host_;
     std::unique_ptr<SpriteLibrary> sprites_;
     std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<Haptics> haptics_;
     std::filesystem::path assetDir_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Ref<GameObject>> pendingDestroy_;

@@ -1,9 +1,25 @@
 #include "platform/ui/Button.h"
 
+#include "platform/events/ClassStatics.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace rb {
+
+namespace {
+
+Button::ClickObserver& clickObserver() {
+    static Button::ClickObserver observer;
+    static const int token = ClassStatics::add([] { clickObserver() = nullptr; });
+    (void)token;
+    return observer;
+}
+
+}  // namespace
+
+void Button::setClickObserver(ClickObserver observer) {
+    clickObserver() = std::move(observer);
+}
 
 void Button::registerType(TypeRegistry& registry) {
     registry.add<Button>("Button")
@@ -39,7 +55,9 @@ void Button::invoke() {
 }
 
 void Button::OnPointerClick(const PointerEvent& /*event*/) {
-    if (interactable_ && isActiveAndEnabled()) invoke();
+    if (!interactable_ || !isActiveAndEnabled()) return;
+    if (const ClickObserver& observer = clickObserver()) observer(*this);
+    invoke();
 }
 
 }  // namespace rb

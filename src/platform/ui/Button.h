@@ -38,6 +38,12 @@ class Button : public Behaviour, public PointerClickHandler {
     // Calls every listener now, interactable or not (what a click does when it is).
     void invoke();
 
+    // Told of every click a pointer makes on an interactable button (not of invoke() from code), before
+    // its listeners run: where the game hooks one tap sound for every button. One observer at a time;
+    // a fresh engine clears it with the other class-wide members.
+    using ClickObserver = std::function<void(Button&)>;
+    static void setClickObserver(ClickObserver observer);
+
     void OnPointerClick(const PointerEvent& event) override;
     bool acceptsClick() const override { return interactable_; }
     void OnPressBegin() override { pressed_ = true; }

@@ -85,6 +85,21 @@ TEST_F(SdlAudio, OneShotsPlaySideBySideForTheirLength) {
     EXPECT_GT(took, 0.8 * load.clip->lengthSeconds) << "the dummy driver plays in real time";
 }
 
+TEST_F(SdlAudio, ALoopSoundsPastItsLengthUntilStoppedAndEveryStartIsNoted) {
+    SdlAudioSystem audio(log, AudioOutput::Silent);
+    const ClipLoad load = audio.loadClip(tone("bar.wav", 22050, 1, 2205));  // 0.1 s
+    ASSERT_TRUE(load) << load.error;
+    const VoiceId loop = audio.playLoop(*load.clip, 0.4f);
+    audio.playOneShot(*load.clip, 2.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(audio.activeVoices(), 1) << "the one-shot ended, the loop goes on";
+    audio.stopVoice(loop);
+    audio.stopVoice(VoiceId{});  // nothing to stop
+    EXPECT_EQ(audio.activeVoices(), 0);
+    EXPECT_EQ(audio.takePlayed(), (std::vector<PlayedClip>{{"bar", 0.4f, true}, {"bar", 1.0f, false}}));
+    EXPECT_TRUE(audio.takePlayed().empty());
+}
+
 TEST_F(SdlAudio, VolumeIsClampedToZeroToOne) {
     SdlAudioSystem audio(log, AudioOutput::Silent);
     const ClipLoad load = audio.loadClip(tone("long.wav", 22050, 1, 44100));  // 2 s, outlasts the checks

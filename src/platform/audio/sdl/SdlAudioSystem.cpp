@@ -174,7 +174,7 @@ int SdlAudioSystem::freeChannel() {
     return count;
 }
 
-VoiceId SdlAudioSystem::playOneShot(const AudioClip& clip, float volume) {
+VoiceId SdlAudioSystem::start(const AudioClip& clip, float volume, int loops) {
     if (!open_) return VoiceId{};
     const auto* data = dynamic_cast<const SdlClipData*>(clip.data.get());
     assert(data && "the clip was not loaded by this audio system");
@@ -182,13 +182,19 @@ VoiceId SdlAudioSystem::playOneShot(const AudioClip& clip, float volume) {
 
     const int channel = freeChannel();
     Mix_Volume(channel, static_cast<int>(std::lround(clampVolume(volume) * MIX_MAX_VOLUME)));
-    if (Mix_PlayChannel(channel, data->chunk(), 0) < 0) {
+    if (Mix_PlayChannel(channel, data->chunk(), loops) < 0) {
         log_.write(std::string("audio: cannot play ") + clip.name + ": " + Mix_GetError());
         return VoiceId{};
     }
     const VoiceId id{nextVoice_++};
     voices_.push_back(Voice{id, channel, clip.data, data->chunk()});
     return id;
+}
+
+void SdlAudioSystem::stopVoice(VoiceId voice) {
+    for (const Voice& v : voices_) {
+        if (v.id == voice && sounding(v)) Mix_HaltChannel(v.channel);
+    }
 }
 
 int SdlAudioSystem::activeVoices() const {

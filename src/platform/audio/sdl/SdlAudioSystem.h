@@ -28,7 +28,7 @@ class SdlAudioSystem final : public AudioSystem {
     SdlAudioSystem& operator=(const SdlAudioSystem&) = delete;
 
     ClipLoad loadClip(const std::filesystem::path& path) override;
-    VoiceId playOneShot(const AudioClip& clip, float volume) override;
+    void stopVoice(VoiceId voice) override;
     int activeVoices() const override;
     std::optional<float> voiceVolume(VoiceId voice) const override;
     AudioOutput output() const override { return output_; }
@@ -36,8 +36,14 @@ class SdlAudioSystem final : public AudioSystem {
     // Whether a mixer is running (on a device or the dummy driver).
     bool mixing() const { return open_; }
 
+  protected:
+    VoiceId startOneShot(const AudioClip& clip, float volume) override { return start(clip, volume, 0); }
+    VoiceId startLoop(const AudioClip& clip, float volume) override { return start(clip, volume, -1); }
+
   private:
     struct Voice;
+    // loops: 0 plays once, -1 repeats until stopped.
+    VoiceId start(const AudioClip& clip, float volume, int loops);
     ClipLoad failed(std::string message);
     bool openMixer();
     bool openDummy();
