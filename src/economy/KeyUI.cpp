@@ -101,7 +101,7 @@ int KeyUI::reward() {
 
 void KeyUI::AddKeys() {
     engine().log().write("AD");
-    ADManager::ShowAD(engine(), ADName::ShowVideo_AddKeys, {*this, &KeyUI::AddKeysCallBack});
+    ADManager::ShowAD(engine(), ADName::ShowVideo_AddKeys, ADCallBack::once(*this, &KeyUI::AddKeysCallBack));
 }
 
 void KeyUI::AddKeysCallBack() {

@@ -86,7 +86,8 @@ void NineBoxPanel::UpdateNineBox() {
 
 void NineBoxPanel::OnVideoPlay() {
     engine().log().write("AD");
-    ADManager::ShowAD(engine(), ADName::ShowVideo_OpenThreeBoxs, {*this, &NineBoxPanel::RandomOpenBoxs});
+    ADManager::ShowAD(engine(), ADName::ShowVideo_OpenThreeBoxs,
+                      ADCallBack::once(*this, &NineBoxPanel::RandomOpenBoxs));
 }
 
 void NineBoxPanel::RandomOpenBoxs() {

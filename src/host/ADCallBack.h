@@ -3,6 +3,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/scene/Object.h"
 
@@ -19,6 +20,18 @@ class ADCallBack {
     template <class T, class U>
     requires std::derived_from<T, U> && std::derived_from<T, Object> ADCallBack(T& owner, void (U::*op)())
         : ADCallBack(owner, [&owner, op] { (owner.*op)(); }) {}
+
+    // A reward that pays once per request: made anew by each request, and every copy the bridge keeps
+    // and runs shares one mark, so that a repeated completion message of that request runs nothing.
+    template <class T, class U>
+    requires std::derived_from<T, U> && std::derived_from<T, Object>
+    static ADCallBack once(T& owner, void (U::*op)()) {
+        auto paid = std::make_shared<bool>(false);
+        return ADCallBack(owner, [&owner, op, paid] {
+            if (std::exchange(*paid, true)) return;
+            (owner.*op)();
+        });
+    }
 
     // Whether a callback was given (its owner may be gone since).
     explicit operator bool() const { return static_cast<bool>(action_); }

@@ -92,7 +92,8 @@ void EndLevelUI::KeepSkin(bool isKeep) {
         return;
     }
     engine().log().write("AD");
-    ADManager::ShowAD(engine(), ADName::ShowVideo_KeepSkin, {*this, &EndLevelUI::KeepSkinCallBack});
+    ADManager::ShowAD(engine(), ADName::ShowVideo_KeepSkin,
+                      ADCallBack::once(*this, &EndLevelUI::KeepSkinCallBack));
 }
 
 void EndLevelUI::KeepSkinCallBack() {
@@ -106,7 +107,8 @@ void EndLevelUI::KeepSkinCallBack() {
 
 void EndLevelUI::ClaimSkin() {
     engine().log().write("AD");
-    ADManager::ShowAD(engine(), ADName::ShowVideo_ClaimSkin, {*this, &EndLevelUI::ClaimSkinCallback});
+    ADManager::ShowAD(engine(), ADName::ShowVideo_ClaimSkin,
+                      ADCallBack::once(*this, &EndLevelUI::ClaimSkinCallback));
 }
 
 void EndLevelUI::ClaimSkinCallback() {

@@ -45,7 +45,8 @@ Routine FailedUI::ShowMenuWithDelay() {
 
 void FailedUI::OnVideoPlay() {
     engine().log().write("AD");
-    ADManager::ShowAD(engine(), ADName::ShowVideo_SkipLevel, {*this, &FailedUI::SkipLevelCallBack});
+    ADManager::ShowAD(engine(), ADName::ShowVideo_SkipLevel,
+                      ADCallBack::once(*this, &FailedUI::SkipLevelCallBack));
 }
 
 void FailedUI::SkipLevelCallBack() {

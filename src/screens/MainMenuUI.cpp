@@ -90,7 +90,8 @@ void MainMenuUI::CloseSkinTryPanel() {
 
 void MainMenuUI::UseTrySkin() {
     engine().log().write("AD");
-    ADManager::ShowAD(engine(), ADName::ShowVideo_TrySkin, {*this, &MainMenuUI::TrySkinCallBack});
+    ADManager::ShowAD(engine(), ADName::ShowVideo_TrySkin,
+                      ADCallBack::once(*this, &MainMenuUI::TrySkinCallBack));
 }
 
 void MainMenuUI::TrySkinCallBack() {

@@ -88,7 +88,8 @@ void SkinsShop::OpenRandom() {
 
 void SkinsShop::AddReward() {
     engine().log().write("AD");
-    ADManager::ShowAD(engine(), ADName::ShowVideo_AddReward, {*this, &SkinsShop::AddRewardCallBack});
+    ADManager::ShowAD(engine(), ADName::ShowVideo_AddReward,
+                      ADCallBack::once(*this, &SkinsShop::AddRewardCallBack));
 }
 
 void SkinsShop::AddRewardCallBack() {

@@ -155,8 +155,11 @@ TEST_F(ChestRoomTest, TheAddKeysVideoRefillsToThreeAndTheButtonGoesAtTheNinthChe
     EXPECT_EQ(keys(), 3);
     EXPECT_EQ(filledKeys(), 3);
     EXPECT_TRUE(isOpen(0));  // opened chests stay open
+    click(1);
+    completeVideo(*engine);  // a repeated completion message of the same video refills nothing
+    EXPECT_EQ(keys(), 2);
 
-    int opened = 1;
+    int opened = 2;
     while (opened < kChests) {
         if (keys() == 0) {
             KeyUI::singleton->AddKeys();

@@ -143,7 +143,8 @@ TEST_F(NineBoxTest, TheThreeBoxVideoOpensThreeAdBoxesOrAllThatAreLeft) {
     panel->OnVideoPlay();
     EXPECT_EQ(ADManager::CurrentAD(), ADName::ShowVideo_OpenThreeBoxs);
     completeVideo(*engine);
-    EXPECT_EQ(openBoxes(), 5);
+    completeVideo(*engine);  // a repeated completion message opens nothing more
+    ASSERT_EQ(openBoxes(), 5);
     EXPECT_EQ(adBoxes(), 4);
     EXPECT_EQ(panel->boxOpenCount(), 2);  // the video's openings are not clicks
     float paid = 0;

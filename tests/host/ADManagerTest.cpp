@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/ADManager.h"
 #include "host/HostFixture.h"
 
@@ -82,6 +84,28 @@ TEST_F(ADManagerTest, EveryCompletionRunsTheCurrentCallbackAgain) {
     engine->step(1.0f / 60.0f);
     EXPECT_EQ(runs["skip"], 2);
     EXPECT_EQ(ADManager::CurrentAD(), ADName::ShowVideo_SkipLevel);
+}
+
+// A reward made with ADCallBack::once: the bridge runs it at every completion message, and it pays at the
+// first of each request only.
+struct Payer : Behaviour {
+    int paid = 0;
+    void pay() { ++paid; }
+};
+
+TEST_F(ADManagerTest, ARewardPaysOncePerRequestWhateverTheCompletionsAfterIt) {
+    Payer& payer = engine->createObject("Shop").addComponent<Payer>();
+    ADManager::ShowAD(*engine, ADName::ShowVideo_AddReward, ADCallBack::once(payer, &Payer::pay));
+    complete();
+    complete();
+    EXPECT_EQ(payer.paid, 1);
+    const Lines& log = engine->log().all();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "视频回调"), 2)
+        << "the bridge ran the callback at each message";
+    ADManager::ShowAD(*engine, ADName::ShowVideo_AddReward, ADCallBack::once(payer, &Payer::pay));
+    complete();
+    complete();
+    EXPECT_EQ(payer.paid, 2);  // a new request pays again, once
 }
 
 TEST_F(ADManagerTest, ACompletionBeforeAnyRequestLogsAndRunsNothing) {

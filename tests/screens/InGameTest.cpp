@@ -100,6 +100,8 @@ TEST_F(InGame, RetryAndSkipCountGamesAsTheSignInExpects) {
             failed.OnVideoPlay();
             EXPECT_EQ(placements("ShowVideo_SkipLevel"), 1);
             EXPECT_EQ(LevelProgress::level(), 1) << "nothing before the video is watched";
+            // The completion message twice, in one frame: one level is skipped.
+            engine->host().post({"ADManager", "Video_CallBack", ""});
             videoWatched();
         } else {
             failed.RetryLevel();

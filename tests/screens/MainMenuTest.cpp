@@ -66,6 +66,7 @@ TEST_F(MainMenu, AMidRunOfferFreezesTheRunUntilClosedOrWatched) {
             EXPECT_EQ(placements("ShowVideo_TrySkin"), 1);
             EXPECT_EQ(engine->timeScale(), 0.0f) << "the video plays over the frozen run";
             videoWatched();
+            videoWatched();  // a repeated completion message tries nothing more
             const auto tried = eventsNamed("MainMenuUI.onTrySkin");
             ASSERT_EQ(tried.size(), 1u);
             EXPECT_EQ(tried[0].payload, EventPayload(4));

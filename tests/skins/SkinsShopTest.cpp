@@ -105,9 +105,10 @@ TEST_F(SkinsShopTest, OneCoinBelowThePriceNothingChanges) {
     shop->OpenRandom();
     EXPECT_EQ(money(), 299.0f);
     EXPECT_EQ(openTiles(), std::vector<int>{0});
-    // The reward video pays 200 and the badge follows the balance.
+    // The reward video pays 200, once whatever messages follow, and the badge follows the balance.
     shop->AddReward();
     EXPECT_EQ(ADManager::CurrentAD(), ADName::ShowVideo_AddReward);
+    completeVideo(*engine);
     completeVideo(*engine);
     EXPECT_EQ(money(), 499.0f);
     EXPECT_TRUE(active(*engine, "Menu/Badge"));
