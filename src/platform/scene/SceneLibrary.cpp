@@ -174,6 +174,9 @@ SceneLibrary::Prefab SceneLibrary::prefab(const std::string& name) {
     const auto path = assetDir_ / "prefabs" / (name + ".json");
     if (auto fault = assetNameFault("prefab", name)) return {nullptr, *fault};
     if (loadingPrefabs_.count(name)) return {nullptr, "prefab \"" + name + "\" contains itself"};
+    if (loadingPrefabs_.size() >= kMaxPrefabChain)
+        return {nullptr, "prefabs placed in prefabs more than " + std::to_string(kMaxPrefabChain) +
+                             " files deep (at \"" + name + "\")"};
     std::string text;
     if (auto e = readFile(path, text)) return {nullptr, path.string() + ": " + *e};
     loadingPrefabs_.insert(name);

@@ -61,6 +61,9 @@ class SceneLibrary {
 
     Built buildScene(const std::string& name);
     Built buildSceneFromText(const std::string& fileLabel, std::string_view text);
+    // Prefab files placing prefab files may chain this many files deep: each file may nest objects
+    // SceneReader::kMaxObjectDepth deep, so a tree stays within what the walks over it can recurse.
+    static constexpr std::size_t kMaxPrefabChain = 16;
     Prefab prefab(const std::string& name);
     // A prefab template from the text of a prefab file, not kept (prefab() keeps what it reads).
     BuiltPrefab buildPrefabFromText(const std::string& fileLabel, std::string_view text);

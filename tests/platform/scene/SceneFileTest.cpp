@@ -2,7 +2,9 @@
 
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/SceneLibrary.h"
+#include "platform/store/TempDir.h"
 #include "support/EngineFixture.h"
+#include "support/TestFiles.h"
 
 namespace rb::test {
 namespace {
@@ -144,6 +146,36 @@ TEST_F(SceneFileTest, DeepNestingIsRefusedWithAClearError) {
         std::string(100000, '[') + std::string(100000, ']') + "}]}]}";
     built = engine->scenes().buildSceneFromText("deep.json", arrays);
     EXPECT_NE(built.error.find("nested deeper than"), std::string::npos) << built.error.substr(0, 200);
+}
+
+// Prefab files that place the next file, each nesting 60 objects: the chain is what limits the depth of
+// the tree, refused past its files with a clear error (3,000 files overflowed the stack).
+TEST(PrefabChainTest, ChainsOfPrefabFilesStopAtTheirLimit) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "prefabs");
+    constexpr int kFiles = 3000;
+    for (int i = 0; i < kFiles; ++i) {
+        std::string text = R"({"name": "P", "children": [)";
+        for (int d = 0; d < 60; ++d) text += R"({"name": "C", "children": [)";
+        if (i + 1 < kFiles) text += R"({"name": "Next", "prefab": "p)" + std::to_string(i + 1) + "\"}";
+        for (int d = 0; d < 60; ++d) text += "]}";
+        writeBytes(dir / "prefabs" / ("p" + std::to_string(i) + ".json"), text + "]}");
+    }
+    TypeRegistry types;
+    auto engine = makeEngine(types, dir.path());
+    const std::string limit = std::to_string(SceneLibrary::kMaxPrefabChain);
+    // The deepest chain allowed loads: from the file that many files before the end.
+    const int first = kFiles - static_cast<int>(SceneLibrary::kMaxPrefabChain);
+    SceneLibrary::Built built = engine->scenes().buildSceneFromText(
+        "short.json", R"({"name": "S", "objects": [{"name": "A", "prefab": "p)" + std::to_string(first) + "\"}]}");
+    EXPECT_EQ(built.error, "");
+    EXPECT_EQ(built.roots.size(), 1u);
+
+    built = engine->scenes().buildSceneFromText("long.json", R"({"name": "L", "objects": [{"name": "A", "prefab": "p0"}]})");
+    EXPECT_TRUE(built.roots.empty());
+    EXPECT_NE(built.error.find("prefabs placed in prefabs more than " + limit + " files deep (at \"p" + limit + "\")"),
+              std::string::npos)
+        << built.error.substr(0, 300);
 }
 
 TEST_F(SceneFileTest, UnknownBuildIndexAndName) {
