@@ -117,6 +117,11 @@ Driver::Json Driver::run(const Entry& entry, const Json& request) {
     } catch (const std::exception& e) {
         answer = error(std::string("command failed: ") + e.what());
     }
+    // A scene load the command asked for (or the frames it ran reached) and that failed fails the command.
+    if (auto fault = session_.engine().takeSceneLoadFault()) {
+        answer = error(*fault);
+        sceneLoadFailed_ = true;
+    }
     if (!answer.is_object()) answer = Json::object();
     if (!answer.contains("ok")) answer["ok"] = true;
     return answer;

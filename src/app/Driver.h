@@ -50,6 +50,8 @@ class Driver {
     // Handles one line; returns the answer line (without newline).
     std::string handle(const std::string& line);
     bool quitRequested() const { return quit_; }
+    // Whether a command failed because a scene could not be loaded (the run then exits nonzero).
+    bool sceneLoadFailed() const { return sceneLoadFailed_; }
     void add(const std::string& name, Command command) {
         add(name, Recording::NotNeeded, {}, std::move(command));
     }
@@ -95,6 +97,7 @@ class Driver {
     std::function<void()> beforeFrame_;
     std::vector<Inspector> inspectors_;
     bool quit_ = false;
+    bool sceneLoadFailed_ = false;
 };
 
 }  // namespace rb

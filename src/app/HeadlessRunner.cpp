@@ -37,7 +37,7 @@ int runHeadless(const Options& options, std::istream& in, std::ostream& out) {
             if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
             out << driver.handle(line) << "\n" << std::flush;
         }
-        return 0;
+        return driver.sceneLoadFailed() ? 1 : 0;
     }
     // A replay runs the recorded driver commands between its frames: the driver is there to run them.
     std::optional<Driver> player;
@@ -64,7 +64,8 @@ int runHeadless(const Options& options, std::istream& in, std::ostream& out) {
         session.replaying() ? static_cast<long>(session.replayFrames()) + 1 : kDefaultFrames);
     const long drawn = session.replaying() && !options.frames ? frames - 2 : frames - 1;
     long ran = 0;
-    for (long i = 0; i < frames && !session.replayOver(); ++i) {
+    std::optional<std::string> loadFault;  // a scene that could not be loaded ends the run
+    for (long i = 0; i < frames && !session.replayOver() && !loadFault; ++i) {
         if (bot) bot->beforeFrame();
         // Only the last frame is drawn: the picture is the one that frame's render phase made.
         if (display && i == drawn) {
@@ -73,10 +74,15 @@ int runHeadless(const Options& options, std::istream& in, std::ostream& out) {
         }
         session.frame();
         if (!session.replayOver()) ++ran;
+        loadFault = session.engine().takeSceneLoadFault();
     }
     const Engine& e = session.engine();
     std::cerr << "railblade: ran " << ran << " frames (" << e.time().time << " s of game time), now in "
               << e.activeSceneName() << "\n";
+    if (loadFault) {
+        std::cerr << "railblade: " << *loadFault << "\n";
+        return 1;
+    }
     if (auto fault = session.replayFault()) {
         std::cerr << "railblade: " << *fault << "\n";
         return 1;

@@ -10,6 +10,7 @@
 #include "app/Display.h"
 #include "app/Driver.h"
 #include "app/GameCommands.h"
+#include "app/LoadErrorOverlay.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "platform/input/sdl/SdlInput.h"
@@ -73,6 +74,7 @@ int runWindow(const Options& options) {
     bool running = true;
     long framesRun = 0;
     bool wroteScreenshot = false;
+    LoadErrorOverlay loadError(session.engine());
     while (running && !(options.frames && framesRun >= *options.frames)) {
         ++framesRun;
         const WindowRequests asked = pumpWindowEvents(display->context().window(), session.engine().pointer(),
@@ -84,6 +86,11 @@ int runWindow(const Options& options) {
         if (bot) bot->beforeFrame();
         display->beginFrame(session.engine());
         session.frame(dt);  // draws the frame in its render phase
+        // A scene that cannot be loaded: the error on screen from the next frame on, and exit code 1.
+        if (auto fault = session.engine().takeSceneLoadFault()) {
+            std::cerr << "railblade: " << *fault << "\n";
+            loadError.show(*fault);
+        }
         if (asked.screenshot) {
             const std::string file = screenshotName();
             if (display->saveLastFrame(file, error)) {
@@ -104,6 +111,7 @@ int runWindow(const Options& options) {
         }
         display->present();
     }
+    if (loadError.visible()) return 1;
     if (auto fault = session.replayFault()) {
         std::cerr << "railblade: " << *fault << "\n";
         return 1;

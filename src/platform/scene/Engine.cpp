@@ -244,7 +244,10 @@ void Engine::runPendingLoad() {
     if (!pendingLoad_) return;
     const LoadRequest request = *pendingLoad_;
     pendingLoad_.reset();
-    if (auto e = applyLoad(request)) log_.write(*e);
+    if (auto e = applyLoad(request)) {
+        log_.write(*e);
+        loadFault_ = std::move(e);
+    }
 }
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {

@@ -161,6 +161,9 @@ class Engine {
     void loadScene(int buildIndex);
     void loadScene(const std::string& name);
     bool hasPendingLoad() const { return pendingLoad_.has_value(); }
+    // Why the last requested load (loadScene) failed, once: a front end ends the run or shows it. The
+    // failure is logged too, and the scene that ran before goes on.
+    std::optional<std::string> takeSceneLoadFault() { return std::exchange(loadFault_, std::nullopt); }
     // Loads at once (between frames). Returns the error text on failure; the current scene stays.
     std::optional<std::string> loadSceneNow(int buildIndex);
     std::optional<std::string> loadSceneNow(const std::string& name);
@@ -232,6 +235,7 @@ class Engine {
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;
     std::optional<LoadRequest> pendingLoad_;
+    std::optional<std::string> loadFault_;
     StoreGroup storeGroup_ = StoreGroup::None;
     int sceneIndex_ = -1;
     std::string sceneName_;

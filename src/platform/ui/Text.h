@@ -45,6 +45,7 @@ class Text : public Graphic {
     void setAlignment(TextAnchor anchor) { alignment_ = anchor; }
 
     bool wrap() const { return wrap_; }
+    void setWrap(bool wrap) { wrap_ = wrap; }
     bool clip() const { return clip_; }
     glm::vec4 shadowColor() const { return shadowColor_; }
     glm::vec4 outlineColor() const { return outlineColor_; }
