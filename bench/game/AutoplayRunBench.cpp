@@ -1,6 +1,8 @@
 // Logic and physics per frame over whole autoplay runs, headless (nothing drawn): every frame of a level
-// from its first frame to the finish (or the rider's death) and half a second of the finish screens, the
-// bot's own look at the scene left out.
+// from its first frame to the finish (or the rider's death) and half a second of the finish screens. The
+// game's frame is timed without the bot's own look at the scene (median_us, p99_us, max_us) and with it
+// (with_bot_median_us, with_bot_p99_us), and the bot alone (bot_median_us, bot_share: its part of the
+// whole headless run's time).
 // One benchmark per level (levels still empty report an error and are skipped); each iteration is one run
 // with its own seed. Counters: median, 99th percentile and worst frame in microseconds, over all frames of
 // all runs of that level; won (share of runs that reached the finish) and unfinished (runs still going at
@@ -41,6 +43,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Run {
     std::vector<double> frameUs;
+    std::vector<double> botUs;
     bool hasRider = false;
     bool finished = false;
     bool died = false;
@@ -80,8 +83,10 @@ Run playOnce(const Options& o, int level) {
     const bool paced = std::getenv("RB_BENCH_BACK_TO_BACK") == nullptr;
     int endedAt = -1;
     for (int f = 0; f < kMaxFrames; ++f) {
+        const auto b0 = Clock::now();
         bot.beforeFrame();
         const auto t0 = Clock::now();
+        run.botUs.push_back(std::chrono::duration<double, std::micro>(t0 - b0).count());
         session.frame();
         run.frameUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         if (paced) giveTheWorkerTheRestOfTheFrame(e, t0);
@@ -117,7 +122,7 @@ double percentile(std::vector<double> v, double p) {
 
 void BM_AutoplayRun(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    std::vector<double> all;
+    std::vector<double> all, bot, withBot;
     int finished = 0;
     int unfinished = 0;
     int runs = 0;
@@ -128,6 +133,8 @@ void BM_AutoplayRun(benchmark::State& state) {
             return;
         }
         all.insert(all.end(), run.frameUs.begin(), run.frameUs.end());
+        bot.insert(bot.end(), run.botUs.begin(), run.botUs.end());
+        for (std::size_t f = 0; f < run.frameUs.size(); ++f) withBot.push_back(run.frameUs[f] + run.botUs[f]);
         finished += run.finished && !run.died ? 1 : 0;
         unfinished += run.ended() ? 0 : 1;
         ++runs;
@@ -135,6 +142,15 @@ void BM_AutoplayRun(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(all.size());
     state.counters["median_us"] = percentile(all, 0.5);
     state.counters["p99_us"] = percentile(all, 0.99);
+    state.counters["with_bot_median_us"] = percentile(withBot, 0.5);
+    state.counters["with_bot_p99_us"] = percentile(withBot, 0.99);
+    state.counters["bot_median_us"] = percentile(bot, 0.5);
+    double botSum = 0.0, frameSum = 0.0;
+    for (std::size_t f = 0; f < all.size(); ++f) {
+        botSum += bot[f];
+        frameSum += all[f];
+    }
+    state.counters["bot_share"] = botSum / std::max(1e-9, botSum + frameSum);
     state.counters["max_us"] = all.empty() ? 0.0 : *std::max_element(all.begin(), all.end());
     state.counters["won"] = static_cast<double>(finished) / static_cast<double>(std::max(1, runs));
     state.counters["unfinished"] = static_cast<double>(unfinished);

@@ -96,12 +96,13 @@ struct FrameCost {
     }
 };
 
-// A hundred pieces from cutting spheres, each its own mesh, strewn ahead of the rider. Argument 1 draws
-// them as the game does (sliced pieces, in the shared piece pool); argument 0 as models, one draw call
-// each (the path they took before the pool). Each iteration draws the frame with the pieces and the
-// same frame with the pieces switched off, so that the ratio comes from frames drawn side by side; the
-// time reported is the frame with the pieces. RB_BENCH_PIECES_ONLY=1 leaves the frame without them out
-// (for a profile of the pieces' frame alone).
+// A hundred pieces from cutting spheres, each its own mesh, strewn ahead of the rider. `pooled` 1 draws
+// them as the game does (sliced pieces, in the shared piece pool); 0 as models, one draw call each (the
+// path they took before the pool). `inView` 1 lays them 0.55 m apart, all in view as a pile of debris in
+// front of the rider is; 0 on the earlier 1 m grid, ten wide, whose outer pieces the view culls. Each
+// iteration draws the frame with the pieces and the same frame with the pieces switched off, so that the
+// ratio comes from frames drawn side by side; the time reported is the frame with the pieces.
+// RB_BENCH_PIECES_ONLY=1 leaves the frame without them out (for a profile of the pieces' frame alone).
 void BM_Level1HundredPieces(benchmark::State& state) {
     Game g = midRun(state);
     if (!g.display) return;
@@ -112,6 +113,7 @@ void BM_Level1HundredPieces(benchmark::State& state) {
     const char* detail = std::getenv("RB_BENCH_PIECE_DETAIL");
     const MeshData sphere = mesh::icosphere(detail != nullptr ? std::atoi(detail) : 3, 0.4f);
     const glm::vec3 ahead = e.find("Rider")->transform().position() + glm::vec3(0, -1.2f, 4);
+    const float spacing = state.range(1) == 1 ? 0.55f : 1.0f;
     std::vector<GameObject*> pieces;
     for (int i = 0; i < 50; ++i) {
         const float a = static_cast<float>(i) * 0.7f;
@@ -119,8 +121,8 @@ void BM_Level1HundredPieces(benchmark::State& state) {
             cut(sphere, SlicePlane{{0, 0, 0}, glm::normalize(glm::vec3(std::cos(a), 1, std::sin(a)))});
         for (const SlicePiece& p : r.pieces) {
             GameObject& go = e.createObject("Piece");
-            go.transform().setPosition(
-                ahead + glm::vec3(static_cast<float>(i % 10) - 4.5f, 0.4f, static_cast<float>(i / 10)));
+            go.transform().setPosition(ahead + glm::vec3(spacing * (static_cast<float>(i % 10) - 4.5f), 0.4f,
+                                                         spacing * static_cast<float>(i / 10)));
             go.addComponent<MeshRenderer>(std::make_shared<const MeshData>(p.mesh),
                                           glm::vec4(0.9f, 0.3f, 0.3f, 1), role);
             pieces.push_back(&go);
@@ -158,9 +160,10 @@ void BM_Level1HundredPieces(benchmark::State& state) {
     state.counters["msaa"] = g.display->context().msaaSamples();
 }
 BENCHMARK(BM_Level1HundredPieces)
-    ->ArgName("pooled")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"pooled", "inView"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

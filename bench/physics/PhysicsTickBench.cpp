@@ -1,6 +1,8 @@
 // One physics tick of a busy level: trigger volumes moving through each other (sword, rider, zones,
 // projectiles) and sliced debris falling and piling on the ground. Reports the median and 95th
-// percentile per tick as counters beside the mean.
+// percentile per tick as counters beside the mean. The debris hulls are the game's: points on a lumpy
+// half-ball, prepared as the slicer's worker prepares them, 42 corners (the most a piece keeps), or 12
+// (the earlier figures).
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/physics/ConvexHull.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace rb {
@@ -42,15 +45,20 @@ ShapeDesc triggerShape(int i) {
     return d;
 }
 
-// A cut piece: a dozen points of a lumpy half-ball.
-ShapeDesc debrisShape(std::mt19937& rng) {
-    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+// A cut piece: `points` points on a lumpy half-ball (its flat face on the cut), every one a corner.
+ShapeDesc debrisShape(std::mt19937& rng, int points) {
+    std::uniform_real_distribution<float> lump(0.85f, 1.0f);
+    const float golden = 2.399963f;
     ShapeDesc d;
     d.kind = ShapeKind::ConvexHull;
-    for (int k = 0; k < 12; ++k) {
-        glm::vec3 p(u(rng), std::abs(u(rng)), u(rng));
-        d.hullPoints.push_back(0.3f * p + glm::vec3(0.5f, 1.0f, 0));
+    for (int k = 0; k < points; ++k) {
+        const float y = static_cast<float>(k) / static_cast<float>(points - 1);
+        const float r = std::sqrt(1.0f - y * y);
+        const float a = golden * static_cast<float>(k);
+        const glm::vec3 p(r * std::cos(a), y, r * std::sin(a));
+        d.hullPoints.push_back(0.3f * lump(rng) * p + glm::vec3(0.5f, 1.0f, 0));
     }
+    d.prepared = std::make_shared<const PreparedHull>(prepareConvexHull(d.hullPoints, glm::vec3(1.0f)));
     return d;
 }
 
@@ -73,6 +81,7 @@ Pose spawnPose(int i) {
 void BM_PhysicsTick(benchmark::State& state) {
     const int triggerCount = static_cast<int>(state.range(0));
     const int bodyCount = static_cast<int>(state.range(1));
+    const int hullPoints = static_cast<int>(state.range(2));
     std::mt19937 rng(7);
     PhysicsWorld world;
     world.addStaticGround(0.0f);
@@ -83,8 +92,11 @@ void BM_PhysicsTick(benchmark::State& state) {
             world.addTrigger(owners[static_cast<std::size_t>(i)], triggerShape(i), triggerPose(i, 0)));
     }
     std::vector<BodyId> bodies;
+    std::size_t corners = 0;
     for (int i = 0; i < bodyCount; ++i) {
-        bodies.push_back(world.addBody(nullptr, debrisShape(rng), spawnPose(i), 0.5f));
+        const ShapeDesc shape = debrisShape(rng, hullPoints);
+        corners += shape.prepared->corners.size();
+        bodies.push_back(world.addBody(nullptr, shape, spawnPose(i), 0.5f));
     }
 
     std::vector<double> ticks;
@@ -114,14 +126,18 @@ void BM_PhysicsTick(benchmark::State& state) {
         state.counters["median_us"] = ticks[ticks.size() / 2] * 1e6;
         state.counters["p95_us"] = ticks[ticks.size() * 95 / 100] * 1e6;
     }
+    state.counters["corners"] =
+        bodyCount ? static_cast<double>(corners) / static_cast<double>(bodyCount) : 0.0;
     state.counters["enters_per_tick"] = static_cast<double>(enters) / static_cast<double>(std::max(1, tick));
 }
 
-// {trigger volumes, rigid bodies}: the level load the game is sized for, then each half alone.
+// {trigger volumes, rigid bodies, hull points}: the level load the game is sized for, then each half
+// alone; the earlier 12-point hulls beside the game's 42.
 BENCHMARK(BM_PhysicsTick)
-    ->Args({50, 200})
-    ->Args({50, 0})
-    ->Args({0, 200})
+    ->Args({50, 200, 42})
+    ->Args({50, 200, 12})
+    ->Args({50, 0, 42})
+    ->Args({0, 200, 42})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0);

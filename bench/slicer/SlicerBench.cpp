@@ -1,9 +1,12 @@
-// Plane cuts of icospheres from 1,280 to 1,310,720 triangles: our slicer (prepared target, warm buffers,
-// the pieces' arrays from the pool the last pieces went back to, as the game's worker cuts; into fresh
-// memory; into the last result in place; the same without the helper threads that the default uses for
-// large meshes; and cold from a bare mesh), CGAL's closed clip of both sides, and a memcpy of as many
-// bytes as the cut writes as the floor. Each repetition times one cut; the summary gives median and p95
-// per cut, and the ratios. `bench_slicer --verify` compares the side volumes with CGAL's instead of timing.
+// Plane cuts of icospheres from 1,280 to 1,310,720 triangles and of the swordsman's body (enemy_sword,
+// 3,240 triangles): our slicer (prepared target, warm buffers, the pieces' arrays from the pool the last
+// pieces went back to, as the game's worker cuts; into truly fresh pages; into the last result in place;
+// the same without the helper threads that the default uses for large meshes; and cold from a bare mesh),
+// CGAL's closed clip of both sides, and a memcpy of as many bytes as the cut writes, on as many threads as
+// the cut uses, as the floor. The game's blade meets a target at any angle and height: every family cuts
+// the same 64 varied planes in turn (`ours_one_plane` and `cgal_one_plane` keep the single plane of the
+// earlier figures). Each repetition times one cut; the summary gives median and p95 per cut, and the
+// ratios. `bench_slicer --verify` compares the side volumes with CGAL's instead of timing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,14 +16,20 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
+
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include "CgalClipper.h"
 #include "platform/mesh/MeshMeasure.h"
 #include "platform/mesh/MeshPrimitives.h"
+#include "platform/render/MeshLibrary.h"
 #include "platform/slicer/MeshPool.h"
 #include "platform/slicer/MeshSlicer.h"
+#include "platform/slicer/PassPool.h"
 
 namespace {
 
@@ -29,27 +38,102 @@ using rb::SlicePlane;
 
 constexpr int kMinLevel = 3;
 constexpr int kMaxLevel = 8;
+constexpr int kSword = 0;  // the argument that stands for enemy_sword's body among the sphere levels
+constexpr std::size_t kPlaneCount = 64;
 
-const MeshData& sphere(int level) {
+const MeshData& subject(int level) {
     static std::map<int, MeshData> cache;
     auto it = cache.find(level);
-    if (it == cache.end()) it = cache.emplace(level, rb::mesh::icosphere(level, 1.0f)).first;
-    return it->second;
+    if (it != cache.end()) return it->second;
+    if (level == kSword) {
+        rb::MeshLibrary library{RAILBLADE_ASSET_DIR};
+        const rb::MeshLibrary::Result loaded = library.get("enemy_sword");
+        if (!loaded.mesh) {
+            std::fprintf(stderr, "enemy_sword: %s\n", loaded.error.c_str());
+            std::exit(1);
+        }
+        return cache.emplace(level, *loaded.mesh).first->second;
+    }
+    return cache.emplace(level, rb::mesh::icosphere(level, 1.0f)).first->second;
 }
 
 const rb::SliceTarget& target(int level) {
     static std::map<int, std::unique_ptr<rb::SliceTarget>> cache;
     auto& slot = cache[level];
-    if (!slot) slot = std::make_unique<rb::SliceTarget>(rb::SliceTarget::borrow(sphere(level)));
+    if (!slot) slot = std::make_unique<rb::SliceTarget>(rb::SliceTarget::borrow(subject(level)));
     return *slot;
 }
 
+// The single plane of the earlier figures.
 const SlicePlane kPlane{{0.013f, 0.021f, -0.017f}, glm::normalize(glm::vec3{0.3f, 1.0f, 0.2f})};
+
+// 64 planes at any angle, through points spread over the middle half of the mesh's extent along their
+// normal, each one that cuts the mesh in two or more pieces (seeded: every run and family cuts the same).
+const std::vector<SlicePlane>& planes(int level) {
+    static std::map<int, std::vector<SlicePlane>> cache;
+    auto& out = cache[level];
+    if (!out.empty()) return out;
+    const MeshData& m = subject(level);
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (const glm::vec3& p : m.positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const glm::vec3 centre = 0.5f * (lo + hi), half = 0.5f * (hi - lo);
+    std::mt19937 rng(25);
+    std::normal_distribution<float> gauss;
+    std::uniform_real_distribution<float> along(-0.5f, 0.5f);
+    rb::MeshSlicer slicer;
+    while (out.size() < kPlaneCount) {
+        const glm::vec3 n = glm::normalize(glm::vec3(gauss(rng), gauss(rng), gauss(rng)));
+        const float reach = glm::dot(glm::abs(n), half);
+        const SlicePlane plane{centre + n * (along(rng) * reach), n};
+        const rb::SliceResult r = slicer.cut(target(level), plane, {});
+        if (r.status == rb::SliceStatus::Cut && r.pieces.size() >= 2) out.push_back(plane);
+    }
+    return out;
+}
+
+// Each family and size walks the planes from the first: a repetition count that is a multiple of 64 (or
+// the same count) gives every family the same planes.
+struct PlaneWalk {
+    const std::vector<SlicePlane>& all;
+    std::size_t next = 0;
+    const SlicePlane& operator()() { return all[next++ % all.size()]; }
+};
+PlaneWalk& walk(const std::string& family, int level) {
+    static std::map<std::pair<std::string, int>, std::unique_ptr<PlaneWalk>> cache;
+    auto& slot = cache[{family, level}];
+    if (!slot) slot = std::make_unique<PlaneWalk>(PlaneWalk{planes(level)});
+    return *slot;
+}
 
 std::size_t meshBytes(const MeshData& m) {
     return m.positions.size() * sizeof(glm::vec3) + m.normals.size() * sizeof(glm::vec3) +
            m.colors.size() * sizeof(glm::vec4) + m.uvs.size() * sizeof(glm::vec2) +
            m.indices.size() * sizeof(std::uint32_t);
+}
+
+long minorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+// Page faults over all repetitions of a family and size, and the cuts they came from, for the summary's
+// mean per cut.
+std::map<std::pair<std::string, int>, std::pair<double, double>>& faultTotals() {
+    static std::map<std::pair<std::string, int>, std::pair<double, double>> totals;
+    return totals;
+}
+void countFaults(const std::string& family, int level, long faults, benchmark::IterationCount cuts) {
+    auto& [sum, n] = faultTotals()[{family, level}];
+    sum += static_cast<double>(faults);
+    n += static_cast<double>(cuts);
+}
+double faultsPerCut(const std::string& family, int level) {
+    const auto it = faultTotals().find({family, level});
+    return it == faultTotals().end() || it->second.second == 0 ? 0.0 : it->second.first / it->second.second;
 }
 
 void setCounters(benchmark::State& state, const MeshData& m) {
@@ -59,111 +143,174 @@ void setCounters(benchmark::State& state, const MeshData& m) {
 }
 
 // As the game's worker cuts: prepared target, warm buffers, the pieces' arrays taken from the pool that
-// the previous cut's pieces went back to when their last owner let go.
-void oursPrepared(benchmark::State& state) {
+// the previous cut's pieces went back to when their last owner let go. `next` gives the plane.
+template <typename NextPlane>
+void cutPooled(benchmark::State& state, NextPlane&& next) {
     const int level = static_cast<int>(state.range(0));
     const rb::SliceTarget& t = target(level);
-    rb::MeshSlicer slicer;
-    rb::MeshPool pool;
+    static std::map<int, std::pair<std::unique_ptr<rb::MeshSlicer>, std::unique_ptr<rb::MeshPool>>> kept;
+    auto& [slicer, pool] = kept[level];
     const rb::SliceOptions options;
-    auto cutOnce = [&] {
+    auto cutOnce = [&](const SlicePlane& plane) {
         rb::SliceResult result;
         result.pieces.resize(2);
-        for (rb::SlicePiece& piece : result.pieces) pool.take(piece.mesh);
-        slicer.cut(t, kPlane, options, result);
+        for (rb::SlicePiece& piece : result.pieces) pool->take(piece.mesh);
+        slicer->cut(t, plane, options, result);
         std::vector<std::shared_ptr<const MeshData>> shared;
-        for (rb::SlicePiece& piece : result.pieces) shared.push_back(pool.share(std::move(piece.mesh)));
+        for (rb::SlicePiece& piece : result.pieces) shared.push_back(pool->share(std::move(piece.mesh)));
         return shared;
     };
-    cutOnce();  // warm buffers and pool, untimed
-    for (auto _ : state) {
-        const std::vector<std::shared_ptr<const MeshData>> pieces = cutOnce();
-        benchmark::DoNotOptimize(pieces.data());
-        if (pieces.size() != 2) state.SkipWithError("expected two pieces");
+    if (!slicer) {
+        // Warm buffers and pool on the first repetition, untimed; the later ones keep them, as the worker.
+        slicer = std::make_unique<rb::MeshSlicer>();
+        pool = std::make_unique<rb::MeshPool>();
+        for (const SlicePlane& p : planes(level)) cutOnce(p);
     }
-    setCounters(state, sphere(level));
+    for (auto _ : state) {
+        const std::vector<std::shared_ptr<const MeshData>> pieces = cutOnce(next());
+        benchmark::DoNotOptimize(pieces.data());
+        if (pieces.size() < 2) state.SkipWithError("expected two pieces or more");
+    }
+    setCounters(state, subject(level));
 }
 
-// Each cut into a fresh result (memory from the allocator, every array sized from nothing).
+void oursPrepared(benchmark::State& state) {
+    cutPooled(state, walk("ours_prepared", static_cast<int>(state.range(0))));
+}
+
+void oursOnePlane(benchmark::State& state) {
+    cutPooled(state, [] { return kPlane; });
+}
+
+// The first cut into memory the process never touched: with the mmap threshold lowered, the heap's top
+// trimmed on every free (no pad kept) and the free pages handed back before each cut (untimed), every
+// array of the result lands on pages fresh from the kernel, so each cut pays the page faults of its output
+// as a phone's first cuts after a level load do. The summary gives the page faults per cut.
 void oursFresh(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const rb::SliceTarget& t = target(level);
-    rb::MeshSlicer slicer;
+    PlaneWalk& next = walk("ours_fresh", level);
+    static std::map<int, std::unique_ptr<rb::MeshSlicer>> kept;
+    auto& slicer = kept[level];
     const rb::SliceOptions options;
-    benchmark::DoNotOptimize(slicer.cut(t, kPlane, options));  // warm buffers, untimed
+    if (!slicer) {
+        slicer = std::make_unique<rb::MeshSlicer>();
+        for (const SlicePlane& p : planes(level)) benchmark::DoNotOptimize(slicer->cut(t, p, options));
+    }
+    // From here on for the rest of the run (this family runs last).
+    static const bool fresh = [] {
+        mallopt(M_MMAP_THRESHOLD, 4096);
+        mallopt(M_TRIM_THRESHOLD, 0);
+        mallopt(M_TOP_PAD, 0);
+        return malloc_trim(0) >= 0;
+    }();
+    benchmark::DoNotOptimize(fresh);
+    const long faults = minorFaults();
     for (auto _ : state) {
-        rb::SliceResult result = slicer.cut(t, kPlane, options);
+        // Free pages the earlier families left in the heap's bins go back to the kernel too.
+        state.PauseTiming();
+        malloc_trim(0);
+        state.ResumeTiming();
+        rb::SliceResult result = slicer->cut(t, next(), options);
         benchmark::DoNotOptimize(result.pieces.data());
     }
-    setCounters(state, sphere(level));
+    countFaults("ours_fresh", level, minorFaults() - faults, state.iterations());
+    setCounters(state, subject(level));
 }
 
 // The output storage of the last cut reused in place.
-void oursReused(benchmark::State& state) {
+void cutInPlace(benchmark::State& state, int helpers, const char* family) {
     const int level = static_cast<int>(state.range(0));
     const rb::SliceTarget& t = target(level);
-    rb::MeshSlicer slicer;
+    PlaneWalk& next = walk(family, level);
+    static std::map<std::pair<int, int>, std::pair<std::unique_ptr<rb::MeshSlicer>, rb::SliceResult>> kept;
+    auto& [slicer, result] = kept[{helpers, level}];
     const rb::SliceOptions options;
-    rb::SliceResult result;
-    slicer.cut(t, kPlane, options, result);  // warm buffers, untimed
+    if (!slicer) {
+        slicer = std::make_unique<rb::MeshSlicer>(helpers);
+        for (const SlicePlane& p : planes(level)) slicer->cut(t, p, options, result);  // warm, untimed
+    }
+    const long faults = minorFaults();
     for (auto _ : state) {
-        slicer.cut(t, kPlane, options, result);
+        slicer->cut(t, next(), options, result);
         benchmark::DoNotOptimize(result.pieces.data());
     }
-    setCounters(state, sphere(level));
+    countFaults(family, level, minorFaults() - faults, state.iterations());
+    setCounters(state, subject(level));
+}
+
+void oursReused(benchmark::State& state) {
+    cutInPlace(state, rb::MeshSlicer::defaultHelpers(), "ours_reused");
 }
 
 // Without helper threads (the default takes them from the hardware for large meshes): what the chunks
 // gain (or lose, on a machine whose cores are busy) in this run.
 void oursAlone(benchmark::State& state) {
-    const int level = static_cast<int>(state.range(0));
-    const rb::SliceTarget& t = target(level);
-    rb::MeshSlicer slicer(0);
-    const rb::SliceOptions options;
-    rb::SliceResult result;
-    slicer.cut(t, kPlane, options, result);
-    for (auto _ : state) {
-        slicer.cut(t, kPlane, options, result);
-        benchmark::DoNotOptimize(result.pieces.data());
-    }
-    setCounters(state, sphere(level));
+    cutInPlace(state, 0, "ours_alone");
 }
 
 void oursCold(benchmark::State& state) {
-    const MeshData& m = sphere(static_cast<int>(state.range(0)));
+    const int level = static_cast<int>(state.range(0));
+    const MeshData& m = subject(level);
+    PlaneWalk& next = walk("ours_cold", level);
     for (auto _ : state) {
-        rb::SliceResult result = rb::cut(m, kPlane);
+        rb::SliceResult result = rb::cut(m, next());
         benchmark::DoNotOptimize(result.pieces.data());
     }
     setCounters(state, m);
 }
 
-// The floor: a memcpy of as many bytes as the cut writes (its pieces' arrays), into reused memory.
+// The floor: a memcpy of as many bytes as the cut writes (its pieces' arrays, over the planes on
+// average), into reused memory, in as many chunks on as many threads as the cut passes use at this size.
 void memcpyMesh(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    const rb::SliceResult result = rb::MeshSlicer{}.cut(target(level), kPlane, {});
     std::size_t bytes = 0;
-    for (const rb::SlicePiece& piece : result.pieces) bytes += meshBytes(piece.mesh);
+    rb::MeshSlicer probe;
+    for (const SlicePlane& p : planes(level)) {
+        for (const rb::SlicePiece& piece : probe.cut(target(level), p, {}).pieces)
+            bytes += meshBytes(piece.mesh);
+    }
+    bytes /= planes(level).size();
+    const bool parallel = subject(level).triangleCount() >= rb::MeshSlicer::kParallelTriangles;
+    const int helpers = parallel ? rb::MeshSlicer::defaultHelpers() : 0;
+    rb::PassPool pool(helpers);
+    const std::size_t chunks = helpers == 0 ? 1 : 4 * static_cast<std::size_t>(helpers + 1);
+    const std::size_t chunk = (bytes + chunks - 1) / chunks;
     std::vector<char> from(bytes, 1), out(bytes);
+    auto copy = [&](std::size_t c) {
+        const std::size_t begin = std::min(bytes, c * chunk), end = std::min(bytes, begin + chunk);
+        std::memcpy(out.data() + begin, from.data() + begin, end - begin);
+    };
+    pool.run(chunks, copy);  // starts the helpers, untimed
     for (auto _ : state) {
-        std::memcpy(out.data(), from.data(), bytes);
+        pool.run(chunks, copy);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
-    setCounters(state, sphere(level));
+    state.counters["threads"] = helpers + 1;
+    setCounters(state, subject(level));
 }
 
-void cgalClip(benchmark::State& state) {
-    const MeshData& m = sphere(static_cast<int>(state.range(0)));
+void clipWithCgal(benchmark::State& state, PlaneWalk* next) {
+    const MeshData& m = subject(static_cast<int>(state.range(0)));
     rb::bench::CgalClipper clipper(m);
     for (auto _ : state) {
         state.PauseTiming();
         clipper.resetCopies();
+        const SlicePlane plane = next ? (*next)() : kPlane;
         state.ResumeTiming();
-        clipper.clipCopies(kPlane);
+        clipper.clipCopies(plane);
     }
     setCounters(state, m);
+}
+
+void cgalClip(benchmark::State& state) {
+    clipWithCgal(state, &walk("cgal", static_cast<int>(state.range(0))));
+}
+
+void cgalOnePlane(benchmark::State& state) {
+    clipWithCgal(state, nullptr);
 }
 
 double percentile95(const std::vector<double>& v) {
@@ -175,21 +322,32 @@ double percentile95(const std::vector<double>& v) {
 }
 
 int repetitions(const std::string& family, int level) {
-    if (family == "cgal") return level <= 4 ? 10 : (level <= 6 ? 3 : 1);
-    return level <= 5 ? 200 : (level <= 7 ? 40 : 20);
+    if (family.starts_with("cgal")) return level <= 5 ? 64 : (level == 6 ? 16 : (level == 7 ? 4 : 2));
+    if (family == "ours_cold" && level == kMaxLevel) return 16;
+    return level <= 5 ? 192 : 64;
+}
+
+std::vector<int> subjects(const std::string& family) {
+    std::vector<int> out;
+    if (!family.starts_with("cgal")) out.push_back(kSword);  // its parts overlap: CGAL's clip refuses it
+    for (int level = kMinLevel; level <= kMaxLevel; ++level) out.push_back(level);
+    return out;
 }
 
 void registerAll() {
+    // The fresh family runs last: it leaves glibc's thresholds fixed at their defaults.
     const std::vector<std::pair<std::string, void (*)(benchmark::State&)>> families = {
         {"ours_prepared", oursPrepared},
-        {"ours_fresh", oursFresh},
+        {"ours_one_plane", oursOnePlane},
         {"ours_reused", oursReused},
         {"ours_alone", oursAlone},
         {"ours_cold", oursCold},
         {"memcpy", memcpyMesh},
-        {"cgal", cgalClip}};
+        {"cgal", cgalClip},
+        {"cgal_one_plane", cgalOnePlane},
+        {"ours_fresh", oursFresh}};
     for (const auto& [name, fn] : families) {
-        for (int level = kMinLevel; level <= kMaxLevel; ++level) {
+        for (int level : subjects(name)) {
             benchmark::RegisterBenchmark(name.c_str(), fn)
                 ->Arg(level)
                 ->Iterations(1)
@@ -197,17 +355,19 @@ void registerAll() {
                 ->ComputeStatistics("p95", percentile95)
                 ->ReportAggregatesOnly(true)
                 ->Unit(benchmark::kMillisecond)
+                ->MeasureProcessCPUTime()
                 ->UseRealTime();
         }
     }
 }
 
-// Collects median and p95 per family and level for the summary.
+// Collects median and p95 (wall) and the median CPU time per family and size for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
   public:
     struct Figures {
         double median = 0.0;
         double p95 = 0.0;
+        double cpu = 0.0;
     };
     std::map<std::string, std::map<int, Figures>> figures;
 
@@ -218,25 +378,31 @@ class SummaryReporter : public benchmark::ConsoleReporter {
                 if (run.repetitions > 1) continue;
                 auto& f = figures[run.run_name.function_name][std::stoi(run.run_name.args)];
                 f.median = f.p95 = run.GetAdjustedRealTime();
+                f.cpu = run.GetAdjustedCPUTime();
                 continue;
             }
             const std::string family = run.run_name.function_name;
             const int level = std::stoi(run.run_name.args);
             const double ms = run.GetAdjustedRealTime();
-            if (run.aggregate_name == "median") figures[family][level].median = ms;
+            if (run.aggregate_name == "median") {
+                figures[family][level].median = ms;
+                figures[family][level].cpu = run.GetAdjustedCPUTime();
+            }
             if (run.aggregate_name == "p95") figures[family][level].p95 = ms;
         }
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
-// Ratios: CGAL over ours (with the default helpers and without), ours over the memcpy floor, and the
-// first cut into fresh memory over the game's cut into the pool's.
+// Ratios, all on the 64 planes unless named: CGAL over ours (with the default helpers and without), ours
+// over the memcpy floor, the CPU time of a cut into fresh pages over one into reused storage, and CGAL over
+// ours on the single plane of the earlier figures.
 void printSummary(const SummaryReporter& r) {
-    std::printf("\n%9s %9s %9s %9s %9s %9s %9s %9s %9s %8s %8s %8s %8s %8s\n", "triangles", "ours ms",
-                "p95 ms", "fresh ms", "reused ms", "alone ms", "cold ms", "cgal ms", "memcpy ms", "cgal/us",
-                "cgal/al", "us/cpy", "al/cpy", "fresh/us");
-    for (int level = kMinLevel; level <= kMaxLevel; ++level) {
+    std::printf("\n%9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %8s %8s %8s %8s %8s %8s %7s %7s\n",
+                "triangles", "ours ms", "p95 ms", "fresh ms", "reused ms", "alone ms", "cold ms", "cgal ms",
+                "memcpy ms", "1pl ours", "1pl cgal", "cgal/us", "cgal/al", "us/cpy", "al/cpy", "frCPU/re",
+                "1pl c/us", "fr flt", "re flt");
+    for (int level : subjects("ours")) {
         auto get = [&](const char* family) {
             const auto f = r.figures.find(family);
             if (f == r.figures.end() || !f->second.contains(level)) return SummaryReporter::Figures{};
@@ -245,12 +411,16 @@ void printSummary(const SummaryReporter& r) {
         const auto ours = get("ours_prepared"), fresh = get("ours_fresh"), reused = get("ours_reused");
         const auto alone = get("ours_alone"), cold = get("ours_cold");
         const auto cgal = get("cgal"), copy = get("memcpy");
-        const double tris = static_cast<double>(sphere(level).triangleCount());
+        const auto ours1 = get("ours_one_plane"), cgal1 = get("cgal_one_plane");
+        const double tris = static_cast<double>(subject(level).triangleCount());
         std::printf(
-            "%9.0f %9.4f %9.4f %9.4f %9.4f %9.4f %9.4f %9.2f %9.4f %7.0fx %7.0fx %7.2fx %7.2fx %7.2fx\n",
+            "%9.0f %9.4f %9.4f %9.4f %9.4f %9.4f %9.4f %9.2f %9.4f %9.4f %9.2f %7.0fx %7.0fx %7.2fx %7.2fx "
+            "%7.2fx %7.0fx %7.1f %7.1f%s\n",
             tris, ours.median, ours.p95, fresh.median, reused.median, alone.median, cold.median, cgal.median,
-            copy.median, cgal.median / ours.median, cgal.median / alone.median, ours.median / copy.median,
-            alone.median / copy.median, fresh.median / ours.median);
+            copy.median, ours1.median, cgal1.median, cgal.median / ours.median, cgal.median / alone.median,
+            ours.median / copy.median, alone.median / copy.median, fresh.cpu / reused.cpu,
+            cgal1.median / ours1.median, faultsPerCut("ours_fresh", level),
+            faultsPerCut("ours_reused", level), level == kSword ? "  (enemy_sword)" : "");
     }
 }
 
@@ -259,7 +429,7 @@ int verify() {
     std::printf("%10s %14s %14s %14s %14s %10s %10s\n", "triangles", "ours below", "cgal below", "ours above",
                 "cgal above", "rel diff", "shift");
     for (int level = kMinLevel; level <= kMaxLevel; ++level) {
-        const MeshData& m = sphere(level);
+        const MeshData& m = subject(level);
         const rb::SliceResult result = rb::cut(m, kPlane);
         double below = 0.0, above = 0.0;
         for (const rb::SlicePiece& p : result.pieces) {
@@ -281,14 +451,16 @@ int verify() {
     return failures == 0 ? 0 : 1;
 }
 
-// Cuts one size over and over into reused storage, for a profiler: `--profile LEVEL CUTS [HELPERS]`.
+// Cuts one size (0: enemy_sword) over and over into reused storage along the 64 planes in turn, for a
+// profiler: `--profile LEVEL CUTS [HELPERS]`.
 int profile(int level, int cuts, int helpers) {
     const rb::SliceTarget& t = target(level);
     rb::MeshSlicer slicer(helpers < 0 ? rb::MeshSlicer::defaultHelpers() : helpers);
     rb::SliceResult result;
     std::size_t pieces = 0;
+    PlaneWalk& next = walk("profile", level);
     for (int i = 0; i < cuts; ++i) {
-        slicer.cut(t, kPlane, {}, result);
+        slicer.cut(t, next(), {}, result);
         pieces += result.pieces.size();
     }
     std::printf("%zu pieces\n", pieces);

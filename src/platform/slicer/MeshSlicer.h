@@ -20,6 +20,9 @@ namespace rb {
 // working buffers between cuts; use one per thread.
 class MeshSlicer {
   public:
+    // Meshes from this many triangles up run their mesh-sized passes in chunks on the pass pool: below
+    // it, waking the helpers costs more than they save.
+    static constexpr std::size_t kParallelTriangles = 1u << 17;
     // `helpers`: threads besides the caller's that run the mesh-sized passes of meshes from
     // `parallelFrom` triangles up in chunks (per-chunk counts and prefix sums, so the result does not
     // depend on the threads). The default takes a few from the hardware; the game's meshes are far below
@@ -39,9 +42,6 @@ class MeshSlicer {
              SliceResult& result);
 
   private:
-    // Meshes from this many triangles up run their mesh-sized passes in chunks on the pass pool: below
-    // it, waking the helpers costs more than they save.
-    static constexpr std::size_t kParallelTriangles = 1u << 17;
     // Chunks per thread: more chunks than threads, so that a thread whose core is busy holds up little.
     static constexpr std::size_t kChunksPerThread = 4;
 
