@@ -1,5 +1,7 @@
 #include "enemies/BazookaBullet.h"
 
+#include <array>
+
 #include "enemies/ZoneVolume.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -36,6 +38,11 @@ void BazookaBullet::update() {
     const glm::vec3 g = e.physics().world().gravity();
     transform().setPosition(_startPosition + d * _flySpeed * time +
                             g * time * time / kGravityDivisor / _divisorByGravity);
+}
+
+std::span<const std::string_view> BazookaBullet::triggerTags() const {
+    static constexpr std::array<std::string_view, 1> kTags{"Sword"};
+    return kTags;
 }
 
 void BazookaBullet::onTriggerEnter(Collider& other) {

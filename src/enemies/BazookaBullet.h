@@ -27,6 +27,7 @@ class BazookaBullet : public Behaviour {
     void onEnable() override;
     void update() override;
     void onTriggerEnter(Collider& other) override;
+    std::span<const std::string_view> triggerTags() const override;
 
   private:
     // The path's gravity term divides by this rather than by 2.

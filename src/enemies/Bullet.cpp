@@ -1,5 +1,7 @@
 #include "enemies/Bullet.h"
 
+#include <array>
+
 #include "enemies/EnemySlow.h"
 #include "enemies/ZoneVolume.h"
 #include "platform/physics/Collider.h"
@@ -37,6 +39,11 @@ void Bullet::update() {
 
 void Bullet::OnPlayerEnterSlowZone() {
     _currentSpeed = _slowSpeed;
+}
+
+std::span<const std::string_view> Bullet::triggerTags() const {
+    static constexpr std::array<std::string_view, 1> kTags{"Sword"};
+    return kTags;
 }
 
 void Bullet::onTriggerEnter(Collider& other) {

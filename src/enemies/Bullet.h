@@ -27,6 +27,7 @@ class Bullet : public Behaviour {
     void awake() override;
     void update() override;
     void onTriggerEnter(Collider& other) override;
+    std::span<const std::string_view> triggerTags() const override;
     void onDisable() override;
     void onDestroy() override;
 

@@ -1,5 +1,7 @@
 #include "enemies/Enemy.h"
 
+#include <array>
+
 #include "enemies/EnemyRange.h"
 #include "enemies/EnemySlow.h"
 #include "platform/anim/Animator.h"
@@ -56,6 +58,11 @@ void Enemy::onDisable() {
         slow->onPlayerEnter.remove<&Enemy::OnPlayerEnterSlowZone>(this);
     _subscribedRange = nullptr;
     _subscribedSlow = nullptr;
+}
+
+std::span<const std::string_view> Enemy::triggerTags() const {
+    static constexpr std::array<std::string_view, 1> kTags{"Sword"};
+    return kTags;
 }
 
 void Enemy::onTriggerEnter(Collider& other) {

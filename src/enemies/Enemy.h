@@ -60,6 +60,7 @@ class Enemy : public Behaviour {
     void onEnable() override;
     void onDisable() override;
     void onTriggerEnter(Collider& other) override;
+    std::span<const std::string_view> triggerTags() const override;
 
     // Registers the fields and scene checks every enemy type has.
     template <class T>

@@ -1,5 +1,7 @@
 #include "enemies/EnemyZone.h"
 
+#include <array>
+
 #include "enemies/ZoneVolume.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
@@ -12,6 +14,11 @@ std::optional<std::string> EnemyZone::requireVolume(const EnemyZone& zone, const
 
 void EnemyZone::awake() {
     _collider = gameObject().getComponent<Collider>();
+}
+
+std::span<const std::string_view> EnemyZone::triggerTags() const {
+    static constexpr std::array<std::string_view, 1> kTags{"Player"};
+    return kTags;
 }
 
 void EnemyZone::onTriggerEnter(Collider& other) {

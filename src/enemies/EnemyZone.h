@@ -25,6 +25,7 @@ class EnemyZone : public Behaviour {
 
     void awake() override;
     void onTriggerEnter(Collider& other) override;
+    std::span<const std::string_view> triggerTags() const override;
 
   private:
     void switchOff();

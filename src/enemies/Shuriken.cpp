@@ -1,5 +1,7 @@
 #include "enemies/Shuriken.h"
 
+#include <array>
+
 #include "enemies/ZoneVolume.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Engine.h"
@@ -22,6 +24,11 @@ void Shuriken::onEnable() {
 void Shuriken::update() {
     Transform& t = transform();
     t.setPosition(t.position() + direction * _currentMoveSpeed * engine().deltaTime());
+}
+
+std::span<const std::string_view> Shuriken::triggerTags() const {
+    static constexpr std::array<std::string_view, 2> kTags{"Sword", "Enemy"};
+    return kTags;
 }
 
 void Shuriken::onTriggerEnter(Collider& other) {

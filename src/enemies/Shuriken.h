@@ -24,6 +24,7 @@ class Shuriken : public Behaviour {
     void onEnable() override;
     void update() override;
     void onTriggerEnter(Collider& other) override;
+    std::span<const std::string_view> triggerTags() const override;
 
   private:
     float _baseMoveSpeed = 8.0f;

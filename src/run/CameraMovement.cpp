@@ -1,5 +1,7 @@
 #include "run/CameraMovement.h"
 
+#include <array>
+
 #include <glm/gtx/norm.hpp>
 
 #include "enemies/Bullet.h"
@@ -90,6 +92,11 @@ void CameraMovement::update() {
 
     if (glm::distance(self.position(), point.position()) < _minDistanceToGoOnNextPoint)
         _currentPathPoint += 1;
+}
+
+std::span<const std::string_view> CameraMovement::triggerTags() const {
+    static constexpr std::array<std::string_view, 3> kTags{"Enemy", "EnemySlow", "EnemyFov"};
+    return kTags;
 }
 
 void CameraMovement::onTriggerEnter(Collider& other) {

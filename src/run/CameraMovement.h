@@ -45,6 +45,7 @@ class CameraMovement : public Behaviour {
     void start() override;
     void update() override;
     void onTriggerEnter(Collider& other) override;
+    std::span<const std::string_view> triggerTags() const override;
 
   private:
     void OnDeath();

@@ -1,5 +1,7 @@
 #include "run/SwordFollow.h"
 
+#include <array>
+
 #include <cmath>
 
 #include "enemies/CollectableKey.h"
@@ -30,6 +32,11 @@ void SwordFollow::update() {
     const float roll = std::atan2(_velocity.y, _velocity.x) * 57.29578f;
     const glm::vec3 pivot = _rotationPivot->localEulerAngles();
     self.setLocalEulerAngles({pivot.x, pivot.y, roll});
+}
+
+std::span<const std::string_view> SwordFollow::triggerTags() const {
+    static constexpr std::array<std::string_view, 3> kTags{"Enemy", "Key", "Skin"};
+    return kTags;
 }
 
 void SwordFollow::onTriggerEnter(Collider& other) {

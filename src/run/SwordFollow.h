@@ -25,6 +25,7 @@ class SwordFollow : public Behaviour {
   protected:
     void update() override;
     void onTriggerEnter(Collider& other) override;
+    std::span<const std::string_view> triggerTags() const override;
 
   private:
     Ref<Transform> _positionPivot;

@@ -30,13 +30,35 @@ PhysicsSystem::PhysicsSystem(Engine& engine, glm::vec3 gravity) : engine_(engine
 
 PhysicsSystem::~PhysicsSystem() = default;
 
+std::uint32_t PhysicsSystem::tagGroup(std::string_view tag) {
+    constexpr std::uint32_t kSharedBit = 31;
+    auto it = tagGroups_.find(tag);
+    if (it == tagGroups_.end()) {
+        const auto bit = std::min(static_cast<std::uint32_t>(tagGroups_.size()), kSharedBit);
+        it = tagGroups_.emplace(std::string(tag), 1u << bit).first;
+    }
+    return it->second;
+}
+
+TriggerFilter PhysicsSystem::filterOf(const Collider& c) {
+    TriggerFilter f{tagGroup(c.gameObject().tag()), 0u};
+    for (const auto& comp : c.gameObject().components()) {
+        const Behaviour* b = comp->asBehaviour();
+        if (!b) continue;
+        for (std::string_view tag : b->triggerTags())
+            f.hears |= tag == Behaviour::kAnyTag ? ~0u : tagGroup(tag);
+    }
+    return f;
+}
+
 void PhysicsSystem::enable(Collider& c) {
     const Pose pose = poseOf(c.transform());
     if (c.volume_.valid() && world_.contains(c.volume_)) {
         world_.setTriggerPose(c.volume_, pose);
+        world_.setTriggerFilter(c.volume_, filterOf(c));
         world_.setTriggerEnabled(c.volume_, true);
     } else {
-        c.volume_ = world_.addTrigger(c, c.shapeDesc(), pose);
+        c.volume_ = world_.addTrigger(c, c.shapeDesc(), pose, filterOf(c));
     }
     if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end()) colliders_.push_back(&c);
 }
@@ -75,7 +97,10 @@ void PhysicsSystem::disable(Rigidbody& b) {
 }
 
 void PhysicsSystem::tick() {
-    for (Collider* c : colliders_) world_.setTriggerPose(c->volume_, poseOf(c->transform()));
+    for (Collider* c : colliders_) {
+        world_.setTriggerFilter(c->volume_, filterOf(*c));
+        world_.setTriggerPose(c->volume_, poseOf(c->transform()));
+    }
     for (Rigidbody* b : bodies_) {
         const Pose now = poseOf(b->transform());
         const bool movedElsewhere =

@@ -63,6 +63,19 @@ struct PhysicsHandle {
 struct VolumeId : PhysicsHandle {};
 struct BodyId : PhysicsHandle {};
 
+// Which trigger pairs are tested: a volume belongs to the groups in `groups` and hears the groups in
+// `hears`; two volumes make a pair when either hears a group of the other. The default (all bits) pairs a
+// volume with every other.
+struct TriggerFilter {
+    std::uint32_t groups = ~0u;
+    std::uint32_t hears = ~0u;
+
+    bool pairsWith(const TriggerFilter& o) const {
+        return (hears & o.groups) != 0 || (o.hears & groups) != 0;
+    }
+    bool operator==(const TriggerFilter&) const = default;
+};
+
 // Two trigger volumes that began to touch during one physics tick. `a` is the one added to the world first.
 struct ContactEnter {
     PhysicsOwner* ownerA = nullptr;

@@ -7,8 +7,9 @@ namespace rb {
 PhysicsWorld::PhysicsWorld(glm::vec3 gravity) : impl_(std::make_unique<BulletWorld>(gravity)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-VolumeId PhysicsWorld::addTrigger(PhysicsOwner& owner, const ShapeDesc& shape, const Pose& pose) {
-    return impl_->addTrigger(owner, shape, pose);
+VolumeId PhysicsWorld::addTrigger(PhysicsOwner& owner, const ShapeDesc& shape, const Pose& pose,
+                                  TriggerFilter filter) {
+    return impl_->addTrigger(owner, shape, pose, filter);
 }
 void PhysicsWorld::setTriggerPose(VolumeId id, const Pose& pose) {
     impl_->setTriggerPose(id, pose);
@@ -21,6 +22,15 @@ void PhysicsWorld::setTriggerEnabled(VolumeId id, bool enabled) {
 }
 bool PhysicsWorld::triggerEnabled(VolumeId id) const {
     return impl_->triggerEnabled(id);
+}
+void PhysicsWorld::setTriggerFilter(VolumeId id, TriggerFilter filter) {
+    impl_->setTriggerFilter(id, filter);
+}
+TriggerFilter PhysicsWorld::triggerFilter(VolumeId id) const {
+    return impl_->triggerFilter(id);
+}
+std::size_t PhysicsWorld::triggerPairCount() const {
+    return impl_->triggerPairCount();
 }
 void PhysicsWorld::removeTrigger(VolumeId id) {
     impl_->removeTrigger(id);

@@ -20,8 +20,12 @@ class BulletWorld;
 //  - A volume switched off takes part in no contact. The component also switches a volume off while its
 //    object is inactive. Switching off (or removing) ends the volume's contacts at once, so a volume that
 //    comes back while overlapping reports a new enter at the next tick.
-//  - Every trigger touches every other trigger; what a contact means (tags) is the game's business and is
-//    read when the enter is delivered, so tags changed at run time count from the next contact.
+//  - Two triggers make contacts when their filters pair them (TriggerFilter; by default every trigger
+//    touches every other); what a contact means (tags) is the game's business and is read when the enter
+//    is delivered, so tags changed at run time count from the next contact. Volumes whose filters do not
+//    pair them cost no pair memory and no test, however close they stand. A filter changed so that two
+//    volumes that overlap come to pair reports their enter at the next tick, as switching a volume on
+//    does.
 //
 // Rigid bodies
 //  - Collide with each other and with the ground, never with trigger volumes, and report no contacts: the
@@ -43,11 +47,16 @@ class PhysicsWorld {
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    VolumeId addTrigger(PhysicsOwner& owner, const ShapeDesc& shape, const Pose& pose);
+    VolumeId addTrigger(PhysicsOwner& owner, const ShapeDesc& shape, const Pose& pose,
+                        TriggerFilter filter = {});
     void setTriggerPose(VolumeId id, const Pose& pose);
     Pose triggerPose(VolumeId id) const;
     void setTriggerEnabled(VolumeId id, bool enabled);
     bool triggerEnabled(VolumeId id) const;
+    void setTriggerFilter(VolumeId id, TriggerFilter filter);
+    TriggerFilter triggerFilter(VolumeId id) const;
+    // Pairs of trigger volumes whose bounds overlap and whose filters pair them, as of the last tick.
+    std::size_t triggerPairCount() const;
     // Safe at any time between ticks, also while enters are being delivered; pending enters with the
     // volume are dropped.
     void removeTrigger(VolumeId id);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/scene/Component.h"
 #include "platform/time/Routine.h"
@@ -37,6 +40,12 @@ class Behaviour : public Component {
     virtual void fixedUpdate() {}
     virtual void update() {}
     virtual void onTriggerEnter(Collider& /*other*/) {}
+    // The tags of the objects whose touches onTriggerEnter acts on (kAnyTag: every tag). The volumes of
+    // two objects make contacts only when a behaviour of one lists the other's tag, so a behaviour that
+    // hears touches lists what it hears; by default it lists none.
+    virtual std::span<const std::string_view> triggerTags() const { return {}; }
+    static constexpr std::string_view kAnyTag = "*";
+    static constexpr std::array<std::string_view, 1> kAnyTags{kAnyTag};
     virtual void onDisable() {}
     virtual void onDestroy() {}
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
@@ -19,6 +21,7 @@ class Toucher : public Behaviour {
         touched.push_back(other.gameObject().tag());
         if (retagOnTouch) other.gameObject().setTag("Untagged");
     }
+    std::span<const std::string_view> triggerTags() const override { return kAnyTags; }
 };
 
 class PhysicsSystemTest : public ::testing::Test {
@@ -145,6 +148,7 @@ class OneShotZone : public Behaviour {
         ++heard;
         gameObject().getComponent<Collider>()->setEnabled(false);
     }
+    std::span<const std::string_view> triggerTags() const override { return kAnyTags; }
 };
 
 TEST_F(PhysicsSystemTest, BothSidesHearATouchEvenWhenOneSwitchesItselfOff) {
@@ -164,6 +168,54 @@ TEST_F(PhysicsSystemTest, BothSidesHearATouchEvenWhenOneSwitchesItselfOff) {
         EXPECT_EQ(zone.heard, 1) << "zone first: " << zoneFirst;
         EXPECT_EQ(rider.touched, std::vector<std::string>{"EnemySlow"}) << "zone first: " << zoneFirst;
     }
+}
+
+}  // namespace
+}  // namespace rb::test
+
+namespace rb::test {
+namespace {
+
+// Hears the sword only, as an enemy's body does.
+class HearsSword : public Behaviour {
+  public:
+    int heard = 0;
+
+  protected:
+    void onTriggerEnter(Collider& other) override { heard += other.gameObject().compareTag("Sword") ? 1 : 0; }
+    std::span<const std::string_view> triggerTags() const override {
+        static constexpr std::array<std::string_view, 1> kTags{"Sword"};
+        return kTags;
+    }
+};
+
+// A crowd standing in one spot (a hand-made level can place any number 1 mm apart): no behaviour hears an
+// enemy or a sight sphere, so none of their volumes pair with each other; the sword pairs with each body.
+TEST_F(PhysicsSystemTest, VolumesPairOnlyWhereABehaviourHearsTheOthersTag) {
+    types.add<HearsSword>("HearsSword");
+    constexpr int kCrowd = 40;
+    std::vector<HearsSword*> bodies;
+    std::vector<GameObject*> sights;
+    for (int i = 0; i < kCrowd; ++i) {
+        const glm::vec3 at(0.001f * static_cast<float>(i), 0, 0);
+        bodies.push_back(&volume("Enemy", "Enemy", at).addComponent<HearsSword>());
+        sights.push_back(&volume("Fov", "EnemyFov", at));
+    }
+    const PhysicsWorld& world = engine->physics().world();
+    stepFrames(*engine, 3, 0.02f);
+    EXPECT_EQ(world.triggerPairCount(), 0u);
+
+    volume("Sword", "Sword", {0.5f, 0, 0});
+    stepFrames(*engine, 3, 0.02f);
+    EXPECT_EQ(world.triggerPairCount(), static_cast<std::size_t>(kCrowd));
+    for (const HearsSword* b : bodies) EXPECT_EQ(b->heard, 1);
+
+    // A tag changed to one that is heard, while the volumes overlap: an enter at the next tick, as a
+    // volume switched on there gets.
+    sights.front()->setTag("Sword");
+    stepFrames(*engine, 2, 0.02f);
+    EXPECT_EQ(world.triggerPairCount(), static_cast<std::size_t>(2 * kCrowd));
+    for (const HearsSword* b : bodies) EXPECT_EQ(b->heard, 2);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ class PhaseProbe : public Behaviour {
         fixed_ = true;
     }
     void onTriggerEnter(Collider&) override { note("Probe.contact"); }
+    std::span<const std::string_view> triggerTags() const override { return kAnyTags; }
     void update() override {
         if (updated_) return;
         updated_ = true;

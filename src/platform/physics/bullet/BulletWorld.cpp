@@ -27,6 +27,7 @@ struct TriggerRecord : PhysicsLink {
     Pose pose;
     BuiltShape built;
     std::unique_ptr<btCollisionObject> object;
+    TriggerFilter filter;
     bool enabled = true;
     bool moved = false;  // placed since the last tick: its bounds need refreshing
 };
@@ -66,6 +67,16 @@ struct TouchTest : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Keeps a broadphase pair of two volumes only when their filters pair them: pairs nothing hears take no
+// memory in the pair cache and no test.
+struct TriggerPairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        const auto& ta = triggerOf(*static_cast<const btCollisionObject*>(a->m_clientObject));
+        const auto& tb = triggerOf(*static_cast<const btCollisionObject*>(b->m_clientObject));
+        return ta.filter.pairsWith(tb.filter);
+    }
+};
+
 }  // namespace
 
 BulletWorld::BulletWorld(glm::vec3 gravity)
@@ -79,8 +90,10 @@ BulletWorld::BulletWorld(glm::vec3 gravity)
       triggerDispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       triggerBroadphase_(std::make_unique<btDbvtBroadphase>()),
       triggerWorld_(std::make_unique<btCollisionWorld>(triggerDispatcher_.get(), triggerBroadphase_.get(),
-                                                       config_.get())) {
+                                                       config_.get())),
+      triggerFilter_(std::make_unique<TriggerPairFilter>()) {
     dynamics_->setGravity(toBt(gravity_));
+    triggerWorld_->getPairCache()->setOverlapFilterCallback(triggerFilter_.get());
 }
 
 BulletWorld::~BulletWorld() {
@@ -92,9 +105,11 @@ BulletWorld::~BulletWorld() {
 
 // --- trigger volumes ---------------------------------------------------------------------------------
 
-VolumeId BulletWorld::addTrigger(PhysicsOwner& owner, const ShapeDesc& shape, const Pose& pose) {
+VolumeId BulletWorld::addTrigger(PhysicsOwner& owner, const ShapeDesc& shape, const Pose& pose,
+                                 TriggerFilter filter) {
     auto rec = std::make_unique<TriggerRecord>();
     rec->desc = shape;
+    rec->filter = filter;
     rec->pose = pose;
     rec->built = ShapeBuilder::build(shape, pose.scale);
     rec->object = std::make_unique<btCollisionObject>();
@@ -155,6 +170,26 @@ void BulletWorld::setTriggerEnabled(VolumeId id, bool enabled) {
 
 bool BulletWorld::triggerEnabled(VolumeId id) const {
     return triggers_.at(id).enabled;
+}
+
+void BulletWorld::setTriggerFilter(VolumeId id, TriggerFilter filter) {
+    TriggerRecord& t = triggers_.at(id);
+    if (t.filter == filter) return;
+    t.filter = filter;
+    // The broadphase asks the filter only when bounds begin to overlap: a volume that is in goes out and
+    // back in, so that its pairs are judged again (pairs still touching keep their contact).
+    if (t.enabled) {
+        triggerWorld_->removeCollisionObject(t.object.get());
+        triggerWorld_->addCollisionObject(t.object.get());
+    }
+}
+
+TriggerFilter BulletWorld::triggerFilter(VolumeId id) const {
+    return triggers_.at(id).filter;
+}
+
+std::size_t BulletWorld::triggerPairCount() const {
+    return static_cast<std::size_t>(triggerWorld_->getPairCache()->getNumOverlappingPairs());
 }
 
 bool BulletWorld::isLive(VolumeId id) const {

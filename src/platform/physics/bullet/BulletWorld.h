@@ -9,6 +9,7 @@
 #include "platform/physics/SlotMap.h"
 
 class btBroadphaseInterface;
+struct btOverlapFilterCallback;
 class btCollisionDispatcher;
 class btCollisionWorld;
 class btDefaultCollisionConfiguration;
@@ -32,11 +33,14 @@ class BulletWorld {
     BulletWorld(const BulletWorld&) = delete;
     BulletWorld& operator=(const BulletWorld&) = delete;
 
-    VolumeId addTrigger(PhysicsOwner& owner, const ShapeDesc& shape, const Pose& pose);
+    VolumeId addTrigger(PhysicsOwner& owner, const ShapeDesc& shape, const Pose& pose, TriggerFilter filter);
     void setTriggerPose(VolumeId id, const Pose& pose);
     Pose triggerPose(VolumeId id) const;
     void setTriggerEnabled(VolumeId id, bool enabled);
     bool triggerEnabled(VolumeId id) const;
+    void setTriggerFilter(VolumeId id, TriggerFilter filter);
+    TriggerFilter triggerFilter(VolumeId id) const;
+    std::size_t triggerPairCount() const;
     bool contains(VolumeId id) const;
     bool isLive(VolumeId id) const;
     void removeTrigger(VolumeId id);
@@ -78,6 +82,7 @@ class BulletWorld {
     std::unique_ptr<btCollisionDispatcher> triggerDispatcher_;
     std::unique_ptr<btBroadphaseInterface> triggerBroadphase_;
     std::unique_ptr<btCollisionWorld> triggerWorld_;
+    std::unique_ptr<btOverlapFilterCallback> triggerFilter_;  // the broadphase asks it before it keeps a pair
 
     // The records own the Bullet objects; the destructor takes every object out of its world first.
     SlotMap<TriggerRecord> triggers_;
