@@ -22,13 +22,28 @@ int videoFrames(Engine& engine) {
 }
 
 template <class T>
+void keepLive(Component* c, std::vector<T*>& out) {
+    if (auto* t = dynamic_cast<T*>(c); t && t->isActiveAndEnabled()) out.push_back(t);
+}
+
+// The live components of the given types, in scene order, in one walk of the active objects.
+template <class... T>
+void collectLive(const GameObject& go, std::vector<T*>&... out) {
+    if (!go.activeInHierarchy()) return;
+    for (const auto& c : go.components()) (keepLive(c.get(), out), ...);
+    for (std::size_t i = 0; i < go.childCount(); ++i) collectLive(go.child(i), out...);
+}
+
+template <class... T>
+void collectLive(const Engine& engine, std::vector<T*>&... out) {
+    (out.clear(), ...);
+    for (const auto& root : engine.roots()) collectLive(*root, out...);
+}
+
+template <class T>
 std::vector<T*> liveInScene(const Engine& engine) {
     std::vector<T*> out;
-    for (const auto& root : engine.roots()) {
-        for (T* t : root->getComponentsInChildren<T>()) {
-            if (t->isActiveAndEnabled()) out.push_back(t);
-        }
-    }
+    collectLive(engine, out);
     return out;
 }
 
@@ -56,7 +71,7 @@ std::optional<glm::vec2> MetaGameBot::clickPoint(const GameObject& go) const {
 
 std::optional<glm::vec2> MetaGameBot::button(const std::string& component, const std::string& method,
                                              const nlohmann::json& args) const {
-    for (const Button* b : liveInScene<Button>(engine_)) {
+    for (const Button* b : buttons_) {
         if (!b->interactable()) continue;
         for (const ButtonBinding& binding : b->sceneListeners()) {
             if (binding.component != component || binding.method != method) continue;
@@ -76,6 +91,8 @@ void MetaGameBot::startClick(glm::vec2 at, int settleFrames) {
 std::optional<glm::vec2> MetaGameBot::nextClick() {
     const bool videos = videosComplete();
     pendingWait_ = kSettleFrames;
+    // The screen does not change while the choice is made: one walk of the scene serves every look.
+    collectLive(engine_, buttons_, boxes_);
     auto video = [&](std::optional<glm::vec2> at) {
         if (at) pendingWait_ = videoFrames(engine_);
         return at;
@@ -117,7 +134,7 @@ std::optional<glm::vec2> MetaGameBot::nextClick() {
     }
 
     // The nine boxes: the free ones, the three-box video, then close.
-    for (BoxUI* box : liveInScene<BoxUI>(engine_)) {
+    for (BoxUI* box : boxes_) {
         if (box->isOpen || box->isADBox) continue;
         if (auto at = clickPoint(box->gameObject())) return at;
     }

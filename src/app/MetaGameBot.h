@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,8 @@
 
 namespace rb {
 
+class BoxUI;
+class Button;
 class CameraMovement;
 class Engine;
 class GameObject;
@@ -27,7 +30,7 @@ class MetaGameBot {
 
   private:
     // The centre of a clickable button on screen bound to `method` of `component` (with these arguments,
-    // when given), or nothing.
+    // when given), or nothing. Looks among the buttons nextClick() found live.
     std::optional<glm::vec2> button(const std::string& component, const std::string& method,
                                     const nlohmann::json& args = nullptr) const;
     // Where a click on this object would land on it, when nothing covers it.
@@ -48,6 +51,8 @@ class MetaGameBot {
     glm::vec2 at_{0.0f};
     int wait_ = 0;  // frames to let the click's effect settle (a video play) before the next
     int pendingWait_ = 0;
+    std::vector<Button*> buttons_;  // live on screen as the current choice is made
+    std::vector<BoxUI*> boxes_;
 };
 
 }  // namespace rb
