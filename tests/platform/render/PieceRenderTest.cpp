@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -181,6 +183,91 @@ TEST_P(PieceRenderTest, PiecesDrawInAFewCallsAndLookAsTheyDoDrawnOneByOne) {
     }
     EXPECT_EQ(piecesMatchModels(pieces, ids, "afresh"), 2);
     EXPECT_TRUE(gl_.renderer->takeProblems().empty());
+}
+
+// Watches the GL calls of the frames: which buffers each frame's draws read (the element buffer and the
+// vertex buffers of the bound vertex array), and every write from the CPU (BufferSubData) into a buffer
+// that one of the last kInFlight frames read, which a GPU still drawing those frames may be reading.
+// New storage (BufferData) and copies on the GPU are not such writes.
+struct InFlightWatch {
+    static constexpr int kInFlight = 3;
+    static inline GlFunctions original;
+    static inline const GlFunctions* gl = nullptr;
+    static inline int frame = 0;
+    static inline int writes = 0;
+    static inline std::map<GLuint, int> lastRead;
+    static inline std::map<GLuint, std::set<GLuint>> arrayBuffers;  // per vertex array
+
+    static GLuint bound(GLenum binding) {
+        GLint id = 0;
+        gl->GetIntegerv(binding, &id);
+        return static_cast<GLuint>(id);
+    }
+    static void noteAttribute() {
+        arrayBuffers[bound(GL_VERTEX_ARRAY_BINDING)].insert(bound(GL_ARRAY_BUFFER_BINDING));
+    }
+    static void APIENTRY attribPointer(GLuint i, GLint n, GLenum type, GLboolean norm, GLsizei stride,
+                                       const void* at) {
+        noteAttribute();
+        original.VertexAttribPointer(i, n, type, norm, stride, at);
+    }
+    static void APIENTRY attribIPointer(GLuint i, GLint n, GLenum type, GLsizei stride, const void* at) {
+        noteAttribute();
+        original.VertexAttribIPointer(i, n, type, stride, at);
+    }
+    static void APIENTRY drawRange(GLenum mode, GLuint lo, GLuint hi, GLsizei count, GLenum type,
+                                   const void* at) {
+        lastRead[bound(GL_ELEMENT_ARRAY_BUFFER_BINDING)] = frame;
+        for (GLuint b : arrayBuffers[bound(GL_VERTEX_ARRAY_BINDING)]) lastRead[b] = frame;
+        original.DrawRangeElements(mode, lo, hi, count, type, at);
+    }
+    static void APIENTRY subData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) {
+        const std::map<GLenum, GLenum> bindings = {{GL_ARRAY_BUFFER, GL_ARRAY_BUFFER_BINDING},
+                                                   {GL_ELEMENT_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER_BINDING},
+                                                   {GL_COPY_READ_BUFFER, GL_COPY_READ_BUFFER_BINDING},
+                                                   {GL_COPY_WRITE_BUFFER, GL_COPY_WRITE_BUFFER_BINDING},
+                                                   {GL_UNIFORM_BUFFER, GL_UNIFORM_BUFFER_BINDING}};
+        const auto read = lastRead.find(bound(bindings.at(target)));
+        if (read != lastRead.end() && frame - read->second < kInFlight) ++writes;
+        original.BufferSubData(target, offset, size, data);
+    }
+
+    static void attach(GlFunctions& functions) {
+        original = functions;
+        gl = &functions;
+        frame = writes = 0;
+        lastRead.clear();
+        arrayBuffers.clear();
+        functions.VertexAttribPointer = attribPointer;
+        functions.VertexAttribIPointer = attribIPointer;
+        functions.DrawRangeElements = drawRange;
+        functions.BufferSubData = subData;
+    }
+};
+
+// Kills and frees on every frame while the earlier frames may still be drawing: the pool writes nothing
+// from the CPU into a buffer they read, and the pictures stay those of the per-mesh path.
+TEST_P(PieceRenderTest, NoFrameWritesIntoBuffersThatFramesInFlightRead) {
+    InFlightWatch::attach(gl_.renderer->functions());
+    std::vector<std::shared_ptr<const MeshData>> pieces;
+    std::vector<int> ids;
+    for (int f = 0; f < 12; ++f) {
+        if (pieces.size() > 6) {  // the oldest go (their indices are cleared), new ones come (sent)
+            pieces.erase(pieces.begin(), pieces.begin() + 3);
+            ids.erase(ids.begin(), ids.begin() + 3);
+        }
+        for (int n = 0; n < 4; ++n) {
+            ids.push_back(f * 10 + n);
+            pieces.push_back(chunk(f * 10 + n));
+        }
+        RenderFrame frame = emptyFrame();
+        place(frame, pieces, ids, MeshRole::Piece);
+        render(frame);
+        EXPECT_GT(gl_.renderer->lastFrameStats().meshUploads, 0) << "frame " << f;
+        ++InFlightWatch::frame;
+    }
+    EXPECT_EQ(InFlightWatch::writes, 0);
+    piecesMatchModels(pieces, ids, "in_flight");
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, PieceRenderTest, test::kBothApis, test::apiTestName);

@@ -54,6 +54,7 @@ void GlPiecePool::destroy(const GlFunctions& gl) {
     if (vertexArray_ != 0) gl.DeleteVertexArrays(1, &vertexArray_);
     const GLuint buffers[] = {vertexBuffer_, indexBuffer_, tableBuffer_};
     gl.DeleteBuffers(3, buffers);
+    gl.DeleteBuffers(static_cast<GLsizei>(kStagingRing), staging_);
     *this = GlPiecePool{};
 }
 
@@ -81,7 +82,8 @@ void GlPiecePool::sync(const GlFunctions& gl, const PiecePool& pool) {
         const GLuint old[] = {vertexBuffer_, indexBuffer_};
         gl.DeleteBuffers(2, old);
         vertexBuffer_ = makeBuffer(gl, GL_ARRAY_BUFFER, bytes(pool.vertexCapacity(), sizeof(PieceVertex)));
-        indexBuffer_ = makeBuffer(gl, GL_ARRAY_BUFFER, bytes(pool.indexCapacity(), sizeof(std::uint32_t)));
+        indexBuffer_ =
+            makeBuffer(gl, GL_COPY_WRITE_BUFFER, bytes(pool.indexCapacity(), sizeof(std::uint32_t)));
     } else {
         if (pool.vertexCapacity() != vertexCapacity_) {
             regrow(gl, vertexBuffer_, bytes(vertexCapacity_, sizeof(PieceVertex)),
@@ -99,7 +101,7 @@ void GlPiecePool::sync(const GlFunctions& gl, const PiecePool& pool) {
     gl.BindVertexArray(0);
 }
 
-void GlPiecePool::upload(const GlFunctions& gl, MeshCache::Entry& entry) {
+void GlPiecePool::upload(MeshCache::Entry& entry) {
     PreparedMesh& prepared = entry.prepared;
     const PieceRange& range = entry.piece;
     vertices_.resize(prepared.vertices.size());
@@ -111,13 +113,10 @@ void GlPiecePool::upload(const GlFunctions& gl, MeshCache::Entry& entry) {
     const auto base = static_cast<std::uint32_t>(range.vertexOffset);
     for (std::size_t i = 0; i < indices_.size(); ++i) indices_[i] = prepared.indices[i] + base;
 
-    gl.BindVertexArray(0);
-    gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    gl.BufferSubData(GL_ARRAY_BUFFER, bytes(range.vertexOffset, sizeof(PieceVertex)),
-                     bytes(vertices_.size(), sizeof(PieceVertex)), vertices_.data());
-    gl.BindBuffer(GL_ARRAY_BUFFER, indexBuffer_);
-    gl.BufferSubData(GL_ARRAY_BUFFER, bytes(range.indexOffset, sizeof(std::uint32_t)),
-                     bytes(indices_.size(), sizeof(std::uint32_t)), indices_.data());
+    stage(vertexBuffer_, range.vertexOffset * sizeof(PieceVertex), vertices_.data(),
+          vertices_.size() * sizeof(PieceVertex));
+    stage(indexBuffer_, range.indexOffset * sizeof(std::uint32_t), indices_.data(),
+          indices_.size() * sizeof(std::uint32_t));
     entry.pieceSent = true;
     // What the GPU holds need not stay in memory here too.
     std::vector<MeshVertex>().swap(prepared.vertices);
@@ -143,16 +142,45 @@ void GlPiecePool::compact(const GlFunctions& gl, const std::vector<IndexMove>& m
     gl.BindVertexArray(0);
 }
 
-void GlPiecePool::clearFreed(const GlFunctions& gl, PiecePool& pool) {
-    const std::vector<IndexMove> freed = pool.takeFreedIndices();
-    if (freed.empty()) return;
-    gl.BindVertexArray(0);
-    gl.BindBuffer(GL_ARRAY_BUFFER, indexBuffer_);
-    for (const IndexMove& f : freed) {
+void GlPiecePool::clearFreed(PiecePool& pool) {
+    for (const IndexMove& f : pool.takeFreedIndices()) {
         if (zeros_.size() < f.count) zeros_.resize(f.count, 0);
-        gl.BufferSubData(GL_ARRAY_BUFFER, bytes(f.from, sizeof(std::uint32_t)),
-                         bytes(f.count, sizeof(std::uint32_t)), zeros_.data());
+        stage(indexBuffer_, f.from * sizeof(std::uint32_t), zeros_.data(), f.count * sizeof(std::uint32_t));
     }
+}
+
+void GlPiecePool::stage(GLuint buffer, std::size_t offset, const void* data, std::size_t size) {
+    if (size == 0) return;
+    const std::size_t from = staged_.size();
+    const auto* first = static_cast<const unsigned char*>(data);
+    staged_.insert(staged_.end(), first, first + size);
+    // Copies that follow on in both buffers merge (a piece's runs of cleared indices often do).
+    if (!copies_.empty()) {
+        StagedCopy& last = copies_.back();
+        if (last.buffer == buffer && last.from + last.size == from && last.to + last.size == offset) {
+            last.size += size;
+            return;
+        }
+    }
+    copies_.push_back({buffer, from, offset, size});
+}
+
+void GlPiecePool::flushStaging(const GlFunctions& gl) {
+    if (copies_.empty()) return;
+    GLuint& staging = staging_[nextStaging_];
+    nextStaging_ = (nextStaging_ + 1) % kStagingRing;
+    if (staging == 0) gl.GenBuffers(1, &staging);
+    gl.BindVertexArray(0);
+    gl.BindBuffer(GL_COPY_READ_BUFFER, staging);
+    // New storage every time (orphaning): no wait for a copy of an earlier frame still reading the old.
+    gl.BufferData(GL_COPY_READ_BUFFER, bytes(staged_.size(), 1), staged_.data(), GL_STREAM_DRAW);
+    for (const StagedCopy& c : copies_) {
+        gl.BindBuffer(GL_COPY_WRITE_BUFFER, c.buffer);
+        gl.CopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, bytes(c.from, 1), bytes(c.to, 1),
+                             bytes(c.size, 1));
+    }
+    staged_.clear();
+    copies_.clear();
 }
 
 void GlPiecePool::writeSlot(std::size_t slot, const InstanceAttributes& instance, bool mirrored) {
@@ -202,15 +230,16 @@ void GlPiecePool::draw(const GlFunctions& gl, MeshCache& cache, const MeshBatch&
                        FrameStats& stats) {
     PiecePool& pool = cache.pieces();
     sync(gl, pool);  // pieces new this frame may have grown the pool, or it started again at its first size
-    clearFreed(gl, pool);
+    clearFreed(pool);
     for (const auto* list : {&batch.pieces, &batch.pieceExtras}) {
         for (const PieceInstance& p : *list) {
             if (!p.entry->pieceSent) {
-                upload(gl, *p.entry);
+                upload(*p.entry);
                 ++stats.meshUploads;
             }
         }
     }
+    flushStaging(gl);
     if (batch.pieces.empty()) return;
     // Pieces that came and went leave holes of empty triangles; pack the pool once they add up.
     if (pool.indexHoleSize() * 4 > pool.indexEnd()) compact(gl, cache.compactPieceIndices());

@@ -30,7 +30,11 @@ static_assert(sizeof(PieceVertex) == 20, "vertex layout is shared with the shade
 // across their smallest gaps down to a few calls. Whatever those calls should not show falls away in the
 // vertex shader: pieces in the gaps that are not in the frame (their slot is empty) and mirrored ones
 // (drawn in calls of their own with the front face turned over); the indices of freed pieces are
-// overwritten with empty triangles, and the pool is packed when they add up to a quarter of it. A piece
+// overwritten with empty triangles, and the pool is packed when they add up to a quarter of it. The CPU
+// never writes into the pool's buffers, which the frames still in flight may be drawing from: a frame's new
+// pieces and cleared indices go into a staging buffer (one of a ring, its storage renewed on every use) and
+// are copied into place on the GPU, in order with the draws. The index buffer is bound only as the element
+// array and as a copy source or target, as WebGL requires of an element buffer. A piece
 // placed more than once in a frame (or with a matrix that is not affine) is drawn again, with its matrix and
 // tint as plain uniforms, for each further placement.
 class GlPiecePool {
@@ -55,14 +59,25 @@ class GlPiecePool {
     static constexpr std::size_t kSmallGap = 3 * 1024;
     static constexpr float kPlainPass = 1.0f;
     static constexpr float kMirroredPass = -1.0f;
+    // Staging buffers taken in turn: each is written again only after this many frames that staged.
+    static constexpr std::size_t kStagingRing = 3;
+    struct StagedCopy {
+        GLuint buffer = 0;
+        std::size_t from = 0;  // in the staging bytes
+        std::size_t to = 0;
+        std::size_t size = 0;
+    };
 
     // Makes the buffers as large as the pool's bookkeeping says: growing copies what they hold, a new
     // generation of the pool starts with fresh buffers.
     void sync(const GlFunctions& gl, const PiecePool& pool);
-    void upload(const GlFunctions& gl, MeshCache::Entry& entry);
+    void upload(MeshCache::Entry& entry);
+    // Queues `size` bytes for `buffer` at `offset`; flushStaging() sends them all in one staging buffer.
+    void stage(GLuint buffer, std::size_t offset, const void* data, std::size_t size);
+    void flushStaging(const GlFunctions& gl);
     void compact(const GlFunctions& gl, const std::vector<IndexMove>& moves);
     void pointAttributes(const GlFunctions& gl);
-    void clearFreed(const GlFunctions& gl, PiecePool& pool);
+    void clearFreed(PiecePool& pool);
     void writeSlot(std::size_t slot, const InstanceAttributes& instance, bool mirrored);
     void sendTable(const GlFunctions& gl);
     // Sets the front face for the handedness and, with `pass` >= 0, the pass uniform.
@@ -89,6 +104,10 @@ class GlPiecePool {
     std::vector<PieceVertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<std::uint32_t> zeros_;
+    GLuint staging_[kStagingRing] = {};
+    std::size_t nextStaging_ = 0;
+    std::vector<unsigned char> staged_;
+    std::vector<StagedCopy> copies_;
     std::vector<PieceSpan> spans_;
     std::vector<PieceRun> runs_;
 };

@@ -51,6 +51,8 @@ class GlRenderer final : public Renderer {
     // The GL error state, cleared: "" when no GL call failed since the last call.
     std::string takeGlError();
     void finish() override;
+    // The entry points every pass calls, loaded by init(): a caller may wrap some to watch the calls.
+    GlFunctions& functions() { return gl_; }
 
   private:
     void report(const std::string& problem);
