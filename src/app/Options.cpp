@@ -38,6 +38,8 @@ std::string usageText() {
            "                         (on an in-memory store unless --store names a new file)\n"
            "  --trace FILE           write every game event raised, and at the end the saved values, to "
            "FILE\n"
+           "  --host sim|jni         the host activity: simulated (default), or a Java activity of ours in\n"
+           "                         a Java VM started in this process, reached through JNI\n"
            "  --help                 this text\n"
            "\n"
            "controls (window):\n"
@@ -74,6 +76,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             const auto* v = value("a folder");
             if (!v) return std::nullopt;
             o.assets = *v;
+        } else if (a == "--host") {
+            const auto* v = value("sim or jni");
+            if (!v) return std::nullopt;
+            if (*v != "sim" && *v != "jni") {
+                error = "--host needs sim or jni, got \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.host = *v == "jni" ? Options::Host::Jni : Options::Host::Sim;
         } else if (a == "--screenshot") {
             const auto* v = value("a PNG file path");
             if (!v) return std::nullopt;
@@ -133,6 +143,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     }
     if (!o.replay.empty() && (o.seed || o.clock)) {
         error = "--replay takes the seed and the clock from the recording";
+        return std::nullopt;
+    }
+    if (o.host == Options::Host::Jni && (!o.replay.empty() || !o.record.empty())) {
+        error = "--host jni answers on Java threads, at times no recording keeps: no --record or --replay";
         return std::nullopt;
     }
     if (!o.screenshot.empty() && !o.headless && !o.frames && o.replay.empty()) {

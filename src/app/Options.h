@@ -12,6 +12,9 @@ namespace rb {
 
 // The command line of the railblade program.
 struct Options {
+    // Who plays the host activity: the simulated one, or an activity of ours in a Java VM through JNI.
+    enum class Host { Sim, Jni };
+
     bool headless = false;
     bool driver = false;
     bool autoplay = false;
@@ -26,6 +29,7 @@ struct Options {
     std::filesystem::path record;      // write the play to this file (PlayRecording)
     std::filesystem::path replay;      // play this recording back instead of live input
     std::filesystem::path trace;       // write every game event and, at the end, the saved values
+    Host host = Host::Sim;
 };
 
 // Parses argv. On a fault, returns nullopt and sets `error` to a one-line message.

@@ -1,6 +1,8 @@
 #include "app/Session.h"
 
 #include "app/GameTypes.h"
+#include "app/InstalledFiles.h"
+#include "app/JavaHost.h"
 #include "app/SceneCommands.h"
 #include "platform/audio/sdl/SdlAudioSystem.h"
 #include "platform/haptics/sdl/SdlHaptics.h"
@@ -14,7 +16,10 @@ namespace rb {
 
 Session::Session(const Options& options) : options_(options), files_(options) {
     EngineOptions eo;
-    eo.assetDir = options.assets.empty() ? std::filesystem::path(RAILBLADE_ASSET_DIR) : options.assets;
+    eo.assetDir = options.assets.empty() ? defaultAssetDir() : options.assets;
+    if (eo.assetDir.empty())
+        setupFault_ =
+            "no \"assets\" folder beside the program or in its ../share/railblade: name one with --assets";
     eo.seed = options.seed;
     eo.clockStart = options.clock;
     // An output that would overwrite the store, the recording played or another output refuses the run
@@ -51,25 +56,18 @@ Session::Session(const Options& options) : options_(options), files_(options) {
         eo.openHaptics = [](Log& log) -> std::unique_ptr<Haptics> { return std::make_unique<SdlHaptics>(log); };
     }
     engine_ = std::make_unique<Engine>(gameTypes(), std::move(eo));
-    // No phone here: a simulated activity stands in. The window draws what it shows and the player
-    // watches or closes; headless, reward videos complete unseen unless the driver says otherwise.
-    SimPolicy policy;
-    if (!options.headless) policy.video = SimPolicy::Video::Show;
-    if (replayer_) {
-        // The host shows videos as it did in the play, whichever front end plays it back.
-        bool known = false;
-        for (auto mode : {SimPolicy::Video::Show, SimPolicy::Video::Complete, SimPolicy::Video::Never,
-                          SimPolicy::Video::Close}) {
-            if (enumName(mode) == replayer_->header().video) {
-                policy.video = mode;
-                known = true;
-            }
-        }
-        if (!known)
-            setupFault_ = "--replay: the recording's host video policy \"" + replayer_->header().video +
-                          "\" is unknown";
+#ifdef __ANDROID__
+    const bool javaHost = true;  // the phone's activity, in the VM the game runs in
+#else
+    const bool javaHost = options.host == Options::Host::Jni;
+#endif
+    if (javaHost) {
+        JavaHostStart java = installJavaHost(*engine_);
+        javaVm_ = std::move(java.keep);
+        if (!java.error.empty()) setupFault_ = "--host jni: " + java.error;
+    } else {
+        installSimHost();
     }
-    engine_->host().setActivity(std::make_unique<SimHost>(*engine_, std::move(policy)));
     if (replayer_ && storeRefusal_.empty()) {
         ValueStore& store = engine_->store();
         if (!store.keys().empty()) {
@@ -93,6 +91,28 @@ Session::Session(const Options& options) : options_(options), files_(options) {
         if (!trace_) setupFault_ = "--trace: cannot write " + options.trace.string();
         engine_->setEventCapture(true);
     }
+}
+
+void Session::installSimHost() {
+    // No phone here: a simulated activity stands in. The window draws what it shows and the player
+    // watches or closes; headless, reward videos complete unseen unless the driver says otherwise.
+    SimPolicy policy;
+    if (!options_.headless) policy.video = SimPolicy::Video::Show;
+    if (replayer_) {
+        // The host shows videos as it did in the play, whichever front end plays it back.
+        bool known = false;
+        for (auto mode : {SimPolicy::Video::Show, SimPolicy::Video::Complete, SimPolicy::Video::Never,
+                          SimPolicy::Video::Close}) {
+            if (enumName(mode) == replayer_->header().video) {
+                policy.video = mode;
+                known = true;
+            }
+        }
+        if (!known)
+            setupFault_ = "--replay: the recording's host video policy \"" + replayer_->header().video +
+                          "\" is unknown";
+    }
+    engine_->host().setActivity(std::make_unique<SimHost>(*engine_, std::move(policy)));
 }
 
 Session::~Session() {

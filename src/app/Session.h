@@ -60,9 +60,12 @@ class Session {
     void flushEvents();
     // False, with replayFault set, at the first command that does not end as it did in the play.
     bool playCommands(const std::vector<RecordedCommand>& commands);
+    // No phone here: a simulated activity stands in (see Options::Host).
+    void installSimHost();
 
     Options options_;
     RunFiles files_;
+    std::shared_ptr<void> javaVm_;  // the desktop's Java VM for --host jni: outlives the engine's host
     std::unique_ptr<Engine> engine_;
     std::string storeRefusal_;
     std::string setupFault_;  // a recording, replay or trace that cannot be used

@@ -7,9 +7,10 @@ namespace {
 
 TEST(Options, ReadsEveryOption) {
     std::string error;
-    const auto o = parseOptions({"--driver", "--autoplay", "--store", "/tmp/x.db", "--seed", "9", "--clock",
-                                 "2026-12-23 10:11:12", "--frames", "30", "--fps", "30", "--assets", "/a"},
-                                error);
+    const auto o = parseOptions(
+        {"--driver", "--autoplay", "--store", "/tmp/x.db", "--seed", "9", "--clock", "2026-12-23 10:11:12",
+         "--frames", "30", "--fps", "30", "--assets", "/a", "--host", "jni"},
+        error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);  // the driver implies headless
     EXPECT_TRUE(o->autoplay);
@@ -19,6 +20,8 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o->frames, 30);
     EXPECT_EQ(o->fps, 30);
     EXPECT_EQ(o->assets, "/a");
+    EXPECT_EQ(o->host, Options::Host::Jni);
+    EXPECT_EQ(parseOptions({}, error)->host, Options::Host::Sim);
 }
 
 // A driver session can be recorded and traced (its commands are in the recording).
@@ -41,6 +44,8 @@ TEST(Options, FaultsGiveOneLineNamingTheOption) {
         {{"--driver", "--replay", "p.rec"}, "run it without --driver"},
         {{"--record", "a.rec", "--replay", "b.rec"}, "one at a time"},
         {{"--replay", "p.rec", "--seed", "3"}, "takes the seed and the clock from the recording"},
+        {{"--host", "phone"}, "--host needs sim or jni"},
+        {{"--host", "jni", "--record", "a.rec"}, "no --record or --replay"},
     };
     for (const auto& [args, want] : cases) {
         std::string error;

@@ -1,13 +1,20 @@
 #include "platform/host/jni/JniHost.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
+#include "platform/host/jni/JniAttach.h"
 #include "platform/host/jni/JniLocalRef.h"
 #include "platform/host/jni/JniNatives.h"
 #include "platform/host/jni/JniStrings.h"
 
 namespace rb {
 
+using jni::envForThisThread;
 using jni::LocalRef;
 
 namespace {
@@ -15,14 +22,15 @@ namespace {
 // Room for every local reference one call makes at its peak.
 constexpr jint kCallFrame = 24;
 
-JNIEnv* envForThisThread(JavaVM* vm) {
-    JNIEnv* env = nullptr;
-    const jint r = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
-    if (r == JNI_OK) return env;
-    if (r == JNI_EDETACHED &&
-        vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&env), nullptr) == JNI_OK)
-        return env;
-    return nullptr;
+// A host method that threw, in one line outside the game's log (which, as the game's own, keeps no word
+// of host failures): logcat on a phone, stderr elsewhere.
+void traceThrow(std::string_view method, const std::string& what) {
+    const std::string line = "host method " + std::string(method) + " threw " + what;
+#ifdef __ANDROID__
+    __android_log_write(ANDROID_LOG_WARN, "railblade", line.c_str());
+#else
+    std::fprintf(stderr, "%s\n", line.c_str());
+#endif
 }
 
 // Takes the pending exception, if any, and clears it.
@@ -208,7 +216,9 @@ HostCallResult JniHost::callOn(JNIEnv* env, std::string_view method, std::span<c
                              env->CallObjectMethod(reflected.get(), invoke, activity.get(), values.get()));
     if (LocalRef<jthrowable> t = takeException(env)) {
         if (LocalRef<jthrowable> cause = causeOf(env, t.get())) {
-            return HostCallResult::failure(HostCallStatus::HostThrew, describe(env, cause.get()));
+            std::string what = describe(env, cause.get());
+            traceThrow(method, what);
+            return HostCallResult::failure(HostCallStatus::HostThrew, std::move(what));
         }
         return HostCallResult::failure(HostCallStatus::BridgeError, describe(env, t.get()));
     }

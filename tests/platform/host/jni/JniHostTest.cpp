@@ -106,10 +106,14 @@ TEST_F(JniHostTest, InformationElementsAskAndTheAnswersFromAJavaThreadArriveNext
 }
 
 TEST_F(JniHostTest, FailuresOfTheActivityComeBackAsResults) {
+    ::testing::internal::CaptureStderr();
     const HostCallResult threw = call("Explode");
+    const std::string trace = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(threw.status, HostCallStatus::HostThrew);
     EXPECT_NE(threw.detail.find("IllegalStateException: the host method failed"), std::string::npos)
         << threw.detail;
+    EXPECT_EQ(trace, "host method Explode threw " + threw.detail + "\n");
+    EXPECT_FALSE(engine->log().contains("Explode"));  // the game's log keeps no word of host failures
     EXPECT_EQ(call("Vanish").status, HostCallStatus::NoSuchMethod);
     EXPECT_EQ(call("ShowStart", {"extra"}).status, HostCallStatus::NoSuchMethod);
     EXPECT_EQ(call("SetEmail", {"only one"}).status, HostCallStatus::NoSuchMethod);
