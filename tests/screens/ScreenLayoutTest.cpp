@@ -61,6 +61,11 @@ class ScreenLayout : public LevelScreens {
         const UiRect q = UiLayout::place(at(b))->rect;
         return p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h;
     }
+    bool within(const std::string& inner, const std::string& outer) {
+        const UiRect p = UiLayout::place(at(inner))->rect;
+        const UiRect q = UiLayout::place(at(outer))->rect;
+        return p.x >= q.x && p.y >= q.y && p.x + p.w <= q.x + q.w && p.y + p.h <= q.y + q.h;
+    }
     // Every pair of the shown blocks lies apart; a block is one or more objects (a card and its ribbon).
     void expectApart(const std::vector<Block>& blocks, const std::string& what) {
         for (std::size_t i = 0; i < blocks.size(); ++i) {
@@ -139,7 +144,13 @@ TEST_F(ScreenLayout, BlocksOnTheScreenTogetherLieApartAtEveryShape) {
             frames(2);
             scene.bringUp(*this);
             frames(2);
-            expectApart(scene.apart, std::string(shape.name) + ", " + scene.what);
+            const std::string what = std::string(shape.name) + ", " + scene.what;
+            expectApart(scene.apart, what);
+            // A card over the menu hides the start hint whole or leaves it whole, never half.
+            const std::string hint = "Canvas/StartArea/Hint";
+            if (shown(hint) && scene.apart.back().size() == 2 && overlap(hint, scene.apart.back()[0])) {
+                EXPECT_TRUE(within(hint, scene.apart.back()[0])) << what << ": the start hint sticks out";
+            }
         }
     }
 }
