@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/SaveKeys.h"
+#include "core/SavedValueRepair.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/store/StoreBatch.h"
@@ -43,6 +44,7 @@ void LevelProgress::registerType(TypeRegistry& registry) {
 void LevelProgress::awake() {
     if (!singleton) {
         singleton = this;
+        repairSavedValues(engine().store(), engine().log());
     } else {
         engine().destroy(gameObject());
     }
@@ -62,6 +64,10 @@ void LevelProgress::awake() {
             currentLevelProgress = 1;
         }
         if (currentLevelProgress > kLastSlot) {
+            // Past the last slot (41 is written for a moment during a wrap): the wrap is finished now.
+            engine().log().write("saved level progress " + std::to_string(currentLevelProgress) +
+                                 " is past the last slot, starting a new line from slot " +
+                                 std::to_string(kWrapSlot));
             ResetCurrentLevel();
             GenerateLevelsLine();
             engine().loadScene(currentLevelProgress);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/GameTypes.h"
 #include "core/LevelProgress.h"
@@ -110,6 +113,7 @@ TEST_F(LevelProgressTest, StartUpAfterAnInterruptedWrapDoesTheWrap) {
     EXPECT_EQ(store().getInt(keys::kCurrentLevel), 11);
     EXPECT_EQ(LevelProgress::level(), 77);
     expectWellFormedLine();
+    EXPECT_TRUE(engine->log().contains("saved level progress 41 is past the last slot"));
 }
 
 TEST_F(LevelProgressTest, SavedLevelWithoutALineBuildsOneAndStartsAtSceneOne) {
@@ -198,6 +202,60 @@ TEST_F(LevelProgressTest, ProgressBelowOneStartsFromSlotOne) {
     launch();
     EXPECT_EQ(engine->activeSceneIndex(), 1);
     EXPECT_TRUE(engine->log().contains("out of range"));
+}
+
+// Values a hand-edited store may hold: each out-of-range one is put back in its range at launch with one log
+// line naming it; values in range stay, with no line.
+TEST_F(LevelProgressTest, SavedValuesOutOfRangeAreRepairedAtLaunchWithOneLogLineEach) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Value {
+        const char* key;
+        std::optional<float> stored;  // as float for the float keys, as int for the others
+        std::optional<float> after;   // nullopt: absent
+        bool isFloat;
+    };
+    const std::vector<std::vector<Value>> launches = {
+        {{"Money", -1e38f, 0.0f, true},
+         {"KeyCount", -2, 0, false},
+         {"skinProgress", 150.0f, 100.0f, true},
+         {"SignNum", -3, std::nullopt, false},
+         {"Level", 0, 1, false}},
+        {{"Money", nan, 0.0f, true},
+         {"KeyCount", 9, 3, false},
+         {"skinProgress", nan, 0.0f, true},
+         {"SignNum", 7, std::nullopt, false},
+         {"Level", -5, 1, false}},
+        {{"Money", 250.5f, 250.5f, true},
+         {"KeyCount", 3, 3, false},
+         {"skinProgress", 100.0f, 100.0f, true},
+         {"SignNum", 6, 6, false},
+         {"Level", 12, 12, false}},
+    };
+    for (const auto& values : launches) {
+        launch(7, [&](ValueStore& s) {
+            for (const Value& v : values) {
+                if (v.isFloat) {
+                    s.setFloat(v.key, *v.stored);
+                } else {
+                    s.setInt(v.key, static_cast<int>(*v.stored));
+                }
+            }
+        });
+        for (const Value& v : values) {
+            const bool repaired = !(v.after && v.stored == v.after);
+            int lines = 0;
+            for (const auto& l : engine->log().all())
+                lines += l.find("saved value \"" + std::string(v.key) + "\"") != std::string::npos;
+            EXPECT_EQ(lines, repaired ? 1 : 0) << v.key;
+            ASSERT_EQ(store().hasKey(v.key), v.after.has_value()) << v.key;
+            if (!v.after) continue;
+            if (v.isFloat) {
+                EXPECT_EQ(store().getFloat(v.key), *v.after) << v.key;
+            } else {
+                EXPECT_EQ(store().getInt(v.key), static_cast<int>(*v.after)) << v.key;
+            }
+        }
+    }
 }
 
 TEST_F(LevelProgressTest, TheShuffleFollowsTheSeed) {
