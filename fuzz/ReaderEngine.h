@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/GameTypes.h"
-#include "platform/scene/Engine.h"
+#include "platform/runtime/Runtime.h"
 
 namespace rb::fuzz {
 
@@ -14,7 +14,7 @@ inline Engine& readerEngine() {
         o.assetDir = RAILBLADE_ASSET_DIR;
         o.seed = 1;
         o.logEcho = Log::Echo::Silent;  // no openStore: an in-memory store
-        return std::make_unique<Engine>(gameTypes(), std::move(o));
+        return std::make_unique<Runtime>(gameTypes(), std::move(o));
     }();
     return *e;
 }

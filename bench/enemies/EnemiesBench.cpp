@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "app/GameTypes.h"
-#include "platform/scene/Engine.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scene/SceneLibrary.h"
 #include "platform/slicer/Sliceable.h"
 
@@ -21,7 +21,7 @@ std::unique_ptr<Engine> makeEngine() {
     o.assetDir = RAILBLADE_ASSET_DIR;
     o.seed = 1;
     o.logEcho = Log::Echo::Silent;
-    return std::make_unique<Engine>(gameTypes(), std::move(o));
+    return std::make_unique<Runtime>(gameTypes(), std::move(o));
 }
 
 double since(Clock::time_point t0) {

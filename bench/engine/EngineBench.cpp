@@ -12,7 +12,7 @@
 #include "app/GameTypes.h"
 #include "app/Options.h"
 #include "app/Session.h"
-#include "platform/scene/Engine.h"
+#include "platform/runtime/Runtime.h"
 
 extern char** environ;
 
@@ -32,7 +32,7 @@ void BM_LoadLevelScene(benchmark::State& state) {
     o.assetDir = RAILBLADE_ASSET_DIR;
     o.seed = 1;
     o.logEcho = Log::Echo::Silent;
-    Engine engine(gameTypes(), std::move(o));
+    Runtime engine(gameTypes(), std::move(o));
     for (auto _ : state) {
         auto fault = engine.loadSceneNow("Level1");
         if (fault) state.SkipWithError(fault->c_str());

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/render/MeshData.h"
+#include "platform/mesh/MeshData.h"
 #include "platform/slicer/SlicePlane.h"
 
 namespace rb::bench {

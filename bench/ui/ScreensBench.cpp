@@ -7,7 +7,7 @@
 #include "app/GameTypes.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/UiBatcher.h"
-#include "platform/scene/Engine.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/ui/UiCollector.h"
 
 namespace rb {
@@ -24,7 +24,7 @@ struct FirstMenu {
         o.assetDir = RAILBLADE_ASSET_DIR;
         o.seed = 1;
         o.logEcho = Log::Echo::Silent;
-        engine = std::make_unique<Engine>(gameTypes(), std::move(o));
+        engine = std::make_unique<Runtime>(gameTypes(), std::move(o));
         if (engine->loadSceneNow(0)) return;
         engine->step(1.0f / 60.0f);
         engine->step(1.0f / 60.0f);

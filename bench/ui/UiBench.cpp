@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Engine.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -28,7 +28,7 @@ struct Menus {
         EngineOptions o;
         o.seed = 1;
         o.logEcho = Log::Echo::Silent;
-        engine = std::make_unique<Engine>(types, std::move(o));
+        engine = std::make_unique<Runtime>(types, std::move(o));
         engine->setScreenSize({720, 1280});
         for (int c = 0; c < 4; ++c) {
             GameObject& canvas = engine->createObject("Canvas" + std::to_string(c));

@@ -1,9 +1,9 @@
 #include "app/Display.h"
 
 #include "platform/render/PngWriter.h"
-#include "platform/render/SceneView.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/runtime/SceneView.h"
 #include "platform/scene/Engine.h"
 
 namespace rb {

@@ -4,7 +4,7 @@
 #include "economy/EconomyTypes.h"
 #include "enemies/EnemyTypes.h"
 #include "host/HostTypes.h"
-#include "platform/EngineTypes.h"
+#include "platform/runtime/EngineTypes.h"
 #include "platform/scene/TypeRegistry.h"
 #include "run/RunTypes.h"
 #include "screens/ScreenTypes.h"

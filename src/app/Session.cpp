@@ -8,6 +8,7 @@
 #include "platform/haptics/sdl/SdlHaptics.h"
 #include "platform/host/HostBridge.h"
 #include "platform/host/sim/SimHost.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/store/StoreBatch.h"
 #include "platform/store/StorePath.h"
 #include "platform/store/sqlite/SqliteStore.h"
@@ -55,7 +56,7 @@ Session::Session(const Options& options) : options_(options), files_(options) {
         // Headless runs note their vibrations without a device.
         eo.openHaptics = [](Log& log) -> std::unique_ptr<Haptics> { return std::make_unique<SdlHaptics>(log); };
     }
-    engine_ = std::make_unique<Engine>(gameTypes(), std::move(eo));
+    engine_ = std::make_unique<Runtime>(gameTypes(), std::move(eo));
 #ifdef __ANDROID__
     const bool javaHost = true;  // the phone's activity, in the VM the game runs in
 #else

@@ -284,7 +284,7 @@ class FirstLaunchOnFile : public ::testing::Test {
         o.openStore = [this](Log& log) -> std::unique_ptr<ValueStore> {
             return SqliteStore::open(file, log);
         };
-        engine = std::make_unique<Engine>(gameTypes(), std::move(o));
+        engine = std::make_unique<Runtime>(gameTypes(), std::move(o));
         ASSERT_EQ(engine->loadSceneNow(0), std::nullopt);
     }
     int rowsInFile() { return std::stoi(SqliteFile(file).text("SELECT count(*) FROM entries")); }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene/Engine.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace rb::test {
@@ -21,7 +21,7 @@ inline std::unique_ptr<Engine> makeEngine(const TypeRegistry& types, std::filesy
     o.assetDir = std::move(assets);
     o.seed = seed;
     o.logEcho = Log::Echo::Silent;
-    return std::make_unique<Engine>(types, std::move(o));
+    return std::make_unique<Runtime>(types, std::move(o));
 }
 
 inline void stepFrames(Engine& e, int frames, float dt = 1.0f / 60.0f) {

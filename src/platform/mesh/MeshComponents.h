@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/render/MeshData.h"
+#include "platform/mesh/MeshData.h"
 
 namespace rb::mesh {
 

@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/render/MeshData.h"
+#include "platform/mesh/MeshData.h"
 
 namespace rb::mesh {
 

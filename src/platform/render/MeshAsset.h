@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/MeshData.h"
+#include "platform/mesh/MeshData.h"
 #include "platform/scene/FieldCodec.h"
 
 namespace rb {

@@ -9,7 +9,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/render/MeshData.h"
+#include "platform/mesh/MeshData.h"
 #include "platform/render/PiecePool.h"
 #include "platform/render/RenderFrame.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/MeshData.h"
+#include "platform/mesh/MeshData.h"
 
 namespace rb {
 

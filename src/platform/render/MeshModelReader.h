@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/render/MeshData.h"
+#include "platform/mesh/MeshData.h"
 
 namespace rb {
 

@@ -3,23 +3,13 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/audio/SilentAudioSystem.h"
-#include "platform/haptics/Haptics.h"
 #include "platform/events/ClassStatics.h"
 #include "platform/events/EventTrace.h"
-#include "platform/host/HostBridge.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/render/MeshLibrary.h"
-#include "platform/render/RenderFrame.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/SceneView.h"
-#include "platform/render/SpriteLibrary.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/SceneLibrary.h"
 #include "platform/scene/SceneTree.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/store/MemoryStore.h"
-#include "platform/ui/PointerDispatch.h"
 
 namespace rb {
 
@@ -29,15 +19,12 @@ namespace {
 const Engine* liveEngine = nullptr;
 }  // namespace
 
-Engine::Engine(const TypeRegistry& types, EngineOptions options)
+Engine::Engine(const TypeRegistry& types, EngineOptions& options)
     : types_(types),
       log_(options.logEcho),
       random_(options.seed),
       clock_(options.clockStart),
-      scenes_(std::make_unique<SceneLibrary>(*this, options.assetDir)),
-      host_(std::make_unique<HostBridge>()),
-      pointerDispatch_(std::make_unique<PointerDispatch>()),
-      frame_(std::make_unique<RenderFrame>()) {
+      scenes_(std::make_unique<SceneLibrary>(*this, options.assetDir)) {
     assert(!liveEngine &&
            "one Engine at a time: destroy the running engine before making a fresh one (in a test, reset "
            "the old unique_ptr first)");
@@ -47,16 +34,7 @@ Engine::Engine(const TypeRegistry& types, EngineOptions options)
         settings_ = ProjectSettings::load(options.assetDir / "project.json", fault);
         if (!fault.empty()) log_.write(fault);
     }
-    physics_ = std::make_unique<PhysicsSystem>(*this, settings_.gravity);
-    meshes_ = std::make_unique<MeshLibrary>(options.assetDir);
-    sprites_ = std::make_unique<SpriteLibrary>(options.assetDir);
     assetDir_ = options.assetDir;
-    if (options.openAudio) audio_ = options.openAudio(log_);
-    if (!audio_) audio_ = std::make_unique<SilentAudioSystem>();
-    if (options.openHaptics) haptics_ = options.openHaptics(log_);
-    if (!haptics_) haptics_ = std::make_unique<Haptics>();
-    if (options.openStore) store_ = options.openStore(log_);
-    if (!store_) store_ = std::make_unique<MemoryStore>();
     // A fresh engine is a fresh process for the game's class-wide members.
     ClassStatics::resetAll();
     types_.resetStatics();
@@ -65,19 +43,43 @@ Engine::Engine(const TypeRegistry& types, EngineOptions options)
     });
 }
 
-Engine::~Engine() {
+void Engine::openStore(EngineOptions& options) {
+    if (options.openStore) store_ = options.openStore(log_);
+    if (!store_) store_ = std::make_unique<MemoryStore>();
+}
+
+void Engine::closeScene() {
     // Scene objects go first (their destroy calls may still use the engine), then the sequences.
     for (auto& r : roots_) SceneTree::runDestroyCalls(*r);
     roots_.clear();
-    store_->commitGroup();  // what the destroy calls wrote included
-    scenes_.reset();        // prefab templates hold components too
-    physics_.reset();
-    host_.reset();  // a backend may hold scene objects of its own
+    if (store_) store_->commitGroup();  // what the destroy calls wrote included
+    scenes_.reset();                    // prefab templates hold components too
+}
+
+Engine::~Engine() {
+    closeScene();
     routines_.clear();
     EventTrace::uninstall();
     ClassStatics::resetAll();
     types_.resetStatics();
     liveEngine = nullptr;
+}
+
+void Engine::provideService(const void* key, void* service) {
+    for (auto& [k, s] : services_) {
+        if (k == key) {
+            s = service;
+            return;
+        }
+    }
+    services_.emplace_back(key, service);
+}
+
+void* Engine::findService(const void* key) const {
+    for (const auto& [k, s] : services_) {
+        if (k == key) return s;
+    }
+    return nullptr;
 }
 
 void Engine::setTimeScale(float scale) {
@@ -136,38 +138,16 @@ void Engine::collectLive(std::vector<Behaviour*>& out) const {
     out.assign(live_.begin(), live_.end());
 }
 
-void Engine::step(float realDelta) {
-    advanceTime(realDelta);
-    runInputPhase();
-    runFirstFrameCalls();
-    runPhysicsTicks();
-    pointerDispatch_->dispatch(*this);
-    runFrameTicks();
-    routines_.resumeTimed(time_.time, time_.frameCount);
-    render();
-    routines_.resumeEndOfFrame(time_.time, time_.frameCount);
-    runDueDestroys();
-    endStoreGroup();
-    runPendingLoad();
-}
-
-void Engine::advanceTime(float realDelta) {
+void Engine::advanceTime(float realDelta, bool coveredByHost) {
     if (realDelta < 0.0f) realDelta = 0.0f;
     time_.unscaledDelta = std::min(realDelta, GameTime::kMaximumDelta);
     // A frame under the host's view keeps game time still; the time scale itself is left as it is.
-    coveredByHost_ = host_->coversGame();
+    coveredByHost_ = coveredByHost;
     time_.frameDelta = coveredByHost_ ? 0.0f : time_.unscaledDelta * time_.timeScale;
     time_.time += time_.frameDelta;
     time_.unscaledTime += time_.unscaledDelta;
     ++time_.frameCount;
     clock_.advance(realDelta);
-}
-
-// The pointer first, so that host messages and the hooks (finished slices) see this frame's input.
-void Engine::runInputPhase() {
-    pointer_.sample(coveredByHost_);
-    host_->deliverMessages(*this);
-    runPhaseHooks(Phase::Input);
 }
 
 void Engine::runFirstFrameCalls() {
@@ -180,18 +160,23 @@ void Engine::runFirstFrameCalls() {
     }
 }
 
-void Engine::runPhysicsTicks() {
+bool Engine::beginFixedStep() {
     constexpr double kEps = 1e-9;
-    while (time_.fixedTime + GameTime::kFixedDeltaTime <= time_.time + kEps) {
-        time_.fixedTime += GameTime::kFixedDeltaTime;
-        time_.inFixedStep = true;
-        collectLive(scratch_);
-        for (Behaviour* b : scratch_) {
-            if (b->live_ && b->started_) b->fixedUpdate();
-        }
-        physics_->tick();  // the physics step, then the contacts it found
-        time_.inFixedStep = false;
+    if (time_.fixedTime + GameTime::kFixedDeltaTime > time_.time + kEps) return false;
+    time_.fixedTime += GameTime::kFixedDeltaTime;
+    time_.inFixedStep = true;
+    return true;
+}
+
+void Engine::runFixedTicks() {
+    collectLive(scratch_);
+    for (Behaviour* b : scratch_) {
+        if (b->live_ && b->started_) b->fixedUpdate();
     }
+}
+
+void Engine::endFixedStep() {
+    time_.inFixedStep = false;
 }
 
 // Behaviours switched on since the first-frame calls (by physics or the UI) get theirs just before
@@ -209,10 +194,12 @@ void Engine::runFrameTicks() {
     }
 }
 
-void Engine::render() {
-    if (!renderer_) return;
-    SceneView::build(*this, *frame_);
-    renderer_->draw(*frame_, screenSize_.x, screenSize_.y);
+void Engine::runTimedRoutines() {
+    routines_.resumeTimed(time_.time, time_.frameCount);
+}
+
+void Engine::runEndOfFrameRoutines() {
+    routines_.resumeEndOfFrame(time_.time, time_.frameCount);
 }
 
 void Engine::runDueDestroys() {

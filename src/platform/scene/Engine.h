@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -31,12 +32,10 @@ class Behaviour;
 class HostBridge;
 class MeshLibrary;
 class PhysicsSystem;
-class PointerDispatch;
 class Renderer;
 class SceneLibrary;
 class SpriteLibrary;
 class TypeRegistry;
-struct RenderFrame;
 
 struct EngineOptions {
     std::filesystem::path assetDir;      // holds scenes/, prefabs/, ...; empty: no scene files
@@ -51,16 +50,13 @@ struct EngineOptions {
     std::function<std::unique_ptr<Haptics>(Log&)> openHaptics;
 };
 
-// Owns all engine state: the scene tree, time, timed sequences, log, random generator, local clock,
-// saved value store and scene files. A test makes a fresh one; creating it resets every class-wide member
-// of the game classes, as a new process would. One engine lives at a time (class-wide members and the
-// event trace are process-wide): destroy the last one before making the next.
-//
-// One frame (step), in this order:
-//   input sampled, host messages delivered → first-frame calls → physics ticks (behaviour physics ticks,
-//   physics step, contacts) → UI pointer dispatch → frame ticks → timed sequences on time / next frame →
-//   render (through the attached renderer; none when headless) → timed sequences at the end of the frame →
-//   deferred destruction → a store group that ends with this frame → a pending scene load.
+// The world core: the scene tree and the objects' lifecycle, time, timed sequences, log, random generator,
+// local clock, saved value store, scene files and the phase hooks. The facilities above it (physics,
+// meshes and sprites, the host activity, sound) are owned by the runtime (runtime/Runtime.h), which makes
+// the one concrete engine, runs its frames and provides those facilities as services; the accessors below
+// find them there. Creating an engine resets every class-wide member of the game classes, as a new process
+// would. One engine lives at a time (class-wide members and the event trace are process-wide): destroy the
+// last one before making the next.
 class Engine {
   public:
     // The one phase that facilities outside the engine plug into: the start of the frame, after the pointer
@@ -69,13 +65,12 @@ class Engine {
     using PhaseHook = std::function<void(Engine&)>;
     using HookId = std::uint64_t;
 
-    Engine(const TypeRegistry& types, EngineOptions options);
-    ~Engine();
+    virtual ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // Runs one frame with the given real delta in seconds.
-    void step(float realDelta);
+    // Runs one frame with the given real delta in seconds (the runtime composes it).
+    virtual void step(float realDelta) = 0;
 
     Log& log() { return log_; }
     const GameTime& time() const { return time_; }
@@ -97,13 +92,31 @@ class Engine {
     const TypeRegistry& types() const { return types_; }
     SceneLibrary& scenes() { return *scenes_; }
     const ProjectSettings& settings() const { return settings_; }
-    PhysicsSystem& physics() { return *physics_; }
-    MeshLibrary& meshes() { return *meshes_; }
+    // Facilities the runtime provides.
+    PhysicsSystem& physics() { return service<PhysicsSystem>(); }
+    MeshLibrary& meshes() { return service<MeshLibrary>(); }
     // The host activity: calls by name, and the messages it sends back.
-    HostBridge& host() { return *host_; }
-    SpriteLibrary& sprites() { return *sprites_; }
-    AudioSystem& audio() { return *audio_; }
-    Haptics& haptics() { return *haptics_; }
+    HostBridge& host() { return service<HostBridge>(); }
+    SpriteLibrary& sprites() { return service<SpriteLibrary>(); }
+    AudioSystem& audio() { return service<AudioSystem>(); }
+    Haptics& haptics() { return service<Haptics>(); }
+
+    // Services by type: one object of each type, not owned, provided by whoever makes it (the runtime for
+    // its facilities, a facility for a helper of its own) and withdrawn (null) before it goes.
+    template <class T>
+    void provide(T* service) {
+        provideService(&serviceKey<T>, service);
+    }
+    template <class T>
+    T* findService() const {
+        return static_cast<T*>(findService(&serviceKey<T>));
+    }
+    template <class T>
+    T& service() const {
+        T* s = findService<T>();
+        assert(s && "the service is not provided: is the engine a runtime?");
+        return *s;
+    }
     const std::filesystem::path& assetDir() const { return assetDir_; }
 
     // The primary pointer, sampled at the start of each frame; the window and the driver feed it.
@@ -173,6 +186,30 @@ class Engine {
     // Attaches a finished tree as a new root of the running scene and runs its creation calls.
     GameObject& adoptRoot(std::unique_ptr<GameObject> root);
 
+  protected:
+    Engine(const TypeRegistry& types, EngineOptions& options);
+
+    // The parts of a frame, for the runtime that composes it.
+    // A frame under the host's view (coveredByHost) keeps game time still.
+    void advanceTime(float realDelta, bool coveredByHost);
+    void runPhaseHooks(Phase phase);
+    void runFirstFrameCalls();
+    // A physics tick is due (time has reached the next fixed step): starts it.
+    bool beginFixedStep();
+    void runFixedTicks();
+    void endFixedStep();
+    void runFrameTicks();
+    void runTimedRoutines();
+    void runEndOfFrameRoutines();
+    void runDueDestroys();
+    void endStoreGroup();
+    void runPendingLoad();
+    // Opens the saved value store from the options (an in-memory one when they name none).
+    void openStore(EngineOptions& options);
+    // The scene's destroy calls, then the objects, a pending store group and the scene files go: the
+    // runtime closes the scene before its facilities go.
+    void closeScene();
+
   private:
     friend class GameObject;
     friend class SceneTree;
@@ -197,21 +234,14 @@ class Engine {
         PhaseHook run;  // empty once removed; swept after the phase
     };
 
-    // The phases of step(), in frame order.
-    void advanceTime(float realDelta);
-    void runInputPhase();
-    void runFirstFrameCalls();
-    void runPhysicsTicks();
-    void runFrameTicks();
-    void render();
-    void runDueDestroys();
-    void endStoreGroup();
-    void runPendingLoad();
+    template <class T>
+    static inline const char serviceKey = 0;
+    void provideService(const void* key, void* service);
+    void* findService(const void* key) const;
 
     // The live behaviours in scene order, copied into `out` (a walk's own list: calls made during the walk
     // may change the live set).
     void collectLive(std::vector<Behaviour*>& out) const;
-    void runPhaseHooks(Phase phase);
     void flushDestroyed();
     std::optional<std::string> applyLoad(const LoadRequest& request);
 
@@ -224,12 +254,7 @@ class Engine {
     RoutineScheduler routines_;
     std::unique_ptr<SceneLibrary> scenes_;
     ProjectSettings settings_;
-    std::unique_ptr<PhysicsSystem> physics_;
-    std::unique_ptr<MeshLibrary> meshes_;
-    std::unique_ptr<HostBridge> host_;
-    std::unique_ptr<SpriteLibrary> sprites_;
-    std::unique_ptr<AudioSystem> audio_;
-    std::unique_ptr<Haptics> haptics_;
+    std::vector<std::pair<const void*, void*>> services_;
     std::filesystem::path assetDir_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Ref<GameObject>> pendingDestroy_;
@@ -241,9 +266,7 @@ class Engine {
     std::string sceneName_;
     std::vector<Hook> hooks_;
     HookId nextHookId_ = 0;
-    std::unique_ptr<PointerDispatch> pointerDispatch_;
     Renderer* renderer_ = nullptr;
-    std::unique_ptr<RenderFrame> frame_;
     Pointer pointer_;
     bool coveredByHost_ = false;  // sampled at the start of the frame
     glm::ivec2 screenSize_{1080, 1920};

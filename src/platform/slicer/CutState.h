@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/mesh/MeshComponents.h"
-#include "platform/render/MeshData.h"
+#include "platform/mesh/MeshData.h"
 #include "platform/slicer/PassPool.h"
 #include "platform/slicer/SlicePlane.h"
 #include "platform/slicer/SliceTypes.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/render/MeshData.h"
+#include "platform/mesh/MeshData.h"
 #include "platform/slicer/SliceTarget.h"
 
 namespace rb {

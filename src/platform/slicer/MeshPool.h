@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/render/MeshData.h"
+#include "platform/mesh/MeshData.h"
 
 namespace rb {
 

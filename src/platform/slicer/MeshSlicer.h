@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render/MeshData.h"
+#include "platform/mesh/MeshData.h"
 #include "platform/slicer/CapBuilder.h"
 #include "platform/slicer/CollinearMerger.h"
 #include "platform/slicer/CutState.h"

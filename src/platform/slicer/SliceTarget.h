@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/mesh/MeshComponents.h"
-#include "platform/render/MeshData.h"
+#include "platform/mesh/MeshData.h"
 #include "platform/slicer/TriangleSums.h"
 
 namespace rb {

@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/render/MeshData.h"
+#include "platform/mesh/MeshData.h"
 
 namespace rb {
 

@@ -70,7 +70,12 @@ class SliceWorkshop : public Component {
   public:
     static constexpr const char* kObjectName = "[SliceWorkshop]";
 
+    // The engine's workshop (a service of the engine), made on the first cut.
     static SliceWorkshop& of(Engine& engine);
+    SliceWorkshop() = default;
+    SliceWorkshop(const SliceWorkshop&) = delete;
+    SliceWorkshop& operator=(const SliceWorkshop&) = delete;
+    ~SliceWorkshop() override;
 
     void submit(Sliceable& owner, const Transform& planeTransform);
     void apply();
@@ -111,6 +116,7 @@ class SliceWorkshop : public Component {
     void spawn(const Group& group, const MeshRenderer& source, std::shared_ptr<const MeshData> mesh,
                double volume, glm::vec3 away, ShapeDesc hull);
 
+    Engine* engine_ = nullptr;  // the engine it serves, set by of()
     SlicerJobs jobs_;
     std::vector<Group> groups_;
     // Meshes made ready for cutting (by the worker, with their first cut), kept for later cuts of the
@@ -119,16 +125,20 @@ class SliceWorkshop : public Component {
 };
 
 SliceWorkshop& SliceWorkshop::of(Engine& engine) {
-    for (const auto& root : engine.roots()) {
-        if (auto* w = root->getComponent<SliceWorkshop>(); w && !root->isDestroyPending()) return *w;
-    }
+    if (auto* w = engine.findService<SliceWorkshop>(); w && !w->gameObject().isDestroyPending()) return *w;
     GameObject& go = engine.createObject(kObjectName);
     engine.keepOnLoad(go);
     SliceWorkshop& workshop = go.addComponent<SliceWorkshop>();
+    workshop.engine_ = &engine;
+    engine.provide(&workshop);
     engine.addPhaseHook(Engine::Phase::Input, [ref = Ref<SliceWorkshop>(&workshop)](Engine&) {
         if (SliceWorkshop* w = ref.get()) w->apply();
     });
     return workshop;
+}
+
+SliceWorkshop::~SliceWorkshop() {
+    if (engine_ && engine_->findService<SliceWorkshop>() == this) engine_->provide<SliceWorkshop>(nullptr);
 }
 
 std::shared_ptr<const LazyTarget> SliceWorkshop::targetFor(const std::shared_ptr<const MeshData>& mesh) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/mesh/MeshComponents.h"
-#include "platform/render/MeshData.h"
+#include "platform/mesh/MeshData.h"
 
 namespace rb {
 

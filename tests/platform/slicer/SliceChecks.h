@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "platform/mesh/MeshData.h"
 #include "platform/mesh/MeshMeasure.h"
-#include "platform/render/MeshData.h"
 #include "platform/slicer/SlicePlane.h"
 #include "platform/slicer/SliceTypes.h"
 

@@ -1,4 +1,4 @@
-#include "platform/EngineTypes.h"
+#include "platform/runtime/EngineTypes.h"
 
 #include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioTypes.h"

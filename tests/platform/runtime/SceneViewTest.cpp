@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/EngineTypes.h"
-#include "platform/render/SceneView.h"
+#include "platform/runtime/EngineTypes.h"
+#include "platform/runtime/SceneView.h"
 #include "support/EngineFixture.h"
 #include "support/SceneText.h"
 

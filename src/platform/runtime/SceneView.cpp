@@ -1,4 +1,4 @@
-#include "platform/render/SceneView.h"
+#include "platform/runtime/SceneView.h"
 
 #include <cmath>
 
