@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,33 @@ TEST(Layering, GameCodeIncludesNoBackendOrWrappedLibrary) {
         }
     }
     EXPECT_GT(checked, 0);
+}
+
+// Which game folders each game folder may include (docs/architecture.md, "Game folders"): the game's
+// events stay on the raising class, so some folders reach each other both ways, but no further; none
+// reaches the front ends.
+TEST(Layering, GameFoldersReachOnlyTheFoldersTheTableNames) {
+    const std::map<std::string, std::set<std::string>> reach = {
+        {"core", {}},
+        {"host", {}},
+        {"run", {"economy", "enemies", "screens", "skins"}},
+        {"enemies", {"run"}},
+        {"economy", {"core", "enemies", "host", "run", "skins"}},
+        {"skins", {"core", "economy", "host", "run", "screens"}},
+        {"screens", {"core", "economy", "enemies", "host", "run", "skins"}},
+    };
+    ASSERT_EQ(reach.size(), kGameFolders.size());
+    for (const auto& folder : kGameFolders) {
+        if (!fs::exists(fs::path(RAILBLADE_SOURCE_DIR) / "src" / folder)) continue;
+        const std::set<std::string>& allowed = reach.at(folder);  // "app" is in no row
+        for (const Include& inc : includesUnder(folder)) {
+            const std::string target = inc.header.substr(0, inc.header.find('/'));
+            if (target == folder || (!reach.contains(target) && target != "app")) continue;
+            EXPECT_TRUE(allowed.contains(target))
+                << inc.file << ":" << inc.line << " includes " << inc.header << ": " << folder
+                << " may not reach " << target << " (docs/architecture.md, Game folders)";
+        }
+    }
 }
 
 }  // namespace
