@@ -203,6 +203,8 @@ def scatter_props(level, world, points, rng):
     """Props beside the route: a near row that frames it and a far row for the skyline."""
     names = list(world["props"])
     weights = [world["props"][n] for n in names]
+    near_names = [n for n in names if n not in world.get("farOnly", [])]
+    near_weights = [world["props"][n] for n in near_names]
     out, spots = [], []
     total = 0.0
     for (ax, az, _), (bx, bz, h) in zip(points, points[1:]):
@@ -236,6 +238,9 @@ def scatter_props(level, world, points, rng):
                     continue
                 spots.append((x, z))
                 name = rng.choices(names, weights)[0]
+                if band == "near" and name in world.get("farOnly", []):
+                    # Too big to stand beside the route: it would wall off a fifth of the view.
+                    name = rng.choices(near_names, near_weights)[0]
                 s = rng.uniform(0.85, 1.25) * (1.5 if band == "far" else 1.0)
                 out.append(obj(f"Prop{len(out)}", (x, 0, z), (0, rng.uniform(0, 360), 0), (s, s, s),
                                components=[{"type": "MeshRenderer", "mesh": name}]))

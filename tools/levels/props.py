@@ -137,3 +137,10 @@ PROPS = {
     "rail_snow": [box((-0.9, 0, -0.5), (0.9, 0.08, 0.5), "#6E8AA8"), box((-0.8, 0.08, -0.06), (0.8, 0.14, 0.06), "#DCEBFA")],
     "rail_town": [box((-0.9, 0, -0.5), (0.9, 0.08, 0.5), "#4A4060"), box((-0.8, 0.08, -0.06), (0.8, 0.14, 0.06), LAMP)],
 }
+
+# The town's lamps, lantern glass and windows are lit: drawn at their own colour whatever the night's light.
+GLOWS = {LAMP: 1.0, "#FFE9A8": 1.0, WINDOW: 0.85}
+for _parts in PROPS.values():
+    for _part in _parts:
+        if _part.get("color") in GLOWS:
+            _part["glow"] = GLOWS[_part["color"]]

@@ -56,7 +56,17 @@ glm::vec3 vec3Of(const json& j, const char* what) {
     return {coordinate(j[0], what), coordinate(j[1], what), coordinate(j[2], what)};
 }
 
+glm::vec4 rgbOf(const json& part);
+
+// The part's colour; its alpha carries the glow (alpha = 1 - glow): a glowing part is drawn at its own
+// colour whatever the light, as a lamp is.
 glm::vec4 colorOf(const json& part) {
+    glm::vec4 c = rgbOf(part);
+    if (const auto g = part.find("glow"); g != part.end()) c.a = 1.0f - static_cast<float>(numberIn(*g, "glow", 0.0, 1.0));
+    return c;
+}
+
+glm::vec4 rgbOf(const json& part) {
     const auto it = part.find("color");
     if (it == part.end()) return glm::vec4(1.0f);
     const json& c = *it;
@@ -69,13 +79,13 @@ glm::vec4 colorOf(const json& part) {
         return glm::vec4(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
                          static_cast<float>(b) / 255.0f, 1.0f);
     }
-    if (c.is_array() && (c.size() == 3 || c.size() == 4)) {
+    if (c.is_array() && c.size() == 3) {
         glm::vec4 out(1.0f);
         for (std::size_t i = 0; i < c.size(); ++i)
             out[static_cast<int>(i)] = static_cast<float>(numberIn(c[i], "color", 0.0, 1.0));
         return out;
     }
-    throw Bad("color: expected [r, g, b] or \"#RRGGBB\"");
+    throw Bad("color: expected [r, g, b] or \"#RRGGBB\" (a part glows by \"glow\")");
 }
 
 // Appends `part` (positions, normals, indices) to `out`, translated and coloured.

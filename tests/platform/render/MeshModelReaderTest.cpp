@@ -59,6 +59,9 @@ TEST(MeshModelReader, EveryBadValueIsAClearErrorAndNothingIsBuilt) {
          part(R"({"shape": "box", "min": [0, 0, 0], "max": [1, 1, 1], "color": [2, 0, 0]})"), "color: 2"},
         {"colour text", part(R"({"shape": "box", "min": [0, 0, 0], "max": [1, 1, 1], "color": "red"})"),
          "#RRGGBB"},
+        {"colour with an alpha", part(R"({"shape": "box", "min": [0, 0, 0], "max": [1, 1, 1], "color": [1, 0, 0, 0.5]})"),
+         "color: expected [r, g, b]"},
+        {"glow beyond one", part(R"({"shape": "box", "min": [0, 0, 0], "max": [1, 1, 1], "glow": 1.5})"), "glow: 1.5"},
         {"too many triangles", part([] {
              std::string many;
              for (int i = 0; i < 7; ++i)
@@ -81,11 +84,14 @@ TEST(MeshModelReader, ModelsAtTheBoundsAreBuiltClosed) {
     const auto model = MeshModelReader::read(
         part(R"({"shape": "torus", "center": [0, 1, 0], "major": 1, "minor": 0.999, "segments": [3, 3]},
                 {"shape": "sphere", "center": [9999, 0, 0], "radius": 0.5, "subdivisions": 6, "color": "#FF0000"},
-                {"shape": "box", "min": [-1, -1, -1], "max": [1, 1, 1], "color": [0, 0.5, 1]})"),
+                {"shape": "box", "min": [-1, -1, -1], "max": [1, 1, 1], "color": [0, 0.5, 1], "glow": 0.75})"),
         error);
     ASSERT_TRUE(model) << error;
     EXPECT_EQ(model->triangleCount(), 18u + 81920u + 12u);
     EXPECT_EQ(model->colors.size(), model->positions.size());
+    // The glow rides in the colour's alpha, the box's alone.
+    EXPECT_EQ(model->colors.front().a, 1.0f);
+    EXPECT_EQ(model->colors.back(), glm::vec4(0.0f, 0.5f, 1.0f, 0.25f));
     EXPECT_TRUE(mesh::checkEdges(*model).closed());
     EXPECT_GT(mesh::volumeMoments(*model).volume, 0.0);
 }

@@ -42,7 +42,8 @@ out vec4 vColor;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vColor = aColor * aTint;
+    // The colour's alpha is the model's own: 1 - how much the part glows (MeshModelReader).
+    vColor = vec4(aColor.rgb * aTint.rgb, aColor.a);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -106,7 +107,7 @@ out vec4 oColor;
 void main() {
     vec3 normal = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     if (dot(normal, uCameraPosition - vWorld) < 0.0) normal = -normal;
-    vec3 lit = applyLight(vColor.rgb, normal);
+    vec3 lit = mix(applyLight(vColor.rgb, normal), vColor.rgb, 1.0 - vColor.a);
     oColor = vec4(applyFog(lit, vWorld), 1.0);
 }
 )";
@@ -154,18 +155,18 @@ void main() {
 )";
 }
 
-// Large two-tone tiles that fade to a flat colour with distance, so the ground shows speed up close
-// without shimmering far away.
+// Soft patches of a slightly darker tone, without edges (hard-edged tiles read as seams), that fade to a
+// flat colour with distance, so the ground shows speed up close without shimmering far away.
 std::string groundFragment() {
     return std::string(kFog) + kLight + R"(
 uniform vec3 uGroundColor;
 in vec3 vWorld;
 out vec4 oColor;
 void main() {
-    vec2 cell = floor(vWorld.xz * 0.25);
-    float checker = mod(cell.x + cell.y, 2.0);
+    vec2 p = vWorld.xz;
+    float patches = sin(p.x * 0.61 + 1.7 * sin(p.y * 0.23)) * sin(p.y * 0.53 + 1.3 * sin(p.x * 0.29));
     float near = 1.0 - smoothstep(15.0, 60.0, length(vWorld - uCameraPosition));
-    vec3 albedo = uGroundColor * (1.0 - 0.07 * checker * near);
+    vec3 albedo = uGroundColor * (1.0 - 0.08 * (0.5 + 0.5 * patches) * near);
     oColor = vec4(applyFog(applyLight(albedo, vec3(0.0, 1.0, 0.0)), vWorld), 1.0);
 }
 )";
