@@ -2,13 +2,17 @@
 
 #include "run/CameraMovement.h"
 #include "run/CameraMovementTen.h"
+#include "run/ComboCount.h"
 #include "run/ComboSystem.h"
 #include "run/GameMusic.h"
 #include "run/Path.h"
+#include "run/RunProgressNote.h"
+#include "run/ScreenFlash.h"
 #include "run/SlowEffect.h"
 #include "run/Sounds.h"
 #include "run/StartTutor.h"
 #include "run/SwingSound.h"
+#include "run/SwipeHint.h"
 #include "run/SwordFollow.h"
 #include "run/SwordPivotRotate.h"
 #include "run/Vibrations.h"
@@ -28,6 +32,10 @@ void registerRunTypes(TypeRegistry& registry) {
     SwingSound::registerType(registry);
     GameMusic::registerType(registry);
     Vibrations::registerType(registry);
+    ScreenFlash::registerType(registry);
+    ComboCount::registerType(registry);
+    RunProgressNote::registerType(registry);
+    SwipeHint::registerType(registry);
 }
 
 }  // namespace rb

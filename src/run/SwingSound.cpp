@@ -7,8 +7,11 @@
 
 namespace rb {
 
+int SwingSound::swings_ = 0;
+
 void SwingSound::registerType(TypeRegistry& registry) {
     registry.add<SwingSound>("SwingSound")
+        .reset([] { swings_ = 0; })
         .field("_pivot", &SwingSound::_pivot, Need::Required)
         .field("_swingSpeed", &SwingSound::_swingSpeed)
         .field("_heavySpeed", &SwingSound::_heavySpeed)
@@ -34,6 +37,7 @@ void SwingSound::update() {
     if (speed < _swingSpeed || now - lastSwing_ < double(_minGap)) return;
     swinging_ = true;
     lastSwing_ = now;
+    ++swings_;
     if (Sounds::singleton) Sounds::singleton->PlaySwing(speed, _heavySpeed);
 }
 

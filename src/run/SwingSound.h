@@ -19,6 +19,9 @@ class TypeRegistry;
 // Scene fields: _pivot, _swingSpeed, _heavySpeed, _rearmSpeed (degrees per second of game time).
 class SwingSound : public Behaviour {
   public:
+    // Swings heard since the process (or the engine) began.
+    static int swings() { return swings_; }
+
     static void registerType(TypeRegistry& registry);
 
   protected:
@@ -34,6 +37,7 @@ class SwingSound : public Behaviour {
     double lastSwing_ = -1e9;
     glm::quat last_{1.0f, 0.0f, 0.0f, 0.0f};
     bool swinging_ = false;
+    static int swings_;
 };
 
 }  // namespace rb

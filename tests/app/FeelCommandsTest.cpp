@@ -19,11 +19,12 @@ using Json = nlohmann::json;
 struct Feel {
     std::vector<std::string> events, clips, loops;
     std::vector<int> vibrations;  // milliseconds
+    std::vector<Json> found;      // the answers to "find", in order
 };
 
 // Level 1 through the driver, with the three switches as saved: the bot plays it (and wins), or the
 // pointer stays still after the start and the first swordsman kills the rider.
-Feel play(bool autoplay, int sound, int music, int vibro) {
+Feel play(bool autoplay, int sound, int music, int vibro, const std::string& during = "") {
     Options o;
     o.headless = o.driver = true;
     o.autoplay = autoplay;
@@ -41,7 +42,7 @@ Feel play(bool autoplay, int sound, int music, int vibro) {
         script << "{\"cmd\":\"click\",\"path\":\"Canvas/HomePage/Start\"}\n";
         script << "{\"cmd\":\"click\",\"path\":\"Canvas/StartArea\"}\n";
     }
-    script << "{\"cmd\":\"step\",\"frames\":2400}\n{\"cmd\":\"events\"}\n{\"cmd\":\"sounds\"}\n"
+    script << during << "{\"cmd\":\"step\",\"frames\":2400}\n{\"cmd\":\"events\"}\n{\"cmd\":\"sounds\"}\n"
               "{\"cmd\":\"haptics\"}\n{\"cmd\":\"quit\"}\n";
     std::istringstream in(script.str());
     std::ostringstream out;
@@ -55,6 +56,7 @@ Feel play(bool autoplay, int sound, int music, int vibro) {
         for (const auto& s : a.value("sounds", Json::array()))
             (s["loop"].get<bool>() ? f.loops : f.clips).push_back(s["clip"]);
         for (const auto& v : a.value("haptics", Json::array())) f.vibrations.push_back(v["milliseconds"]);
+        if (a.contains("activeInHierarchy")) f.found.push_back(a);
     }
     std::filesystem::remove_all(dir);
     return f;
@@ -99,6 +101,29 @@ TEST(FeelCommands, EachSwitchGovernsItsOwnOutputAtTheDeath) {
             EXPECT_TRUE(f.vibrations.empty());
         }
     }
+}
+
+// Level 1 teaches the swing until the first one; the failure card says how far the run got, in the
+// game's words.
+TEST(FeelCommands, TheSwipeHintAndHowFarTheRunGot) {
+    const std::string find = R"({"cmd":"find","path":"Canvas/SwipeHint"})" "\n";
+    const std::string card = R"({"cmd":"find","path":"Canvas/Failed/Card/RunProgress"})" "\n";
+    // Still pointer: the hint stays up until the death, which flashes; the card then shows the share.
+    std::string during = R"({"cmd":"step","frames":60})" "\n" + find;
+    during += R"({"cmd":"step","frames":900,"dt":0.0166667})" "\n";
+    Feel still = play(false, 1, 1, 1, during + find + card);
+    ASSERT_EQ(still.found.size(), 3u);
+    EXPECT_TRUE(still.found[0]["activeInHierarchy"]) << still.found[0].dump();
+    EXPECT_FALSE(still.found[1]["activeInHierarchy"]) << "gone with the run";
+    const std::string text = still.found[2].value("text", "");
+    ASSERT_EQ(text.rfind("本关进度 ", 0), 0u) << still.found[2].dump();
+    const int share = std::stoi(text.substr(std::string("本关进度 ").size()));
+    EXPECT_GT(share, 0);
+    EXPECT_LT(share, 100);
+    // The bot swings at once: the hint goes with its first swing.
+    Feel bot = play(true, 1, 1, 1, R"({"cmd":"step","frames":240})" "\n" + find);
+    ASSERT_EQ(bot.found.size(), 1u);
+    EXPECT_FALSE(bot.found[0]["activeInHierarchy"]);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBuild.h"
 
 namespace rb {
 
@@ -26,43 +27,6 @@ constexpr glm::vec4 kTrack{1.0f, 1.0f, 1.0f, 0.16f};
 constexpr glm::vec4 kPill{1.0f, 1.0f, 1.0f, 0.18f};
 constexpr glm::vec4 kTag{0.90f, 0.17f, 0.20f, 1.0f};
 
-struct Place {
-    glm::vec2 anchorMin{0.5f};
-    glm::vec2 anchorMax{0.5f};
-    glm::vec2 size{0.0f};
-    glm::vec2 position{0.0f};
-    glm::vec2 pivot{0.5f};
-};
-
-GameObject& box(Engine& e, GameObject& parent, std::string name, const Place& p) {
-    GameObject& go = e.createObject(std::move(name), &parent);
-    auto& rt = go.addComponent<RectTransform>();
-    rt.setAnchorMin(p.anchorMin);
-    rt.setAnchorMax(p.anchorMax);
-    rt.setPivot(p.pivot);
-    rt.setSizeDelta(p.size);
-    rt.setAnchoredPosition(p.position);
-    return go;
-}
-
-Image& fill(GameObject& go, glm::vec4 color, bool catchesPointer = false) {
-    auto& image = go.addComponent<Image>();
-    image.setColor(color);
-    image.setRaycastTarget(catchesPointer);
-    return image;
-}
-
-Text& label(Engine& e, GameObject& parent, std::string name, const Place& p, std::string text, float size,
-            glm::vec4 color, TextAnchor align = TextAnchor::MiddleCenter) {
-    auto& t = box(e, parent, std::move(name), p).addComponent<Text>();
-    t.setText(std::move(text));
-    t.setFontSize(size);
-    t.setColor(color);
-    t.setAlignment(align);
-    t.setRaycastTarget(false);
-    return t;
-}
-
 // A picture of the game's sprite sheet; none (a plain rectangle) when the sheet or the picture is missing.
 SpriteRef sprite(Engine& e, const std::string& name) {
     std::string error;
@@ -75,14 +39,14 @@ SpriteRef sprite(Engine& e, const std::string& name) {
 // `fill` with a picture: nine-sliced for panels and pills, kept in shape for icons.
 Image& picture(Engine& e, GameObject& go, const std::string& name, glm::vec4 color, ImageType type,
                bool catchesPointer = false) {
-    Image& image = fill(go, color, catchesPointer);
+    Image& image = uiFill(go, color, catchesPointer);
     image.setSprite(sprite(e, name));
     image.setType(type);
     image.setPreserveAspect(type == ImageType::Simple);
     return image;
 }
 
-const Place kStretch{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
+const UiPlace kStretch{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
 
 }  // namespace
 
@@ -109,46 +73,46 @@ void SimOverlay::build() {
     root_ = &root;
     root.addComponent<Canvas>().setSortOrder(kAboveEverything);
     // Full screen and a raycast target: nothing of the game below takes the pointer while it shows.
-    fill(box(e, root, "Backdrop", kStretch), kBackdrop, true);
+    uiFill(uiBox(e, root, "Backdrop", kStretch), kBackdrop, true);
 
     // The reward video: the picture, its progress, the countdown and the close button.
-    GameObject& video = box(e, root, "Video", kStretch);
+    GameObject& video = uiBox(e, root, "Video", kStretch);
     video_ = &video;
-    GameObject& screen = box(e, video, "Screen", {{0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 563}, {0, 140}});
+    GameObject& screen = uiBox(e, video, "Screen", {{0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 563}, {0, 140}});
     picture(e, screen, "panel", kScreen, ImageType::Sliced);
-    picture(e, box(e, screen, "Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {180, 180}, {0, 70}}), "play", kWhite,
+    picture(e, uiBox(e, screen, "Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {180, 180}, {0, 70}}), "play", kWhite,
             ImageType::Simple);
-    label(e, screen, "Title", {{0.5f, 0.5f}, {0.5f, 0.5f}, {900, 80}, {0, -110}}, "模拟奖励视频", 64, kWhite);
+    uiLabel(e, screen, "Title", {{0.5f, 0.5f}, {0.5f, 0.5f}, {900, 80}, {0, -110}}, "模拟奖励视频", 64, kWhite);
     videoName_ =
-        &label(e, screen, "Placement", {{0.5f, 0.5f}, {0.5f, 0.5f}, {900, 50}, {0, -190}}, "", 36, kMuted);
-    GameObject& track = box(e, video, "Progress", {{0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 14}, {0, -172}});
-    fill(track, kTrack);
-    progress_ = &fill(box(e, track, "Fill", kStretch), kGold);
+        &uiLabel(e, screen, "Placement", {{0.5f, 0.5f}, {0.5f, 0.5f}, {900, 50}, {0, -190}}, "", 36, kMuted);
+    GameObject& track = uiBox(e, video, "Progress", {{0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 14}, {0, -172}});
+    uiFill(track, kTrack);
+    progress_ = &uiFill(uiBox(e, track, "Fill", kStretch), kGold);
     progress_->setFillMethod(FillMethod::Horizontal);
     GameObject& timer =
-        box(e, video, "Countdown", {{0.0f, 1.0f}, {0.0f, 1.0f}, {460, 96}, {48, -96}, {0, 1}});
+        uiBox(e, video, "Countdown", {{0.0f, 1.0f}, {0.0f, 1.0f}, {460, 96}, {48, -96}, {0, 1}});
     picture(e, timer, "pill", kPill, ImageType::Sliced);
-    countdown_ = &label(e, timer, "Label", kStretch, "", 40, kWhite);
-    label(e, video, "Hint", {{0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 120}, {0, -300}},
+    countdown_ = &uiLabel(e, timer, "Label", kStretch, "", 40, kWhite);
+    uiLabel(e, video, "Hint", {{0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 120}, {0, -300}},
           "看完视频即可获得奖励\n中途关闭将不能获得奖励", 40, kMuted);
 
     // The close button (top right), shared by every kind.
-    GameObject& close = box(e, root, "Close", {{1.0f, 1.0f}, {1.0f, 1.0f}, {220, 96}, {-48, -96}, {1, 1}});
+    GameObject& close = uiBox(e, root, "Close", {{1.0f, 1.0f}, {1.0f, 1.0f}, {220, 96}, {-48, -96}, {1, 1}});
     picture(e, close, "pill", kPill, ImageType::Sliced, true);
     close.addComponent<Button>().addListener([this] { onClose_(); });
-    picture(e, box(e, close, "Icon", {{0.0f, 0.5f}, {0.0f, 0.5f}, {44, 44}, {52, 0}}), "close", kWhite,
+    picture(e, uiBox(e, close, "Icon", {{0.0f, 0.5f}, {0.0f, 0.5f}, {44, 44}, {52, 0}}), "close", kWhite,
             ImageType::Simple);
-    label(e, close, "Label", {{0.0f, 0.0f}, {1.0f, 1.0f}, {-60, 0}, {30, 0}}, "关闭", 40, kWhite);
+    uiLabel(e, close, "Label", {{0.0f, 0.0f}, {1.0f, 1.0f}, {-60, 0}, {30, 0}}, "关闭", 40, kWhite);
 
     // The interstitial or page card.
-    GameObject& card = box(e, root, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {900, 1200}, {0, 0}});
+    GameObject& card = uiBox(e, root, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {900, 1200}, {0, 0}});
     card_ = &card;
     picture(e, card, "panel", kCard, ImageType::Sliced);
-    GameObject& tag = box(e, card, "Tag", {{0.0f, 1.0f}, {0.0f, 1.0f}, {140, 64}, {48, -48}, {0, 1}});
+    GameObject& tag = uiBox(e, card, "Tag", {{0.0f, 1.0f}, {0.0f, 1.0f}, {140, 64}, {48, -48}, {0, 1}});
     picture(e, tag, "pill", kTag, ImageType::Sliced);
-    label(e, tag, "Label", kStretch, "广告", 36, kWhite);
-    cardTitle_ = &label(e, card, "Title", {{0.5f, 0.5f}, {0.5f, 0.5f}, {800, 120}, {0, 80}}, "", 72, kInk);
-    cardName_ = &label(e, card, "Placement", {{0.5f, 0.5f}, {0.5f, 0.5f}, {800, 60}, {0, -30}}, "", 36, kInk);
+    uiLabel(e, tag, "Label", kStretch, "广告", 36, kWhite);
+    cardTitle_ = &uiLabel(e, card, "Title", {{0.5f, 0.5f}, {0.5f, 0.5f}, {800, 120}, {0, 80}}, "", 72, kInk);
+    cardName_ = &uiLabel(e, card, "Placement", {{0.5f, 0.5f}, {0.5f, 0.5f}, {800, 60}, {0, -30}}, "", 36, kInk);
 }
 
 void SimOverlay::show(const SimHost::Showing& showing) {
