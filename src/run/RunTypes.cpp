@@ -12,7 +12,6 @@
 #include "run/Sounds.h"
 #include "run/StartTutor.h"
 #include "run/SwingSound.h"
-#include "run/SwipeHint.h"
 #include "run/SwordFollow.h"
 #include "run/SwordPivotRotate.h"
 #include "run/Vibrations.h"
@@ -35,7 +34,6 @@ void registerRunTypes(TypeRegistry& registry) {
     ScreenFlash::registerType(registry);
     ComboCount::registerType(registry);
     RunProgressNote::registerType(registry);
-    SwipeHint::registerType(registry);
 }
 
 }  // namespace rb

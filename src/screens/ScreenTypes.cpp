@@ -8,6 +8,7 @@
 #include "screens/LevelProgressUI.h"
 #include "screens/MainMenuUI.h"
 #include "screens/StartGameUI.h"
+#include "screens/SwipeHint.h"
 
 namespace rb {
 
@@ -20,6 +21,7 @@ void registerScreenTypes(TypeRegistry& registry) {
     InGameUI::registerType(registry);
     FailedUI::registerType(registry);
     EndLevelUI::registerType(registry);
+    SwipeHint::registerType(registry);
 }
 
 }  // namespace rb

@@ -1,4 +1,4 @@
-#include "run/SwipeHint.h"
+#include "screens/SwipeHint.h"
 
 #include <cmath>
 
