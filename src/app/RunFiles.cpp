@@ -32,12 +32,14 @@ bool sameFile(const fs::path& a, const fs::path& b) {
 RunFiles::RunFiles(const Options& options) : options_(options) {
     auto addStore = [this](const fs::path& store) {
         for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            taken_.push_back({fs::path(store.string() + suffix), "--store", "a file of the store " + store.string()});
+            taken_.push_back(
+                {fs::path(store.string() + suffix), "--store", "a file of the store " + store.string()});
     };
     if (!options.store.empty()) addStore(options.store);
     addStore(defaultStorePath());  // the player's save, whether or not this run plays on it
-    for (const auto& [path, what] : {std::pair{&options.replay, "--replay"}, std::pair{&options.record, "--record"},
-                                     std::pair{&options.trace, "--trace"}, std::pair{&options.screenshot, "--screenshot"}}) {
+    for (const auto& [path, what] :
+         {std::pair{&options.replay, "--replay"}, std::pair{&options.record, "--record"},
+          std::pair{&options.trace, "--trace"}, std::pair{&options.screenshot, "--screenshot"}}) {
         if (!path->empty()) taken_.push_back({*path, what, std::string("the ") + what + " file"});
     }
 }
@@ -55,7 +57,8 @@ std::optional<std::string> RunFiles::fault(const std::string& path, const std::s
         if (::access(path.c_str(), W_OK) != 0) return path + " cannot be written: " + std::strerror(errno);
         return std::nullopt;
     }
-    const fs::path folder = fs::path(path).parent_path().empty() ? fs::path(".") : fs::path(path).parent_path();
+    const fs::path folder =
+        fs::path(path).parent_path().empty() ? fs::path(".") : fs::path(path).parent_path();
     if (!fs::is_directory(folder, ec)) return path + " cannot be made: " + folder.string() + " is no folder";
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
         return path + " cannot be made in " + folder.string() + ": " + std::strerror(errno);
@@ -69,8 +72,9 @@ std::optional<std::string> RunFiles::commandLineFault() const {
             return "--replay: " + options_.replay.string() +
                    (fs::exists(options_.replay, ec) ? " is not a regular file" : " does not exist");
     }
-    for (const auto& [path, what] : {std::pair{&options_.record, "--record"}, std::pair{&options_.trace, "--trace"},
-                                     std::pair{&options_.screenshot, "--screenshot"}}) {
+    for (const auto& [path, what] :
+         {std::pair{&options_.record, "--record"}, std::pair{&options_.trace, "--trace"},
+          std::pair{&options_.screenshot, "--screenshot"}}) {
         if (path->empty()) continue;
         if (auto why = fault(path->string(), what)) return std::string(what) + ": " + *why;
     }

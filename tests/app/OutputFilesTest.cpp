@@ -36,7 +36,8 @@ TEST(OutputFiles, OutputsNamingTheStoreARecordingOrEachOtherAreRefusedAndTouchNo
     TempDir dir;
     ASSERT_EQ(run(dir, "--headless --frames 5 --store save.db").first, 0);
     ASSERT_EQ(run(dir, "--headless --frames 5 --record play.rec").first, 0);
-    ASSERT_EQ(run(dir, "--frames 5 --headless --store railblade/../railblade/store.db").first, 0);  // the default
+    ASSERT_EQ(run(dir, "--frames 5 --headless --store railblade/../railblade/store.db").first,
+              0);  // the default
     fs::create_symlink(dir / "save.db", dir / "link.db");
     fs::create_hard_link(dir / "save.db", dir / "hard.db");
     const std::string save = readBytes(dir / "save.db");
@@ -49,11 +50,14 @@ TEST(OutputFiles, OutputsNamingTheStoreARecordingOrEachOtherAreRefusedAndTouchNo
     };
     for (const Case& c : {
              Case{"--headless --store save.db --trace save.db", "--trace: save.db is a file of the store"},
-             Case{"--headless --store save.db --record ./save.db", "--record: ./save.db is a file of the store"},
-             Case{"--headless --store save.db --frames 2 --screenshot link.db", "--screenshot: link.db is a file"},
+             Case{"--headless --store save.db --record ./save.db",
+                  "--record: ./save.db is a file of the store"},
+             Case{"--headless --store save.db --frames 2 --screenshot link.db",
+                  "--screenshot: link.db is a file"},
              Case{"--headless --store save.db --trace hard.db", "--trace: hard.db is a file of the store"},
              Case{"--headless --store save.db --trace save.db-wal", "save.db-wal is a file of the store"},
-             Case{"--headless --trace railblade/store.db", "--trace: railblade/store.db is a file of the store"},
+             Case{"--headless --trace railblade/store.db",
+                  "--trace: railblade/store.db is a file of the store"},
              Case{"--headless --replay play.rec --trace play.rec", "--trace: play.rec is the --replay file"},
              Case{"--headless --record out.rec --trace out.rec", "--record: out.rec is the --trace file"},
          }) {
@@ -80,7 +84,8 @@ TEST(OutputFiles, PathsThatCannotBeWrittenAreRefusedBeforeTheFirstFrame) {
         std::string says;
     };
     for (const Case& c : {
-             Case{"--headless --frames 1000000 --screenshot folder", "--screenshot: folder is not a regular file"},
+             Case{"--headless --frames 1000000 --screenshot folder",
+                  "--screenshot: folder is not a regular file"},
              Case{"--headless --frames 1000000 --trace fifo", "--trace: fifo is not a regular file"},
              Case{"--headless --frames 1000000 --record file/sub.rec", "is no folder"},
              Case{"--headless --frames 1000000 --trace missing/t.txt", "is no folder"},
@@ -103,11 +108,19 @@ TEST(OutputFiles, DriverScreenshotRefusesTheStoreAFifoAndANulInItsName) {
     o.store = dir / "save.db";
     o.trace = dir / "trace.txt";
     const std::string d = dir.path().string();
-    std::istringstream in("{\"cmd\":\"step\"}\n"
-                          "{\"cmd\":\"screenshot\",\"file\":\"" + d + "/save.db\"}\n"
-                          "{\"cmd\":\"screenshot\",\"file\":\"" + d + "/trace.txt\"}\n"
-                          "{\"cmd\":\"screenshot\",\"file\":\"" + d + "/fifo\"}\n"
-                          "{\"cmd\":\"screenshot\",\"file\":\"" + d + "/shot.png\\u0000.txt\"}\n");
+    std::istringstream in(
+        "{\"cmd\":\"step\"}\n"
+        "{\"cmd\":\"screenshot\",\"file\":\"" +
+        d +
+        "/save.db\"}\n"
+        "{\"cmd\":\"screenshot\",\"file\":\"" +
+        d +
+        "/trace.txt\"}\n"
+        "{\"cmd\":\"screenshot\",\"file\":\"" +
+        d +
+        "/fifo\"}\n"
+        "{\"cmd\":\"screenshot\",\"file\":\"" +
+        d + "/shot.png\\u0000.txt\"}\n");
     std::ostringstream out;
     EXPECT_EQ(runHeadless(o, in, out), 0);
     std::istringstream lines(out.str());

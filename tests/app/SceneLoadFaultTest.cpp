@@ -29,7 +29,8 @@ class SceneLoadFault : public ::testing::Test {
         const fs::path shipped = RAILBLADE_ASSET_DIR;
         fs::create_directory(assets());
         for (const auto& entry : fs::directory_iterator(shipped)) {
-            if (entry.path().filename() != "scenes") fs::create_symlink(entry.path(), assets() / entry.path().filename());
+            if (entry.path().filename() != "scenes")
+                fs::create_symlink(entry.path(), assets() / entry.path().filename());
         }
         fs::create_directories(assets() / "scenes");
         for (const auto& entry : fs::directory_iterator(shipped / "scenes")) {
@@ -44,8 +45,9 @@ class SceneLoadFault : public ::testing::Test {
     }
     fs::path assets() const { return dir / "assets"; }
     std::pair<int, std::string> run(const std::string& args) const {
-        const std::string cmd = "cd '" + dir.path().string() + "' && timeout 120 " + std::string(RAILBLADE_BINARY) +
-                                " --assets assets --store s.db " + args + " >/dev/null 2>err.txt";
+        const std::string cmd = "cd '" + dir.path().string() + "' && timeout 120 " +
+                                std::string(RAILBLADE_BINARY) + " --assets assets --store s.db " + args +
+                                " >/dev/null 2>err.txt";
         const int status = std::system(cmd.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(dir / "err.txt")};
     }
@@ -83,7 +85,8 @@ TEST_F(SceneLoadFault, WindowShowsTheErrorOnScreen) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xauth >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run or xauth is missing (scripts/setup installs them)";
     const std::string cmd = "cd '" + dir.path().string() + "' && timeout 120 xvfb-run -a " +
-                            std::string(RAILBLADE_BINARY) + " --assets assets --store w.db --frames 20 "
+                            std::string(RAILBLADE_BINARY) +
+                            " --assets assets --store w.db --frames 20 "
                             "--screenshot shot.png >/dev/null 2>werr.txt";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
@@ -99,7 +102,7 @@ TEST_F(SceneLoadFault, WindowShowsTheErrorOnScreen) {
     }
     stbi_image_free(px);
     EXPECT_GT(dark, static_cast<long>(w) * h * 9 / 10);  // the backdrop
-    EXPECT_GT(light, 500);                                // the message
+    EXPECT_GT(light, 500);                               // the message
 }
 
 }  // namespace

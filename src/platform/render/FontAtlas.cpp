@@ -60,8 +60,12 @@ bool FontAtlas::open(const FontSettings& settings, std::string& error) {
     }
     const auto size = std::filesystem::file_size(settings.path, ec);
     if (ec || size == 0 || size > kMaxFontBytes) {
-        error = "the font file " + settings.path + (ec ? " cannot be read" : size == 0 ? " is empty" : " is too large") +
-                " (" + std::to_string(ec ? 0 : size) + " bytes; at most " + std::to_string(kMaxFontBytes) + ")";
+        error = "the font file " + settings.path +
+                (ec          ? " cannot be read"
+                 : size == 0 ? " is empty"
+                             : " is too large") +
+                " (" + std::to_string(ec ? 0 : size) + " bytes; at most " + std::to_string(kMaxFontBytes) +
+                ")";
         return false;
     }
     std::ifstream file(settings.path, std::ios::binary);
@@ -73,7 +77,8 @@ bool FontAtlas::open(const FontSettings& settings, std::string& error) {
     return load(std::move(bytes), settings.faceIndex, settings.path, error);
 }
 
-bool FontAtlas::load(std::vector<std::uint8_t> bytes, int faceIndex, const std::string& name, std::string& error) {
+bool FontAtlas::load(std::vector<std::uint8_t> bytes, int faceIndex, const std::string& name,
+                     std::string& error) {
     font_.reset();
     reset();
     auto font = std::make_unique<Font>();
@@ -103,7 +108,8 @@ bool FontAtlas::load(std::vector<std::uint8_t> bytes, int faceIndex, const std::
         return false;
     }
     if (!FT_IS_SCALABLE(font->face) || font->face->units_per_EM == 0) {
-        error = "the font file " + name + " has no outlines to scale (face " + std::to_string(faceIndex) + ")";
+        error =
+            "the font file " + name + " has no outlines to scale (face " + std::to_string(faceIndex) + ")";
         return false;
     }
     font_ = std::move(font);
@@ -130,8 +136,8 @@ float FontAtlas::kerning(char32_t left, char32_t right, int pixelSize) const {
     const FT_Face face = font_->face;
     if (!FT_HAS_KERNING(face)) return 0.0f;
     FT_Vector delta{};
-    if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_UNSCALED,
-                       &delta) != 0) {
+    if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right),
+                       FT_KERNING_UNSCALED, &delta) != 0) {
         return 0.0f;
     }
     return static_cast<float>(delta.x) * font_->scale(pixelSize);
@@ -150,19 +156,24 @@ const AtlasGlyph* FontAtlas::glyph(char32_t codepoint, int pixelSize) {
     const FT_Face face = font_->face;
     const FT_UInt index = FT_Get_Char_Index(face, codepoint);
     // Unhinted outlines, as the layout's fractional advances assume.
-    if (font_->setSize(pixelSize) && FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0) {
+    if (font_->setSize(pixelSize) &&
+        FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0) {
         const FT_GlyphSlot slot = face->glyph;
         g.advance = static_cast<float>(slot->linearHoriAdvance) / 65536.0f;
-        if (!std::isfinite(g.advance) || std::fabs(g.advance) > static_cast<float>(kMaxSize)) g.advance = 0.0f;
+        if (!std::isfinite(g.advance) || std::fabs(g.advance) > static_cast<float>(kMaxSize))
+            g.advance = 0.0f;
         // The box is checked before anything is drawn: a hostile outline may span millions of pixels.
         FT_BBox box{};
         if (slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_Outline_Get_CBox(&slot->outline, &box);
-        const double boxWidth = std::ceil(static_cast<double>(box.xMax) / 64.0) - std::floor(static_cast<double>(box.xMin) / 64.0);
-        const double boxHeight = std::ceil(static_cast<double>(box.yMax) / 64.0) - std::floor(static_cast<double>(box.yMin) / 64.0);
+        const double boxWidth = std::ceil(static_cast<double>(box.xMax) / 64.0) -
+                                std::floor(static_cast<double>(box.xMin) / 64.0);
+        const double boxHeight = std::ceil(static_cast<double>(box.yMax) / 64.0) -
+                                 std::floor(static_cast<double>(box.yMin) / 64.0);
         const bool drawable = slot->format == FT_GLYPH_FORMAT_OUTLINE && boxWidth > 0 && boxHeight > 0 &&
                               boxWidth + 2 * kPadding <= kMaxSize && boxHeight + 2 * kPadding <= kMaxSize;
         if (drawable && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
-            slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && slot->bitmap.width > 0 && slot->bitmap.rows > 0) {
+            slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && slot->bitmap.width > 0 &&
+            slot->bitmap.rows > 0) {
             const FT_Bitmap& bitmap = slot->bitmap;
             g.width = static_cast<int>(bitmap.width);
             g.height = static_cast<int>(bitmap.rows);
@@ -174,8 +185,8 @@ const AtlasGlyph* FontAtlas::glyph(char32_t codepoint, int pixelSize) {
             }
             for (int row = 0; row < g.height; ++row) {
                 const std::ptrdiff_t pitch = bitmap.pitch;
-                const unsigned char* src = pitch >= 0 ? bitmap.buffer + row * pitch
-                                                      : bitmap.buffer + (row - g.height + 1) * pitch;
+                const unsigned char* src =
+                    pitch >= 0 ? bitmap.buffer + row * pitch : bitmap.buffer + (row - g.height + 1) * pitch;
                 std::copy_n(src, g.width, &pixels_[pixelIndex(g.x, g.y + row)]);
             }
             ++version_;
