@@ -84,6 +84,7 @@ TEST_P(SqliteStoreNamed, RefusesWhatIsNoStoreAndLeavesItAsItIs) {
         EXPECT_TRUE(refusal.empty()) << refusal;
         EXPECT_TRUE(store->isPersistent());
         store->setInt("Level", 3);
+        store.reset();  // the file is locked while a store has it open
         EXPECT_EQ(SqliteStore::open(file, log)->getInt("Level"), 3);
         EXPECT_TRUE(log.all().empty());
         return;

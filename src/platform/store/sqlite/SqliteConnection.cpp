@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cassert>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -9,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace rb {
@@ -97,6 +99,17 @@ SqliteConnection::Opened SqliteConnection::open(const std::filesystem::path& fil
         out.detail = connection->error(rc);
         return out;
     }
+    // The file is this connection's for as long as it lives: a second game on it is refused before it
+    // reads anything, instead of each writing back its own values over the other's. The lock (flock, apart
+    // from SQLite's own byte-range locks) is on the file itself and goes with the process.
+    connection->lockFd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (connection->lockFd_ < 0 || ::flock(connection->lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        out.fault = err == EWOULDBLOCK ? OpenFault::InUse : faultOf(SQLITE_CANTOPEN, existed);
+        out.detail = err == EWOULDBLOCK ? "another running game holds it"
+                                        : std::error_code(err, std::generic_category()).message();
+        return out;
+    }
     // Until the file has passed its checks, closing must not checkpoint: that would write a damaged file's
     // log into it and delete the log, where it is to be set aside as found.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -119,6 +132,7 @@ SqliteConnection::~SqliteConnection() {
     // Statements first: a connection with live statements does not close.
     for (SqliteStatement* s : {&selectType_, &selectValue_, &upsert_, &remove_, &listKeys_}) s->finalize();
     sqlite3_close(db_);
+    if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 std::string SqliteConnection::error(int rc) const {
@@ -135,6 +149,10 @@ std::string SqliteConnection::error(int rc) const {
         }
     }
     return out;
+}
+
+int SqliteConnection::emptyLog() {
+    return sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 int SqliteConnection::exec(const char* sql) {

@@ -35,7 +35,7 @@ class SqliteConnection {
         Damaged,       // SQLite itself reports the file corrupt or not a database
         NotAStore,     // a folder, or a database that is no store of this build: foreign tables, wrong
                        // columns, a newer schema version
-        InUse,         // another process holds it locked past the busy timeout
+        InUse,         // another running game holds it, or SQLite's lock past the busy timeout
         Unusable,      // the file exists but cannot be used now: full disk, read-only, I/O error, no access
         CannotCreate,  // there is no file and none can be made
     };
@@ -65,6 +65,11 @@ class SqliteConnection {
 
     std::string error(int rc) const;
 
+    // Copies the log into the file the connection opened and empties the log. For a file that was moved
+    // or removed under the connection, whose closing leaves the log where the next file at the path would
+    // take it for its own.
+    int emptyLog();
+
   private:
     explicit SqliteConnection(sqlite3* db) : db_(db) {}
 
@@ -80,6 +85,7 @@ class SqliteConnection {
     int queryInt(const char* sql, std::int64_t& out);
 
     sqlite3* db_ = nullptr;
+    int lockFd_ = -1;         // holds the file's lock (see open)
     bool unsettled_ = false;  // a new file whose set-up has not been synced yet
     SqliteStatement selectType_;
     SqliteStatement selectValue_;

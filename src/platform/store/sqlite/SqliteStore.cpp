@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "platform/log/Log.h"
 #include "platform/store/StoreBatch.h"
@@ -111,10 +112,53 @@ std::unique_ptr<SqliteStore> SqliteStore::openFile(const std::filesystem::path& 
 }
 
 SqliteStore::SqliteStore(std::filesystem::path file, Log& log, std::unique_ptr<SqliteConnection> connection)
-    : file_(std::move(file)), log_(log), connection_(std::move(connection)) {}
+    : file_(std::move(file)), log_(log), connection_(std::move(connection)) {
+    struct stat st {};
+    if (connection_ && ::stat(file_.c_str(), &st) == 0) {
+        device_ = static_cast<std::uint64_t>(st.st_dev);
+        inode_ = static_cast<std::uint64_t>(st.st_ino);
+    }
+}
+
+bool SqliteStore::fileStillOurs() {
+    if (!connection_) return false;
+    struct stat st {};
+    if (::stat(file_.c_str(), &st) != 0) {
+        letGoOfFile("removed");
+        return false;
+    }
+    if (static_cast<std::uint64_t>(st.st_dev) != device_ || static_cast<std::uint64_t>(st.st_ino) != inode_) {
+        letGoOfFile("replaced by another file");
+        return false;
+    }
+    return true;
+}
+
+void SqliteStore::letGoOfFile(const std::string& what) {
+    // What the opened file holds keeps answering reads, from memory, for the rest of the launch.
+    std::vector<std::string> stored;
+    connection_->keys(stored);
+    for (const std::string& key : stored) {
+        if (unsaved_.count(key) != 0) continue;
+        std::optional<ValueType> type;
+        std::optional<StoredValue> value;
+        if (connection_->typeOf(key, type) == SQLITE_ROW && type &&
+            connection_->read(key, *type, value) == SQLITE_ROW && value) {
+            unsaved_.emplace(key, std::move(value));
+        }
+    }
+    // SQLite does not checkpoint on closing a file that has moved: the log stays, and the file that now
+    // has the path would replay it at its next open. It is emptied into the file it belongs to first.
+    const int emptied = connection_->emptyLog();
+    const std::string logFault =
+        emptied == SQLITE_OK ? "" : " (its log could not be emptied: " + connection_->error(emptied) + ")";
+    connection_.reset();
+    log_.write("store: " + file_.string() + " was " + what +
+               " while the game ran: the file there now is left untouched" + logFault + kInMemory);
+}
 
 SqliteStore::~SqliteStore() {
-    if (!connection_ || unsaved_.empty()) return;
+    if (!connection_ || unsaved_.empty() || !fileStillOurs()) return;
     retryUnsaved();
     if (unsaved_.empty()) return;
     std::string lost;
@@ -233,6 +277,7 @@ void SqliteStore::hold(std::string_view key, Held value) {
 }
 
 void SqliteStore::write(std::string_view key, Held value) {
+    if (!grouping_ && connection_) fileStillOurs();
     if (!connection_ || grouping_) {
         hold(key, std::move(value));  // in memory only, or until the group lands
         return;
@@ -251,6 +296,7 @@ void SqliteStore::write(std::string_view key, Held value) {
 
 void SqliteStore::commit(const StoreBatch& batch) {
     if (batch.empty()) return;
+    if (!grouping_ && connection_) fileStillOurs();
     if (!connection_ || grouping_) {
         for (const StoreBatch::Write& w : batch.writes()) hold(w.key, w.value);
         return;

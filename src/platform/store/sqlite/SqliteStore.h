@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -30,6 +31,13 @@ class SqliteConnection;
 //   the store is destroyed.
 // - A group (beginGroup) holds its writes the same way until commitGroup, which sends them to the file in one
 //   transaction; a group that fails to land stays held and is retried as above.
+//
+// - The file is locked for the life of the store: another store that opens it, in this process or another,
+//   finds it in use (see SqliteConnection::open). A file replaced or removed under the running store (a
+//   backup put back) is never written: before each write the store checks that the path still names the file
+//   it opened; when it does not, one line says so, every value is kept in memory from then on, and the
+//   connection closes, copying its log into the file it opened and deleting the log, so no log of the old
+//   file is ever replayed onto the new one.
 //
 // Not thread-safe: the game calls it from the main thread. The log must outlive the store.
 class SqliteStore final : public ValueStore {
@@ -79,6 +87,9 @@ class SqliteStore final : public ValueStore {
     void hold(std::string_view key, Held value);
     int writeToFile(std::string_view key, const Held& value);
     void retryUnsaved();
+    // False (after letting go of the file) when the path no longer names the file that was opened.
+    bool fileStillOurs();
+    void letGoOfFile(const std::string& what);
     // Logs the first failed read of a run of failures; a successful read ends the run.
     void readDone(int rc) const;
 
@@ -87,6 +98,8 @@ class SqliteStore final : public ValueStore {
     std::unique_ptr<SqliteConnection> connection_;
     std::map<std::string, Held, std::less<>> unsaved_;
     bool grouping_ = false;
+    std::uint64_t device_ = 0;  // the file opened, as the system names it
+    std::uint64_t inode_ = 0;
     mutable bool readFaultLogged_ = false;
 };
 
