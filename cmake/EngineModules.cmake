@@ -51,7 +51,7 @@ target_link_libraries(rb_audio PRIVATE SDL2::SDL2 PkgConfig::SDL2_MIXER)
 target_link_libraries(rb_haptics PRIVATE SDL2::SDL2)
 target_link_libraries(rb_input PRIVATE SDL2::SDL2)
 target_include_directories(rb_render SYSTEM PRIVATE ${STB_INCLUDE_DIR})
-target_link_libraries(rb_render PRIVATE SDL2::SDL2 PkgConfig::FREETYPE ${CMAKE_DL_LIBS})
+target_link_libraries(rb_render PRIVATE SDL2::SDL2 PkgConfig::FREETYPE ZLIB::ZLIB ${CMAKE_DL_LIBS})
 target_link_libraries(rb_slicer PRIVATE Threads::Threads)
 
 add_library(rb_platform INTERFACE)

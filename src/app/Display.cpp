@@ -30,7 +30,10 @@ std::unique_ptr<Display> Display::open(const GlContextOptions& options, Engine& 
 std::unique_ptr<Display> Display::openOffscreen(Engine& engine, std::string& error) {
     GlContextOptions o;
     o.surface = SurfaceKind::Offscreen;
-    o.msaaSamples = 4;  // screenshots are for people: smooth edges, as the window draws them
+    // Screenshots are for people: smooth edges, as the window draws them. Past kMsaaPixels the samples
+    // alone would take 32 bytes a pixel (2 GiB at 8192 x 8192), and pixels that small hide the steps.
+    const auto pixels = static_cast<long long>(engine.screenSize().x) * engine.screenSize().y;
+    o.msaaSamples = pixels <= kMsaaPixels ? 4 : 0;
     o.width = engine.screenSize().x;
     o.height = engine.screenSize().y;
     o.vsync = VSync::Off;

@@ -20,6 +20,8 @@ class Display {
     // `noDisplay` as GlContext::create sets it.
     static std::unique_ptr<Display> open(const GlContextOptions& options, Engine& engine, std::string& error,
                                          bool* noDisplay = nullptr);
+    // Screenshot surfaces up to this many pixels are drawn with 4x multisampling, larger ones without.
+    static constexpr long long kMsaaPixels = 4096LL * 2160LL;
     // An offscreen surface of the engine's screen size (so that the UI keeps its layout), for screenshots.
     static std::unique_ptr<Display> openOffscreen(Engine& engine, std::string& error);
     ~Display();  // detaches first

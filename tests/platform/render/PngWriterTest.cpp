@@ -1,8 +1,10 @@
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,26 +19,37 @@ std::string tempPath(const char* name) {
     return ::testing::TempDir() + name;
 }
 
+// Pixels come back as written: a tiny picture, and noise too large for one compressed chunk (the writer
+// streams rows into chunks of PngStream's size), with every filter neighbour in play.
 TEST(PngWriterTest, WritesPixelsThatDecodeBackTopRowFirst) {
-    RgbaImage image;
-    image.width = 3;
-    image.height = 2;
-    image.pixels = {255, 0,  0,  255, 0,  255, 0,  255, 0,   0,   255, 255,  // top row: red green blue
-                    10,  20, 30, 40,  50, 60,  70, 80,  255, 255, 255, 0};
-    const std::string path = tempPath("rb_png_roundtrip.png");
-    std::string error;
-    ASSERT_TRUE(writePng(image, path, error)) << error;
-
-    int w = 0;
-    int h = 0;
-    int channels = 0;
-    unsigned char* decoded = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    ASSERT_NE(decoded, nullptr) << stbi_failure_reason();
-    EXPECT_EQ(w, 3);
-    EXPECT_EQ(h, 2);
-    EXPECT_EQ(std::vector<std::uint8_t>(decoded, decoded + 24), image.pixels);
-    stbi_image_free(decoded);
-    std::remove(path.c_str());
+    RgbaImage tiny;
+    tiny.width = 3;
+    tiny.height = 2;
+    tiny.pixels = {255, 0,  0,  255, 0,  255, 0,  255, 0,   0,   255, 255,  // top row: red green blue
+                   10,  20, 30, 40,  50, 60,  70, 80,  255, 255, 255, 0};
+    RgbaImage noise;
+    noise.width = 700;
+    noise.height = 500;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < noise.width * noise.height * 4; ++i) {
+        state = state * 1664525u + 1013904223u;
+        noise.pixels.push_back(static_cast<std::uint8_t>(state >> 24));
+    }
+    for (const RgbaImage* image : {&tiny, &noise}) {
+        const std::string path = tempPath("rb_png_roundtrip.png");
+        std::string error;
+        ASSERT_TRUE(writePng(*image, path, error)) << error;
+        int w = 0;
+        int h = 0;
+        int channels = 0;
+        unsigned char* decoded = stbi_load(path.c_str(), &w, &h, &channels, 4);
+        ASSERT_NE(decoded, nullptr) << stbi_failure_reason();
+        EXPECT_EQ(w, image->width);
+        EXPECT_EQ(h, image->height);
+        EXPECT_TRUE(std::vector<std::uint8_t>(decoded, decoded + image->pixels.size()) == image->pixels);
+        stbi_image_free(decoded);
+        std::remove(path.c_str());
+    }
 }
 
 TEST(PngWriterTest, ReportsBadInputAndUnwritablePaths) {
@@ -71,7 +84,8 @@ TEST(PngWriterTest, RefusesPathsThatAreNoRegularFile) {
     std::remove(fifo.c_str());
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string cut = tempPath("rb_cut.png");
-    for (const std::string& path : {fifo, ::testing::TempDir(), std::string("/dev/null"), cut + '\0' + ".txt"}) {
+    for (const std::string& path :
+         {fifo, ::testing::TempDir(), std::string("/dev/null"), cut + '\0' + ".txt"}) {
         std::string error;
         EXPECT_FALSE(writePng(good, path, error)) << path;
         EXPECT_FALSE(error.empty());

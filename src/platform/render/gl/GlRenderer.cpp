@@ -146,13 +146,14 @@ RgbaImage GlRenderer::readPixels() const {
     image.width = width_;
     image.height = height_;
     image.pixels.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0);
-    std::vector<std::uint8_t> bottomUp(image.pixels.size(), 0);
     gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl_.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    gl_.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    // GL's rows come bottom first: turned over in place (a second copy would double a large frame's cost).
     const std::size_t row = static_cast<std::size_t>(width_) * 4u;
     const std::size_t rows = static_cast<std::size_t>(height_);
-    for (std::size_t y = 0; y < rows; ++y) {
-        std::copy_n(&bottomUp[(rows - 1 - y) * row], row, &image.pixels[y * row]);
+    for (std::size_t y = 0; y < rows / 2; ++y) {
+        std::swap_ranges(&image.pixels[y * row], &image.pixels[y * row] + row,
+                         &image.pixels[(rows - 1 - y) * row]);
     }
     // The frame is opaque whatever the surface keeps in its alpha channel.
     for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
