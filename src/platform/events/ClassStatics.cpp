@@ -5,8 +5,9 @@
 namespace rb {
 
 std::vector<ClassStatics::Entry>& ClassStatics::entries() {
-    static std::vector<Entry> list;
-    return list;
+    // Never destroyed: owners with static lifetime remove their entries at exit, in any order.
+    static auto* list = new std::vector<Entry>;
+    return *list;
 }
 
 int ClassStatics::add(Reset reset) {

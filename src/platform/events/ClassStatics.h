@@ -6,7 +6,8 @@
 namespace rb {
 
 // Class-wide members of game classes (static events, singletons, counters) live for the whole process by
-// design. A fresh Engine resets all of them, as a new process would: each owner registers a reset here.
+// design. A fresh Engine resets all of them, as a new process would: each owner registers a reset here
+// (static events themselves, other members through TypeBuilder::reset). The one mechanism for them.
 class ClassStatics {
   public:
     using Reset = std::function<void()>;

@@ -37,7 +37,6 @@ Engine::Engine(const TypeRegistry& types, EngineOptions& options)
     assetDir_ = options.assetDir;
     // A fresh engine is a fresh process for the game's class-wide members.
     ClassStatics::resetAll();
-    types_.resetStatics();
     EventTrace::install([this](std::string_view name, const EventPayload& payload) {
         if (captureEvents_) events_.push_back({std::string(name), payload});
     });
@@ -61,7 +60,6 @@ Engine::~Engine() {
     routines_.clear();
     EventTrace::uninstall();
     ClassStatics::resetAll();
-    types_.resetStatics();
     liveEngine = nullptr;
 }
 

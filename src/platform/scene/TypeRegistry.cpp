@@ -11,6 +11,12 @@ const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
     return nullptr;
 }
 
+TypeRegistry::~TypeRegistry() {
+    for (const auto& t : types_) {
+        for (int token : t->resetTokens) ClassStatics::remove(token);
+    }
+}
+
 TypeInfo& TypeRegistry::insert(std::string name, std::type_index type,
                                std::function<std::unique_ptr<Component>()> create) {
     assert(!find(name) && "component type registered twice");
@@ -40,12 +46,6 @@ const TypeInfo* TypeRegistry::find(const std::type_info& type) const {
 std::string TypeRegistry::nameOf(const std::type_info& type) const {
     const TypeInfo* t = find(type);
     return t ? t->name : std::string(type.name());
-}
-
-void TypeRegistry::resetStatics() const {
-    for (const auto& t : types_) {
-        for (const auto& r : t->resets) r();
-    }
 }
 
 }  // namespace rb

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/events/ClassStatics.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldCodec.h"
 
@@ -35,7 +36,7 @@ struct TypeInfo {
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
-    std::vector<std::function<void()>> resets;
+    std::vector<int> resetTokens;  // its class-wide resets (ClassStatics), withdrawn with the registry
     // Checks of a whole component once its scene fields are filled; an error text fails the load.
     std::vector<std::function<std::optional<std::string>(const Component&)>> checks;
     std::map<std::string, std::function<nlohmann::json()>> statics;
@@ -53,6 +54,11 @@ class TypeBuilder;
 
 class TypeRegistry {
   public:
+    TypeRegistry() = default;
+    TypeRegistry(TypeRegistry&&) noexcept = default;
+    TypeRegistry& operator=(TypeRegistry&&) = delete;
+    ~TypeRegistry();
+
     template <class T>
     TypeBuilder<T> add(std::string name);
 
@@ -60,8 +66,6 @@ class TypeRegistry {
     const TypeInfo* find(const std::type_info& type) const;
     std::string nameOf(const std::type_info& type) const;
     const std::vector<std::unique_ptr<TypeInfo>>& all() const { return types_; }
-    // Resets the registered class-wide members of every type.
-    void resetStatics() const;
 
   private:
     TypeInfo& insert(std::string name, std::type_index type,
@@ -103,8 +107,10 @@ class TypeBuilder {
             [fn = std::move(fn)](const Component& c) { return fn(static_cast<const T&>(c)); });
         return *this;
     }
+    // A reset of class-wide members: it joins ClassStatics, which a fresh engine runs, for as long as
+    // the registry lives.
     TypeBuilder& reset(std::function<void()> fn) {
-        info_.resets.push_back(std::move(fn));
+        info_.resetTokens.push_back(ClassStatics::add(std::move(fn)));
         return *this;
     }
     TypeBuilder& stat(std::string name, std::function<nlohmann::json()> get) {
