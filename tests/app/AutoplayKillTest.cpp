@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +20,7 @@
 #include "platform/log/Log.h"
 #include "platform/store/TempDir.h"
 #include "platform/store/sqlite/SqliteStore.h"
+#include "support/KillChild.h"
 #include "support/SaveInvariants.h"
 #include "support/TestFiles.h"
 
@@ -79,9 +78,7 @@ pid_t startGame(const fs::path& store, int commands, std::uint32_t seed, int ans
 }
 
 void killRepeatedly(int kills) {
-    const char* fixed = std::getenv("RAILBLADE_KILL_SEED");
-    const std::uint32_t seed = fixed != nullptr ? static_cast<std::uint32_t>(std::strtoul(fixed, nullptr, 10))
-                                                : std::random_device{}();
+    const std::uint32_t seed = killRunSeed();
     SCOPED_TRACE("RAILBLADE_KILL_SEED=" + std::to_string(seed));
     std::mt19937 rng(seed);
     TempDir dir;
@@ -120,11 +117,9 @@ void killRepeatedly(int kills) {
             seen += static_cast<int>(std::count(buffer, buffer + got, '\n'));
         }
         std::this_thread::sleep_for(std::chrono::microseconds(us));
-        kill(pid, SIGKILL);
+        const ::testing::AssertionResult killed = killAndReap(pid);
         close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended by itself (exit " << WEXITSTATUS(status) << ")";
+        ASSERT_TRUE(killed);
 
         Log log{Log::Echo::Silent};
         std::unique_ptr<SqliteStore> saved = SqliteStore::open(store, log);
@@ -168,12 +163,10 @@ TEST(AutoplayKill, FirstLaunchIsWholeOrAbsentBetweenAnyTwoFrames) {
         };
         ask(R"({"cmd":"scene"})");
         for (int f = 0; f < frames; ++f) ask(R"({"cmd":"step"})");
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        const ::testing::AssertionResult killed = killAndReap(pid);
         fclose(answers);
         close(in[1]);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(killed);
 
         Log log{Log::Echo::Silent};
         std::unique_ptr<SqliteStore> saved = SqliteStore::open(store, log);

@@ -10,6 +10,7 @@
 #include "app/GameCommands.h"
 #include "app/HeadlessRunner.h"
 #include "app/Session.h"
+#include "support/DriverFixture.h"
 
 namespace rb::test {
 namespace {
@@ -24,23 +25,14 @@ std::filesystem::path tempStore(const char* name) {
     return p;
 }
 
-class DriverTest : public ::testing::Test {
+class DriverTest : public DriverFixture {
   protected:
     DriverTest() {
         Options o;
-        o.headless = o.driver = true;
         o.seed = 1;
-        o.store = tempStore("driver.db");
-        session = std::make_unique<Session>(o);
-        session->engine().log().setEcho(Log::Echo::Silent);
-        EXPECT_EQ(session->start(), std::nullopt);
-        driver = std::make_unique<Driver>(*session);
-        addGameCommands(*driver, *session);
+        startDriver(o, DriverCommands::Game);
     }
     Json ask(const std::string& line) { return Json::parse(driver->handle(line)); }
-
-    std::unique_ptr<Session> session;
-    std::unique_ptr<Driver> driver;
 };
 
 TEST_F(DriverTest, BadCommandsGetAnErrorAndTheGameGoesOn) {

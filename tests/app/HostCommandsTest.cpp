@@ -7,37 +7,24 @@
 #include "app/Session.h"
 #include "app/UiCommands.h"
 #include "host/ADManager.h"
+#include "support/DriverFixture.h"
 
 namespace rb::test {
 namespace {
 
 using Json = nlohmann::json;
 
-class HostCommandsTest : public ::testing::Test {
+class HostCommandsTest : public DriverFixture {
   protected:
     HostCommandsTest() {
         Options o;
-        o.headless = o.driver = true;
         o.seed = 3;  // level 1 opens with the trial-skin offer
-        o.store = std::filesystem::temp_directory_path() /
-                  ("railblade-host-commands-" + std::to_string(::getpid()) + ".db");
-        std::filesystem::remove(o.store);
-        session = std::make_unique<Session>(o);
-        session->engine().log().setEcho(Log::Echo::Silent);
-        EXPECT_EQ(session->start(), std::nullopt);
-        driver = std::make_unique<Driver>(*session);
-        addUiCommands(*driver, *session);
-        addHostCommands(*driver, *session);
+        startDriver(o, DriverCommands::Game);
         // The first frame loads level 1; the second gives its screens their first-frame calls.
         ask(R"({"cmd":"step","frames":2})");
         ask(R"({"cmd":"host.calls"})");
     }
-    ~HostCommandsTest() override {
-        driver.reset();
-        const auto store = session->options().store;
-        session.reset();
-        std::filesystem::remove(store);
-    }
+    ~HostCommandsTest() override { stopDriver(); }  // the callbacks count into runs
     Json ask(const std::string& line) { return Json::parse(driver->handle(line)); }
     // A reward-video request with a callback that counts into runs[name].
     void request(ADName placement, const std::string& name) {
@@ -46,8 +33,6 @@ class HostCommandsTest : public ::testing::Test {
         ADManager::ShowAD(e, placement, ADCallBack(*owners.back(), [this, name] { ++runs[name]; }));
     }
 
-    std::unique_ptr<Session> session;
-    std::unique_ptr<Driver> driver;
     std::vector<GameObject*> owners;
     std::map<std::string, int> runs;
 };

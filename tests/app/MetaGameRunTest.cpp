@@ -20,6 +20,7 @@
 #include "app/Session.h"
 #include "app/UiCommands.h"
 #include "core/NumberText.h"
+#include "support/DriverFixture.h"
 
 namespace rb::test {
 namespace {
@@ -28,29 +29,17 @@ using Json = nlohmann::json;
 const std::string R = "Canvas/Rewards/";
 constexpr int kSkins = 12;
 
-class MetaGameRun : public ::testing::Test {
+class MetaGameRun : public DriverFixture {
   protected:
     void SetUp() override {
-        const auto dir =
-            std::filesystem::temp_directory_path() / ("railblade-meta-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        store_ = dir / "ten.db";
-        std::filesystem::remove(store_);
         Options o;
-        o.headless = o.driver = o.autoplay = true;
+        o.autoplay = true;
         o.seed = 11;
         o.clock = DateTime::parse("2026-05-01 09:00:00");
-        o.store = store_;
-        session = std::make_unique<Session>(o);
-        session->engine().log().setEcho(Log::Echo::Silent);
-        ASSERT_EQ(session->start(), std::nullopt);
-        driver = std::make_unique<Driver>(*session);
-        addUiCommands(*driver, *session);
-        addHostCommands(*driver, *session);
+        startDriver(o, DriverCommands::Game, "ten.db");
         bot.emplace(session->engine());
         driver->setBeforeFrame([this] { bot->beforeFrame(); });
     }
-    void TearDown() override { std::filesystem::remove_all(store_.parent_path()); }
 
     Json ask(const Json& request) {
         const Json a = Json::parse(driver->handle(request.dump()));
@@ -72,9 +61,6 @@ class MetaGameRun : public ::testing::Test {
         return stored("KeyCount")["value"].is_null() ? 0 : stored("KeyCount")["value"].get<int>();
     }
 
-    std::filesystem::path store_;
-    std::unique_ptr<Session> session;
-    std::unique_ptr<Driver> driver;
     std::optional<AutoplayBot> bot;
 };
 

@@ -8,6 +8,7 @@
 #include "app/HostCommands.h"
 #include "app/Session.h"
 #include "app/UiCommands.h"
+#include "support/DriverFixture.h"
 
 namespace rb::test {
 namespace {
@@ -15,29 +16,12 @@ namespace {
 using Json = nlohmann::json;
 
 // Level 1 as a player (or a script) meets it: only clicks, the pointer and frames, through the driver.
-class ScreensRun : public ::testing::Test {
+class ScreensRun : public DriverFixture {
   protected:
     ScreensRun() {
-        const auto dir =
-            std::filesystem::temp_directory_path() / ("railblade-screens-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        store = dir / "run.db";
-        std::filesystem::remove(store);
         Options o;
-        o.headless = o.driver = true;
         o.seed = 1;
-        o.store = store;
-        session = std::make_unique<Session>(o);
-        session->engine().log().setEcho(Log::Echo::Silent);
-        EXPECT_EQ(session->start(), std::nullopt);
-        driver = std::make_unique<Driver>(*session);
-        addUiCommands(*driver, *session);
-        addHostCommands(*driver, *session);
-    }
-    ~ScreensRun() override {
-        driver.reset();
-        session.reset();
-        std::filesystem::remove_all(store.parent_path());
+        startDriver(o, DriverCommands::Game, "run.db");
     }
     Json ask(const Json& request) {
         Json answer = Json::parse(driver->handle(request.dump()));
@@ -63,10 +47,6 @@ class ScreensRun : public ::testing::Test {
         for (const Json& c : calls) n += c["method"] == method;
         return n;
     }
-
-    std::filesystem::path store;
-    std::unique_ptr<Session> session;
-    std::unique_ptr<Driver> driver;
 };
 
 TEST_F(ScreensRun, MenuStartDeathRetryAndASkipByVideo) {

@@ -8,6 +8,7 @@
 #include "app/Session.h"
 #include "app/UiCommands.h"
 #include "platform/ui/Button.h"
+#include "support/DriverFixture.h"
 #include "support/EngineFixture.h"
 
 namespace rb::test {
@@ -16,23 +17,13 @@ namespace {
 using Json = nlohmann::json;
 
 // A driver over the UI fixture scenes (start scene: Driver), with the UI commands added.
-class UiCommandsTest : public ::testing::Test {
+class UiCommandsTest : public DriverFixture {
   protected:
     UiCommandsTest() {
-        const auto dir =
-            std::filesystem::temp_directory_path() / ("railblade-ui-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        std::filesystem::remove(dir / "ui.db");
         Options o;
-        o.headless = o.driver = true;
         o.seed = 1;
         o.assets = fixtureDir() / "ui";
-        o.store = dir / "ui.db";
-        session = std::make_unique<Session>(o);
-        session->engine().log().setEcho(Log::Echo::Silent);
-        EXPECT_EQ(session->start(), std::nullopt);
-        driver = std::make_unique<Driver>(*session);
-        addUiCommands(*driver, *session);
+        startDriver(o, DriverCommands::Ui, "ui.db");
         for (const char* name : {"Start", "Covered", "Locked"}) {
             auto* b = session->engine().find(std::string("Canvas/Menu/") + name)->getComponent<Button>();
             b->addListener([this, name] { clicks.push_back(name); });
@@ -41,8 +32,6 @@ class UiCommandsTest : public ::testing::Test {
     Json ask(const std::string& line) { return Json::parse(driver->handle(line)); }
     Json click(const std::string& path) { return ask(Json{{"cmd", "click"}, {"path", path}}.dump()); }
 
-    std::unique_ptr<Session> session;
-    std::unique_ptr<Driver> driver;
     std::vector<std::string> clicks;
 };
 

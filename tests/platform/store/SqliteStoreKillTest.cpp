@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
@@ -24,6 +22,7 @@
 #include "platform/store/StoredValue.h"
 #include "platform/store/TempDir.h"
 #include "platform/store/sqlite/SqliteStore.h"
+#include "support/KillChild.h"
 #include "support/TestFiles.h"
 
 namespace rb {
@@ -212,22 +211,16 @@ std::uint32_t runAndKill(const std::filesystem::path& file, std::uint32_t seed,
             std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !readReport(static_cast<int>(left.count()))) break;
     }
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    EXPECT_TRUE(killAndReap(pid));
     // Reports already in the pipe were sent before the kill: they count.
     while (readReport(0)) {
     }
     close(fds[0]);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "child ended by itself, exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     return reported;
 }
 
 void killRepeatedly(int kills) {
-    const char* fixed = std::getenv("RAILBLADE_KILL_SEED");
-    const std::uint32_t seed = fixed != nullptr ? static_cast<std::uint32_t>(std::strtoul(fixed, nullptr, 10))
-                                                : std::random_device{}();
+    const std::uint32_t seed = killRunSeed();
     SCOPED_TRACE("RAILBLADE_KILL_SEED=" + std::to_string(seed));
     std::mt19937 rng(seed);
     test::TempDir dir;
