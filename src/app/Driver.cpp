@@ -1,5 +1,6 @@
 #include "app/Driver.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/SceneCommands.h"
@@ -27,9 +28,26 @@ Driver::~Driver() {
     session_.setCommandPlayer({});
 }
 
-void Driver::add(const std::string& name, Recording recording, Check check, Command command) {
-    commands_[name] = Entry{recording, std::move(check), std::move(command)};
+void Driver::add(const std::string& name, Recording recording, Fields fields, Check check, Command command) {
+    commands_[name] = Entry{recording, std::move(fields), std::move(check), std::move(command)};
 }
+
+namespace {
+
+// The error text for a field the command does not take (a misspelt one would otherwise be ignored).
+std::optional<std::string> unknownField(const std::string& cmd, const Driver::Fields& fields,
+                                        const Driver::Json& req) {
+    for (const auto& [key, value] : req.items()) {
+        if (key == "cmd" || std::find(fields.begin(), fields.end(), key) != fields.end()) continue;
+        std::string known;
+        for (const std::string& f : fields) known += (known.empty() ? "" : ", ") + f;
+        return cmd + " has no field \"" + key + "\" (" +
+               (known.empty() ? "it takes none" : "fields: " + known) + ")";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 void Driver::runFrame(std::optional<float> dt) {
     if (beforeFrame_) beforeFrame_();
@@ -104,6 +122,7 @@ Driver::Read Driver::read(const std::string& line) const {
     const std::string cmd = req["cmd"].get<std::string>();
     auto it = commands_.find(cmd);
     if (it == commands_.end()) return {{}, error("unknown command \"" + cmd + "\"")};
+    if (auto fault = unknownField(cmd, it->second.fields, req)) return {{}, error(*fault)};
     if (it->second.check) {
         if (auto fault = it->second.check(req)) return {{}, error(*fault)};
     }
@@ -145,6 +164,7 @@ Driver::Json Driver::replay(const Json& request) {
     std::optional<std::string> fault;
     if (it == commands_.end() || it->second.recording != Recording::Kept) {
         fault = "not a command a recording keeps";
+    } else if ((fault = unknownField(cmd, it->second.fields, request))) {
     } else if (it->second.check) {
         fault = it->second.check(request);
     }

@@ -52,10 +52,13 @@ class Driver {
     bool quitRequested() const { return quit_; }
     // Whether a command failed because a scene could not be loaded (the run then exits nonzero).
     bool sceneLoadFailed() const { return sceneLoadFailed_; }
+    // The fields a request may hold besides "cmd"; a request with any other field is refused.
+    using Fields = std::vector<std::string>;
+    // A command that takes no field.
     void add(const std::string& name, Command command) {
-        add(name, Recording::NotNeeded, {}, std::move(command));
+        add(name, Recording::NotNeeded, {}, {}, std::move(command));
     }
-    void add(const std::string& name, Recording recording, Check check, Command command);
+    void add(const std::string& name, Recording recording, Fields fields, Check check, Command command);
     // Runs before every frame the driver steps (the autoplay bot hooks in here).
     void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
     // One frame as the driver steps it: the before-frame hook, then the frame.
@@ -84,6 +87,7 @@ class Driver {
   private:
     struct Entry {
         Recording recording = Recording::NotNeeded;
+        Fields fields;
         Check check;
         Command run;
     };

@@ -40,6 +40,14 @@ std::optional<std::string> readVideo(const Json& v, SimPolicy::Video& out) {
     return "\"video\" must be \"show\", \"complete\", \"never\" or \"close\"";
 }
 
+// A host method name as the activity could have one: not empty, no NUL (it would cut the name on its way
+// to the activity), at most 256 bytes.
+std::optional<std::string> checkMethodName(const std::string& name, const char* where) {
+    if (name.empty() || name.find('\0') != std::string::npos || name.size() > 256)
+        return std::string("a method name in \"") + where + "\" must be 1 to 256 bytes without NUL";
+    return std::nullopt;
+}
+
 // The request's fields over `p`: the error text for an unknown field or a bad value.
 std::optional<std::string> readPolicy(const Json& req, SimPolicy& p) {
     for (const auto& [key, v] : req.items()) {
@@ -55,12 +63,14 @@ std::optional<std::string> readPolicy(const Json& req, SimPolicy& p) {
             p.missing.clear();
             for (const Json& m : v) {
                 if (!m.is_string()) return "\"missing\" must be an array of method names";
+                if (auto fault = checkMethodName(m.get<std::string>(), "missing")) return fault;
                 p.missing.insert(m.get<std::string>());
             }
         } else if (key == "answers") {
             if (!v.is_object()) return "\"answers\" must map request methods to strings";
             p.answers.clear();
             for (const auto& [method, answer] : v.items()) {
+                if (auto fault = checkMethodName(method, "answers")) return fault;
                 if (!answer.is_string()) return "the answer to " + method + " must be a string";
                 p.answers[method] = answer.get<std::string>();
             }
@@ -107,10 +117,10 @@ void addHostCommands(Driver& driver, Session& session) {
         return Json{{"calls", calls}, {"showing", showingJson(s->showing())}};
     });
     using Recording = Driver::Recording;
-    driver.add("host.message", Recording::Kept, checkMessage,
+    driver.add("host.message", Recording::Kept, {"object", "method", "value"}, checkMessage,
                [&e](const Json& req) { return message(e, req); });
     driver.add(
-        "host.policy", Recording::Kept,
+        "host.policy", Recording::Kept, {"video", "frames", "missing", "answers"},
         [](const Json& req) {
             SimPolicy p;
             return readPolicy(req, p);

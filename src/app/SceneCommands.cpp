@@ -77,11 +77,12 @@ Json find(const Driver& driver, Engine& e, const Json& req) {
 void addSceneCommands(Driver& driver, Session& session) {
     Engine& e = session.engine();
     // Each frame a step runs is in the recording with its time: the step itself is not needed.
-    driver.add("step", Recording::NotNeeded, checkStep,
+    driver.add("step", Recording::NotNeeded, {"frames", "dt"}, checkStep,
                [&driver, &e](const Json& req) { return step(driver, e, req); });
     driver.add("scene", [&e](const Json&) { return scene(e); });
-    driver.add("load", Recording::Kept, checkLoad, [&e](const Json& req) { return load(e, req); });
-    driver.add("find", Recording::NotNeeded, checkFind,
+    driver.add("load", Recording::Kept, {"index", "name"}, checkLoad,
+               [&e](const Json& req) { return load(e, req); });
+    driver.add("find", Recording::NotNeeded, {"path"}, checkFind,
                [&driver, &e](const Json& req) { return find(driver, e, req); });
     driver.add("timescale", [&e](const Json&) { return Json{{"value", e.timeScale()}}; });
 }

@@ -30,7 +30,7 @@ Json screenshot(std::unique_ptr<Display>& display, Session& session, const Json&
 void addScreenshotCommand(Driver& driver, Session& session) {
     auto display = std::make_shared<std::unique_ptr<Display>>();
     driver.add(
-        "screenshot", Driver::Recording::NotNeeded,
+        "screenshot", Driver::Recording::NotNeeded, {"file"},
         [](const Json& req) {
             std::string file;
             return Driver::stringField(req, "file", file);

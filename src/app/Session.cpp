@@ -54,7 +54,9 @@ Session::Session(const Options& options) : options_(options), files_(options) {
             return std::make_unique<SdlAudioSystem>(log, AudioOutput::Speaker);
         };
         // Headless runs note their vibrations without a device.
-        eo.openHaptics = [](Log& log) -> std::unique_ptr<Haptics> { return std::make_unique<SdlHaptics>(log); };
+        eo.openHaptics = [](Log& log) -> std::unique_ptr<Haptics> {
+            return std::make_unique<SdlHaptics>(log);
+        };
     }
     engine_ = std::make_unique<Runtime>(gameTypes(), std::move(eo));
 #ifdef __ANDROID__

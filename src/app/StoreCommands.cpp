@@ -32,9 +32,17 @@ Json valueJson(const StoredValue& v) {
     return std::visit([](const auto& x) { return Json(x); }, v);
 }
 
+// Keys and texts as the game's own: a key of 1 to 256 bytes without NUL (the store would cut it there),
+// a text of at most 64 KiB. A 10 MB key or a 50 MB text is not a saved value but a way to fill the disk.
+constexpr std::size_t kMaxKeyBytes = 256;
+constexpr std::size_t kMaxTextBytes = 64 * 1024;
+
 std::optional<std::string> checkKey(const Json& req) {
     std::string key;
-    return Driver::stringField(req, "key", key);
+    if (auto f = Driver::stringField(req, "key", key)) return f;
+    if (key.empty() || key.size() > kMaxKeyBytes || key.find('\0') != std::string::npos)
+        return "\"key\" must be 1 to " + std::to_string(kMaxKeyBytes) + " bytes without NUL";
+    return std::nullopt;
 }
 
 Json get(ValueStore& store, const Json& req) {
@@ -44,8 +52,8 @@ Json get(ValueStore& store, const Json& req) {
 }
 
 std::optional<std::string> checkSet(const Json& req) {
-    std::string key, type;
-    if (auto f = Driver::stringField(req, "key", key)) return f;
+    std::string type;
+    if (auto f = checkKey(req)) return f;
     if (auto f = Driver::stringField(req, "type", type)) return f;
     if (!req.contains("value")) return "store.set needs \"value\"";
     const Json& v = req["value"];
@@ -60,6 +68,8 @@ std::optional<std::string> checkSet(const Json& req) {
             return "a float value must be a number from -3.4e38 to 3.4e38";
     } else if (type == "text") {
         if (!v.is_string()) return "a text value must be a string";
+        if (v.get_ref<const std::string&>().size() > kMaxTextBytes)
+            return "a text value must be at most " + std::to_string(kMaxTextBytes) + " bytes";
     } else {
         return "\"type\" must be \"int\", \"float\" or \"text\"";
     }
@@ -99,10 +109,11 @@ Json dump(ValueStore& store) {
 void addStoreCommands(Driver& driver, Session& session) {
     Engine& e = session.engine();
     using Recording = Driver::Recording;
-    driver.add("store.get", Recording::NotNeeded, checkKey,
+    driver.add("store.get", Recording::NotNeeded, {"key"}, checkKey,
                [&e](const Json& req) { return get(e.store(), req); });
-    driver.add("store.set", Recording::Kept, checkSet, [&e](const Json& req) { return set(e.store(), req); });
-    driver.add("store.delete", Recording::Kept, checkKey,
+    driver.add("store.set", Recording::Kept, {"key", "type", "value"}, checkSet,
+               [&e](const Json& req) { return set(e.store(), req); });
+    driver.add("store.delete", Recording::Kept, {"key"}, checkKey,
                [&e](const Json& req) { return remove(e.store(), req); });
     driver.add("store.dump", [&e](const Json&) { return dump(e.store()); });
 }

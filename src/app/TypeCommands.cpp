@@ -69,10 +69,12 @@ void addTypeCommands(Driver& driver, Session& session) {
     const TypeRegistry& types = session.engine().types();
     using Recording = Driver::Recording;
     driver.add(
-        "static", Recording::NotNeeded, [&types](const Json& req) { return checkStatic(types, req); },
+        "static", Recording::NotNeeded, {"name"},
+        [&types](const Json& req) { return checkStatic(types, req); },
         [&types](const Json& req) { return readStatic(types, req); });
     driver.add(
-        "call", Recording::Kept, [&types](const Json& req) { return checkCall(types, req); },
+        "call", Recording::Kept, {"target", "method", "args"},
+        [&types](const Json& req) { return checkCall(types, req); },
         [&types](const Json& req) { return call(types, req); });
 }
 

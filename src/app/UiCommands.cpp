@@ -115,10 +115,12 @@ void addUiCommands(Driver& driver, Session& session) {
     using Recording = Driver::Recording;
     // Each frame's recorded pointer sample holds what "pointer" did; a click is dispatched at once,
     // outside the pointer, and the screen size moves every hit.
-    driver.add("pointer", Recording::NotNeeded, checkPointer,
+    driver.add("pointer", Recording::NotNeeded, {"x", "y", "down"}, checkPointer,
                [&e](const Json& req) { return pointer(e, req); });
-    driver.add("click", Recording::Kept, checkClick, [&e](const Json& req) { return click(e, req); });
-    driver.add("screen", Recording::Kept, checkScreen, [&e](const Json& req) { return screen(e, req); });
+    driver.add("click", Recording::Kept, {"path"}, checkClick,
+               [&e](const Json& req) { return click(e, req); });
+    driver.add("screen", Recording::Kept, {"width", "height"}, checkScreen,
+               [&e](const Json& req) { return screen(e, req); });
     driver.addInspector([](GameObject& go, Json& out) {
         if (const Text* t = go.getComponent<Text>()) out["text"] = t->text();
         if (const Image* i = go.getComponent<Image>()) out["fill"] = i->fillAmount();

@@ -80,6 +80,22 @@ TEST_F(DriverTest, HostileLinesGetAValidErrorAnswer) {
         {R"({"cmd":"pointer","x":0,"y":-1e39,"down":true})", "\"y\" must be a number from"},
         {R"({"cmd":"screen","width":18446744073709551615,"height":10})", "from 1 to 8192"},
         {R"({"cmd":"host.policy","frames":18446744073709551615})", "out of range"},
+        // A field a command does not take is refused, not ignored: a misspelt one would change nothing.
+        {R"({"cmd":"host.message","object":"ADManager","method":"Video_CallBack","valu":"x"})",
+         "host.message has no field \"valu\" (fields: object, method, value)"},
+        {R"({"cmd":"step","frame":3})", "step has no field \"frame\""},
+        {R"({"cmd":"click","path":"Canvas","button":2})", "click has no field \"button\""},
+        {R"({"cmd":"quit","now":true})", "quit has no field \"now\" (it takes none)"},
+        {R"({"cmd":"host.policy","missing":[""]})", "a method name in \"missing\" must be 1 to 256 bytes"},
+        {R"({"cmd":"host.policy","missing":["Show\u0000Video"]})", "without NUL"},
+        {R"({"cmd":"host.policy","answers":{"":"kefu"}})", "a method name in \"answers\""},
+        {R"({"cmd":"store.set","key":"","type":"int","value":1})", "\"key\" must be 1 to 256 bytes"},
+        {R"({"cmd":"store.set","key":"Mo\u0000ney","type":"int","value":1})", "without NUL"},
+        {R"({"cmd":"store.set","key":")" + std::string(257, 'k') + R"(","type":"int","value":1})",
+         "\"key\" must be 1 to 256 bytes"},
+        {R"({"cmd":"store.get","key":")" + std::string(257, 'k') + R"("})", "\"key\" must be 1 to 256"},
+        {R"({"cmd":"store.set","key":"LastDay","type":"text","value":")" + std::string(65537, 't') + R"("})",
+         "a text value must be at most 65536 bytes"},
     };
     for (const auto& [line, fragment] : lines) {
         const std::string answer = driver->handle(line);
@@ -90,6 +106,12 @@ TEST_F(DriverTest, HostileLinesGetAValidErrorAnswer) {
         EXPECT_NE(a["error"].get<std::string>().find(fragment), std::string::npos) << answer;
     }
     EXPECT_FALSE(ask(R"({"cmd":"store.get","key":"Money"})")["value"].is_null());
+    EXPECT_FALSE(driver->quitRequested());
+    EXPECT_EQ(ask(R"({"cmd":"store.get","key":"LastDay"})")["exists"], false);
+    // At the bounds, accepted.
+    EXPECT_EQ(ask(R"({"cmd":"store.set","key":")" + std::string(256, 'k') + R"(","type":"text","value":")" +
+                  std::string(65536, 't') + R"("})")["ok"],
+              true);
     EXPECT_EQ(ask(R"({"cmd":"step","frames":2})")["scene"], 1);
 }
 
