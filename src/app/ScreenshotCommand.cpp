@@ -18,6 +18,9 @@ Json screenshot(std::unique_ptr<Display>& display, Session& session, const Json&
     if (auto fault = session.files().outputFault(file)) return Driver::error("\"file\": " + *fault);
     Engine& engine = session.engine();
     std::string error;
+    // The surface is made at the screen size; after a "screen" of another size, a new one at that size
+    // (drawing into the old one would put the screen back to the old size).
+    if (display && display->context().drawableSize() != engine.screenSize()) display.reset();
     if (!display) display = Display::openOffscreen(engine, error);
     if (!display) return Driver::error("no GL context for screenshots: " + error);
     if (!display->screenshot(engine, file, error)) return Driver::error(error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,12 @@ class Log {
 
     explicit Log(Echo echo = Echo::ToStderr) : echo_(echo) {}
 
+    // Writes one line, whatever text it quotes (a name the host activity sent, a saved text, a file
+    // name): control characters and NUL are written as escapes (\n, \r, \t, \xNN), so a line never
+    // forges another nor ends early, and a line longer than kMaxLineBytes is cut there (on a character
+    // boundary) with the number of bytes left out.
     void write(std::string_view line);
+    static constexpr std::size_t kMaxLineBytes = 4096;
 
     // The kept lines written since the previous call, in order.
     std::vector<std::string> takeNew() { return lines_.takeNew(); }
