@@ -72,7 +72,11 @@ TEST(SqliteStoreSharedFile, SecondOpenerFindsTheFileInUseForTheLifeOfTheFirst) {
 // The player puts a backup back while the game runs, or deletes the save: the file there now is left as
 // it is, and the game goes on with its values in memory.
 TEST(SqliteStoreSharedFile, FileReplacedOrRemovedUnderTheStoreIsNeverWritten) {
-    for (const bool replace : {true, false}) {
+    struct Case {
+        bool replace;
+        bool writeAfter;  // false: the game only closes after the swap
+    };
+    for (const auto [replace, writeAfter] : {Case{true, true}, Case{false, true}, Case{true, false}}) {
         test::TempDir dir;
         const fs::path file = dir / "store.db";
         makeStore(dir / "backup.db", 5);
@@ -88,6 +92,12 @@ TEST(SqliteStoreSharedFile, FileReplacedOrRemovedUnderTheStoreIsNeverWritten) {
             fs::remove(file);
         }
         const std::string restored = replace ? readBytes(file) : "";
+        if (!writeAfter) {
+            store.reset();
+            EXPECT_EQ(readBytes(file), restored);
+            EXPECT_EQ(moneyIn(file), 5);  // no log of the old file replayed onto the backup
+            continue;
+        }
         store->setInt("Money", 200);
         EXPECT_EQ(store->getInt("Money"), 200);
         EXPECT_EQ(store->getInt("Level"), 7);  // what the old file held answers from memory

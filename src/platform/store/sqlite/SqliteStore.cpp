@@ -158,7 +158,8 @@ void SqliteStore::letGoOfFile(const std::string& what) {
 }
 
 SqliteStore::~SqliteStore() {
-    if (!connection_ || unsaved_.empty() || !fileStillOurs()) return;
+    // Checked even with nothing to write: a moved file's log must be emptied into it before closing.
+    if (!connection_ || !fileStillOurs() || unsaved_.empty()) return;
     retryUnsaved();
     if (unsaved_.empty()) return;
     std::string lost;
