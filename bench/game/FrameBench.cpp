@@ -5,6 +5,8 @@
 // what llvmpipe gets).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -28,7 +30,7 @@ struct Game {
     std::unique_ptr<AutoplayBot> bot;
 };
 
-Game midRun(benchmark::State& state) {
+Game midRun(benchmark::State& state, int frames = 150) {
     Game g;
     Options o;
     o.headless = o.autoplay = true;
@@ -51,12 +53,50 @@ Game midRun(benchmark::State& state) {
     }
     if (g.session->start()) state.SkipWithError("start failed");
     g.bot = std::make_unique<AutoplayBot>(g.session->engine());
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < frames; ++i) {
         g.bot->beforeFrame();
         g.session->frame();
     }
     return g;
 }
+
+// A level's first drawn frame against its steady frames, drawn as the window draws: every frame from the
+// start scene on, so that what the start scene already made (shaders it used, the UI's pictures) is
+// ready, and what the level's first frame adds (its meshes, shaders first used there) is timed with it.
+// Counters: the first frame after the level is live (firstMs), the median of the next 60 (steadyMs), and
+// their ratio.
+void BM_Level1FirstDrawnFrame(benchmark::State& state) {
+    double first = 0.0, steady = 0.0;
+    for (auto _ : state) {
+        Game g = midRun(state, 0);
+        if (!g.display) return;
+        Engine& e = g.session->engine();
+        bool level = false;
+        std::vector<double> after;
+        for (int f = 0; f < 600 && after.size() < 61; ++f) {
+            g.bot->beforeFrame();
+            g.session->frame();
+            level = level || e.find("Rider") != nullptr;
+            const auto t0 = std::chrono::steady_clock::now();
+            g.display->drawAndWait(e);
+            if (level)
+                after.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
+        if (after.size() < 61) {
+            state.SkipWithError("the level did not start");
+            return;
+        }
+        first += after.front();
+        std::vector<double> rest(after.begin() + 1, after.end());
+        std::sort(rest.begin(), rest.end());
+        steady += rest[rest.size() / 2];
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["firstMs"] = first / n * 1e3;
+    state.counters["steadyMs"] = steady / n * 1e3;
+    state.counters["ratio"] = first / steady;
+}
+BENCHMARK(BM_Level1FirstDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void report(benchmark::State& state, Display& d) {
     state.counters["drawCalls"] = d.stats().drawCalls;
