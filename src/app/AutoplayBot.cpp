@@ -217,24 +217,36 @@ std::optional<AutoplayBot::Target> AutoplayBot::pickTarget() {
         const float urgency = (d - kBodyContact) / riderSpeed + (kind == Kind::Collectable ? 0.5f : 0.0f);
         offer({p, kind, urgency, glm::length(p - pivot) <= kBladeReach + 0.2f});
     };
+    std::vector<Bullet*> bullets;
+    std::vector<BazookaBullet*> rockets;
+    std::vector<Shuriken*> shurikens;
+    std::vector<Enemy*> enemies;
+    std::vector<CollectableKey*> keys;
+    std::vector<CollectableSkins*> tokens;
     for (const auto& root : engine_.roots()) {
+        // One walk of the root; then each kind in turn, in scene order, as the choice has always gone.
+        bullets.clear();
+        rockets.clear();
+        shurikens.clear();
+        enemies.clear();
+        keys.clear();
+        tokens.clear();
+        root->collectComponentsInChildren(bullets, rockets, shurikens, enemies, keys, tokens);
         // Projectiles are deadly while they carry the "Enemy" tag: cut or knocked back, they are not.
-        for (auto* b : root->getComponentsInChildren<Bullet>()) {
+        for (auto* b : bullets) {
             if (!b->isSliced()) projectile(b->gameObject());
         }
-        for (auto* r : root->getComponentsInChildren<BazookaBullet>()) {
+        for (auto* r : rockets) {
             if (r->gameObject().compareTag("Enemy")) projectile(r->gameObject());
         }
-        for (auto* s : root->getComponentsInChildren<Shuriken>()) {
+        for (auto* s : shurikens) {
             if (s->gameObject().compareTag("Enemy")) projectile(s->gameObject());
         }
-        for (auto* enemy : root->getComponentsInChildren<Enemy>()) {
+        for (auto* enemy : enemies) {
             if (!enemy->isDead()) body(enemy->gameObject(), Kind::Enemy);
         }
-        for (auto* key : root->getComponentsInChildren<CollectableKey>())
-            body(key->gameObject(), Kind::Collectable);
-        for (auto* token : root->getComponentsInChildren<CollectableSkins>())
-            body(token->gameObject(), Kind::Collectable);
+        for (auto* key : keys) body(key->gameObject(), Kind::Collectable);
+        for (auto* token : tokens) body(token->gameObject(), Kind::Collectable);
     }
     lastSeen_ = std::move(seen);
     return best;

@@ -22,22 +22,16 @@ int videoFrames(Engine& engine) {
 }
 
 template <class T>
-void keepLive(Component* c, std::vector<T*>& out) {
-    if (auto* t = dynamic_cast<T*>(c); t && t->isActiveAndEnabled()) out.push_back(t);
+void dropNotLive(std::vector<T*>& list) {
+    std::erase_if(list, [](const T* t) { return !t->isActiveAndEnabled(); });
 }
 
 // The live components of the given types, in scene order, in one walk of the active objects.
 template <class... T>
-void collectLive(const GameObject& go, std::vector<T*>&... out) {
-    if (!go.activeInHierarchy()) return;
-    for (const auto& c : go.components()) (keepLive(c.get(), out), ...);
-    for (std::size_t i = 0; i < go.childCount(); ++i) collectLive(go.child(i), out...);
-}
-
-template <class... T>
 void collectLive(const Engine& engine, std::vector<T*>&... out) {
     (out.clear(), ...);
-    for (const auto& root : engine.roots()) collectLive(*root, out...);
+    for (const auto& root : engine.roots()) root->collectComponentsInChildren(out...);
+    (dropNotLive(out), ...);
 }
 
 template <class T>

@@ -80,6 +80,14 @@ class GameObject : public Object {
         collectInChildren(out, includeInactive);
         return out;
     }
+    // getComponentsInChildren for several types in one walk: each list gets its type's components in the
+    // order that call gives them (active objects only), appended.
+    template <class... T>
+    void collectComponentsInChildren(std::vector<T*>&... out) const {
+        if (!activeInHierarchy()) return;
+        for (const auto& c : components_) (appendIf(c.get(), out), ...);
+        for (const auto& c : children_) c->collectComponentsInChildren(out...);
+    }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     template <class T, class... A>
@@ -103,6 +111,10 @@ class GameObject : public Object {
     friend class SceneLibrary;
     friend class SceneReader;
 
+    template <class T>
+    static void appendIf(Component* c, std::vector<T*>& out) {
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
