@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiCountUp.h"
 #include "platform/ui/UiEase.h"
 #include "platform/ui/UiLayout.h"
 
@@ -122,7 +123,8 @@ void emit(GameObject& go, const UiPlacement& placed, double now, bool hidden, st
             if (text->text().empty()) continue;
             UiText cmd;
             cmd.rect = apply(look, placed.rect);
-            cmd.utf8 = text->text();
+            const UiCountUp* counter = go.getComponent<UiCountUp>();
+            cmd.utf8 = counter != nullptr && counter->enabled() ? counter->shownAt(now, text->text()) : text->text();
             cmd.pixelSize = text->fontSize() * k;
             cmd.color = text->color() * look.tint;
             cmd.align = toTextAlign(text->alignment());

@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiCountUp.h"
 #include "platform/ui/UiEase.h"
 #include "platform/ui/UiPulse.h"
 
@@ -18,6 +19,7 @@ void registerUiTypes(TypeRegistry& registry) {
     Button::registerType(registry);
     UiPulse::registerType(registry);
     UiEase::registerType(registry);
+    UiCountUp::registerType(registry);
 }
 
 }  // namespace rb

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Text.h"
+#include "platform/ui/UiCollector.h"
+#include "platform/ui/UiCountUp.h"
+#include "platform/ui/UiTestTree.h"
+#include "support/EngineFixture.h"
+
+namespace rb::test {
+namespace {
+
+class UiCountUpTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine->setTimeScale(0.0f);  // a frozen game: the roll runs in real time
+        GameObject& go = ui.box(ui.canvas("Canvas"), "Amount", {0, 0}, {300, 80});
+        label = &go.addComponent<Text>();
+        label->setText("420");
+        go.addComponent<UiCountUp>();  // 0.6 s
+        frames(1);
+    }
+    std::string drawn() {
+        std::vector<UiCommand> out;
+        UiCollector::collect(*engine, out);
+        for (const auto& c : out) {
+            if (const auto* t = std::get_if<UiText>(&c)) return t->utf8;
+        }
+        return "";
+    }
+    int drawnNumber() { return std::stoi(drawn()); }
+    void frames(int n) { stepFrames(*engine, n, 1.0f / 60.0f); }
+
+    TypeRegistry types = uiTestTypes();
+    std::unique_ptr<Engine> engine = makeEngine(types);
+    UiTree ui{*engine};
+    Text* label = nullptr;
+};
+
+TEST_F(UiCountUpTest, RollsTheDrawnNumberWhileTheLabelHoldsTheNewValue) {
+    label->setText("490");
+    EXPECT_EQ(drawn(), "420");  // until the roll starts with the next frame
+    EXPECT_EQ(label->text(), "490");
+    frames(1);
+    int last = drawnNumber();
+    EXPECT_GE(last, 420);
+    EXPECT_LT(last, 440);
+    for (int i = 0; i < 20; ++i) {
+        frames(1);
+        const int now = drawnNumber();
+        EXPECT_GE(now, last);
+        EXPECT_LE(now, 490);
+        last = now;
+        EXPECT_EQ(label->text(), "490");
+    }
+    EXPECT_GT(last, 440);
+    frames(20);  // past 0.6 s
+    EXPECT_EQ(drawn(), "490");
+}
+
+TEST_F(UiCountUpTest, ACountDownOrAChangeMidRollCarriesOnFromWhatIsDrawn) {
+    label->setText("1420");
+    frames(10);
+    const int mid = drawnNumber();
+    ASSERT_GT(mid, 420);
+    ASSERT_LT(mid, 1420);
+    label->setText("0");  // spent: rolls down from where it stood (a frame on), not from 1420
+    frames(1);
+    int last = drawnNumber();
+    EXPECT_LT(last, mid + 100);
+    EXPECT_GT(last, 0);
+    for (int i = 0; i < 10; ++i) {
+        frames(1);
+        EXPECT_LE(drawnNumber(), last);
+        last = drawnNumber();
+    }
+    frames(40);
+    EXPECT_EQ(drawn(), "0");
+}
+
+TEST_F(UiCountUpTest, WordsAroundTheNumberStayAndOtherChangesAreDrawnAtOnce) {
+    label->setText("+0");
+    frames(1);
+    label->setText("+70");
+    frames(12);
+    const std::string half = drawn();
+    EXPECT_EQ(half.front(), '+');
+    EXPECT_GT(std::stoi(half.substr(1)), 0);
+    EXPECT_LT(std::stoi(half.substr(1)), 70);
+    label->setText("70%");  // other words: no roll
+    frames(1);
+    EXPECT_EQ(drawn(), "70%");
+    label->setText("12.5");  // a fraction is no counter's text
+    frames(1);
+    EXPECT_EQ(drawn(), "12.5");
+}
+
+}  // namespace
+}  // namespace rb::test
