@@ -9,6 +9,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiCountUp.h"
 #include "platform/ui/UiEase.h"
+#include "platform/ui/UiFlyTo.h"
 #include "platform/ui/UiLayout.h"
 
 namespace rb {
@@ -150,8 +151,10 @@ void emitHidden(GameObject& go, double now, std::vector<UiCommand>& out) {
 
 void UiCollector::collect(const Engine& engine, std::vector<UiCommand>& out) {
     const double now = engine.time().unscaledTime;
-    UiLayout::walk(engine, [&out, now](GameObject& go, const UiPlacement& placed) {
+    std::vector<const UiFlyTo*> flights;
+    UiLayout::walk(engine, [&out, &flights, now](GameObject& go, const UiPlacement& placed) {
         emit(go, placed, now, false, out);
+        if (const UiFlyTo* f = go.getComponent<UiFlyTo>(); f && f->isActiveAndEnabled()) flights.push_back(f);
     });
     // Panels easing out, over the live UI; only those whose parent is still shown (a panel inside a
     // hidden screen has gone with it).
@@ -160,6 +163,8 @@ void UiCollector::collect(const Engine& engine, std::vector<UiCommand>& out) {
         if (go.activeSelf() || (go.parent() != nullptr && !go.parent()->activeInHierarchy())) continue;
         emitHidden(go, now, out);
     }
+    // Pictures in flight, over everything.
+    for (const UiFlyTo* f : flights) f->flying(now, out);
 }
 
 }  // namespace rb

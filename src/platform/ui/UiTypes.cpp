@@ -7,6 +7,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiCountUp.h"
 #include "platform/ui/UiEase.h"
+#include "platform/ui/UiFlyTo.h"
 #include "platform/ui/UiPulse.h"
 
 namespace rb {
@@ -20,6 +21,7 @@ void registerUiTypes(TypeRegistry& registry) {
     UiPulse::registerType(registry);
     UiEase::registerType(registry);
     UiCountUp::registerType(registry);
+    UiFlyTo::registerType(registry);
 }
 
 }  // namespace rb
