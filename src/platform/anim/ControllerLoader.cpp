@@ -1,7 +1,6 @@
 #include "platform/anim/ControllerLoader.h"
 
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -10,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/files/AssetFile.h"
 #include "platform/math/MathUtil.h"
 
 namespace rb {
@@ -316,11 +316,9 @@ std::filesystem::path ControllerLoader::pathFor(const std::filesystem::path& ass
 }
 
 ControllerLoader::Result ControllerLoader::loadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {nullptr, file.string() + ": cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(file.string(), text.str());
+    const AssetRead read = readAssetFile(file);
+    if (!read.ok()) return {nullptr, file.string() + ": cannot be read"};
+    return parse(file.string(), read.bytes);
 }
 
 ControllerLoader::Result ControllerLoader::parse(const std::string& label, std::string_view text) {

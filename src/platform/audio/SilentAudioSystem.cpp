@@ -1,7 +1,9 @@
 #include "platform/audio/SilentAudioSystem.h"
 
 #include <cstring>
-#include <fstream>
+#include <sstream>
+
+#include "platform/files/AssetFile.h"
 
 namespace rb {
 
@@ -21,8 +23,11 @@ std::uint16_t le16(const unsigned char* p) {
 
 ClipLoad SilentAudioSystem::loadClip(const std::filesystem::path& path) {
     const std::string where = path.string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ClipLoad{std::nullopt, "audio: clip file not found: " + where};
+    AssetRead file = readAssetFile(path);
+    if (file.fault == AssetRead::Fault::Missing)
+        return ClipLoad{std::nullopt, "audio: clip file not found: " + where};
+    if (!file.ok()) return ClipLoad{std::nullopt, "audio: cannot read the clip file " + where};
+    std::istringstream in(std::move(file.bytes));
     unsigned char head[12];
     if (!in.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) != 0 ||
         std::memcmp(head + 8, "WAVE", 4) != 0)

@@ -4,11 +4,12 @@
 #include <cassert>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+
+#include "platform/files/AssetFile.h"
 
 namespace rb {
 namespace {
@@ -47,33 +48,27 @@ FontAtlas::~FontAtlas() = default;
 bool FontAtlas::open(const FontSettings& settings, std::string& error) {
     font_.reset();
     reset();
-    std::error_code ec;
-    const auto status = std::filesystem::status(settings.path, ec);
-    if (ec || !std::filesystem::exists(status)) {
-        error = "cannot open the font file " + settings.path +
-                " (the fonts-noto-cjk package provides the default)";
+    const AssetRead read = readAssetFile(settings.path, kMaxFontBytes);
+    switch (read.fault) {
+        case AssetRead::Fault::None:
+            break;
+        case AssetRead::Fault::Missing:
+            error = "cannot open the font file " + settings.path +
+                    " (the fonts-noto-cjk package provides the default)";
+            return false;
+        case AssetRead::Fault::Unreadable:
+            error = "cannot read the font file " + settings.path + ": " + read.why;
+            return false;
+        case AssetRead::Fault::TooLarge:
+            error = "the font file " + settings.path + " is too large (at most " +
+                    std::to_string(kMaxFontBytes) + " bytes)";
+            return false;
+    }
+    if (read.bytes.empty()) {
+        error = "the font file " + settings.path + " is empty";
         return false;
     }
-    if (!std::filesystem::is_regular_file(status)) {
-        error = "the font file " + settings.path + " is not a regular file";
-        return false;
-    }
-    const auto size = std::filesystem::file_size(settings.path, ec);
-    if (ec || size == 0 || size > kMaxFontBytes) {
-        error = "the font file " + settings.path +
-                (ec          ? " cannot be read"
-                 : size == 0 ? " is empty"
-                             : " is too large") +
-                " (" + std::to_string(ec ? 0 : size) + " bytes; at most " + std::to_string(kMaxFontBytes) +
-                ")";
-        return false;
-    }
-    std::ifstream file(settings.path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!file || !file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-        error = "cannot read the font file " + settings.path;
-        return false;
-    }
+    std::vector<std::uint8_t> bytes(read.bytes.begin(), read.bytes.end());
     return load(std::move(bytes), settings.faceIndex, settings.path, error);
 }
 

@@ -1,8 +1,6 @@
 #include "platform/render/MeshLibrary.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/files/AssetFile.h"
 #include "platform/mesh/MeshPrimitives.h"
 #include "platform/render/MeshModelReader.h"
 #include "platform/scene/AssetName.h"
@@ -49,12 +47,11 @@ MeshLibrary::Result MeshLibrary::load(const std::string& name) {
     }
     if (auto fault = assetNameFault("mesh", name)) return {nullptr, *fault};
     const auto path = assetDir_ / "meshes" / (name + ".json");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {nullptr, path.string() + ": cannot open the file"};
-    std::ostringstream text;
-    text << in.rdbuf();
+    const AssetRead read = readAssetFile(path);
+    if (read.fault == AssetRead::Fault::Missing) return {nullptr, path.string() + ": cannot open the file"};
+    if (!read.ok()) return {nullptr, path.string() + ": cannot read the file"};
     std::string error;
-    std::optional<MeshData> model = MeshModelReader::read(text.str(), error);
+    std::optional<MeshData> model = MeshModelReader::read(read.bytes, error);
     if (!model) return {nullptr, path.string() + ": " + error};
     *made = std::move(*model);
     return {made, {}};

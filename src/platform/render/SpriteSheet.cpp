@@ -1,11 +1,13 @@
 #include "platform/render/SpriteSheet.h"
 
-#include <fstream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #include <stb_image.h>
+
+#include "platform/files/AssetFile.h"
 
 namespace rb {
 
@@ -25,19 +27,25 @@ bool readInts(const nlohmann::json& j, std::size_t n, int* out) {
 std::shared_ptr<const SpriteSheet> SpriteSheet::load(const std::filesystem::path& dir, std::string& error) {
     const std::filesystem::path indexFile = dir / "sprites.json";
     const std::filesystem::path pictureFile = dir / "sprites.png";
-    std::ifstream in(indexFile);
-    if (!in) {
+    const AssetRead index = readAssetFile(indexFile);
+    if (!index.ok()) {
         error = "sprite sheet: cannot open " + indexFile.string();
         return nullptr;
     }
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    const nlohmann::json j = nlohmann::json::parse(index.bytes, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("sprites") || !j["sprites"].is_object()) {
         error = "sprite sheet: " + indexFile.string() + " is not a sprite index";
         return nullptr;
     }
     auto sheet = std::make_shared<SpriteSheet>();
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(pictureFile.string().c_str(), &w, &h, &channels, 4);
+    const AssetRead picture = readAssetFile(pictureFile, std::numeric_limits<int>::max());
+    if (!picture.ok()) {
+        error = "sprite sheet: cannot read " + pictureFile.string() + ": " + picture.why;
+        return nullptr;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(picture.bytes.data()),
+                                            static_cast<int>(picture.bytes.size()), &w, &h, &channels, 4);
     if (pixels == nullptr) {
         error = "sprite sheet: cannot read " + pictureFile.string() + ": " + stbi_failure_reason();
         return nullptr;

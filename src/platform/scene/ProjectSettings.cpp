@@ -1,8 +1,8 @@
 #include "platform/scene/ProjectSettings.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/files/AssetFile.h"
 
 namespace rb {
 
@@ -21,11 +21,15 @@ void readHost(const nlohmann::json& j, HostSettings& h) {
 
 ProjectSettings ProjectSettings::load(const std::filesystem::path& file, std::string& error) {
     ProjectSettings s;
-    std::ifstream in(file);
-    if (!in) return s;
+    AssetRead read = readAssetFile(file);
+    if (read.fault == AssetRead::Fault::Missing) return s;
+    if (!read.ok()) {
+        error = file.string() + ": cannot read the file";
+        return s;
+    }
     nlohmann::json j;
     try {
-        in >> j;
+        j = nlohmann::json::parse(read.bytes);
     } catch (const nlohmann::json::exception& e) {
         error = file.string() + ": malformed JSON: " + e.what();
         return s;

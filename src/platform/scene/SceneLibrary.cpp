@@ -2,9 +2,7 @@
 
 #include "platform/scene/AssetName.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/files/AssetFile.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/FieldCodec.h"
@@ -41,11 +39,10 @@ SceneLibrary::SceneLibrary(Engine& engine, std::filesystem::path assetDir)
 SceneLibrary::~SceneLibrary() = default;
 
 std::optional<std::string> SceneLibrary::readFile(const std::filesystem::path& path, std::string& out) const {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot open the file";
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    AssetRead read = readAssetFile(path);
+    if (read.fault == AssetRead::Fault::Missing) return "cannot open the file";
+    if (!read.ok()) return "cannot read the file";
+    out = std::move(read.bytes);
     return std::nullopt;
 }
 

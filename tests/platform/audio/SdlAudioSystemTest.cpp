@@ -148,7 +148,7 @@ TEST_F(SdlAudio, BadClipFilesGiveAClearError) {
         const char* says;
     };
     for (const Case& c :
-         {Case{dir / "missing.wav", "not found"}, Case{dir, "not found"},
+         {Case{dir / "missing.wav", "not found"}, Case{dir, "cannot read the clip file"},
           Case{dir / "garbage.wav", "cannot decode"}, Case{dir / "empty.wav", "cannot decode"}}) {
         const ClipLoad load = audio.loadClip(c.path);
         EXPECT_FALSE(load);

@@ -63,7 +63,7 @@ TEST(FontAtlasOpenTest, ReportsFilesThatAreNotUsableFonts) {
     for (const Case& c : {Case{{"/nonexistent/font.ttc", 0}, "fonts-noto-cjk"},
                           Case{{kDefaultFontPath, 99}, "face 99"}, Case{{notAFont, 0}, "not a TrueType"},
                           Case{{threeBytes, 0}, "not a TrueType"}, Case{{truncated, 2}, "could not be read"},
-                          Case{{dir, 0}, "not a regular file"}}) {
+                          Case{{dir, 0}, "cannot read the font file"}}) {
         FontAtlas atlas;
         std::string error;
         EXPECT_FALSE(atlas.open(c.settings, error)) << c.settings.path;

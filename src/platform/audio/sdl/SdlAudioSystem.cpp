@@ -6,9 +6,11 @@
 #include <atomic>
 #include <cassert>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/audio/sdl/QuietAlsa.h"
+#include "platform/files/AssetFile.h"
 #include "platform/log/Log.h"
 
 namespace rb {
@@ -112,12 +114,14 @@ ClipLoad SdlAudioSystem::failed(std::string message) {
 
 ClipLoad SdlAudioSystem::loadClip(const std::filesystem::path& path) {
     const std::string where = path.string();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return failed("audio: clip file not found: " + where);
+    const AssetRead file = readAssetFile(path, std::numeric_limits<int>::max());
+    if (file.fault == AssetRead::Fault::Missing) return failed("audio: clip file not found: " + where);
+    if (!file.ok()) return failed("audio: cannot read the clip file " + where + ": " + file.why);
     SDL_AudioSpec source{};
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(where.c_str(), &source, &buffer, &bytes)) {
+    SDL_RWops* wav = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+    if (!wav || !SDL_LoadWAV_RW(wav, 1, &source, &buffer, &bytes)) {
         return failed("audio: cannot decode clip " + where + ": " + sdlError());
     }
     // Owned by us from here; converted into our own buffer below.
