@@ -44,6 +44,7 @@ endforeach()
 # Libraries behind the engine's interfaces are private to the modules that wrap them: game code that
 # reaches for Bullet, SQLite, SDL, GL, FreeType or stb does not compile (tests/app/LayeringTest.cpp checks the
 # includes themselves).
+target_link_libraries(rb_files PRIVATE SDL2::SDL2)
 target_link_libraries(rb_store PRIVATE SQLite::SQLite3)
 target_include_directories(rb_physics SYSTEM PRIVATE ${BULLET_INCLUDE_DIRS})
 target_link_libraries(rb_physics PRIVATE PkgConfig::BULLET)
