@@ -20,6 +20,8 @@ struct DriverGame {
         Options o;
         o.headless = o.driver = true;
         o.seed = 1;
+        // The harness is not beside an assets/ folder as the game is: the sources' one, by name.
+        o.assets = RAILBLADE_ASSET_DIR;
         char folder[] = "/tmp/railblade-fuzz-driver-XXXXXX";
         if (mkdtemp(folder) == nullptr) __builtin_trap();
         folder_ = folder;
