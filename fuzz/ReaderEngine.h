@@ -5,6 +5,7 @@
 
 #include "app/GameTypes.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/scene/EngineOptions.h"
 
 namespace rb::fuzz {
 

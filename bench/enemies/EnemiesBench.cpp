@@ -8,6 +8,7 @@
 
 #include "app/GameTypes.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/scene/EngineOptions.h"
 #include "platform/scene/SceneLibrary.h"
 #include "platform/slicer/Sliceable.h"
 

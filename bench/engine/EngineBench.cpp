@@ -13,6 +13,7 @@
 #include "app/Options.h"
 #include "app/Session.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/scene/EngineOptions.h"
 
 extern char** environ;
 

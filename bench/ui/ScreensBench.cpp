@@ -8,6 +8,7 @@
 #include "platform/render/FontAtlas.h"
 #include "platform/render/UiBatcher.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/scene/EngineOptions.h"
 #include "platform/ui/UiCollector.h"
 
 namespace rb {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/runtime/Runtime.h"
+#include "platform/scene/EngineOptions.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

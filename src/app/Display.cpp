@@ -5,6 +5,7 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/runtime/SceneView.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/ProjectSettings.h"
 
 namespace rb {
 

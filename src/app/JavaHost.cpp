@@ -11,6 +11,7 @@
 #ifndef __ANDROID__
 #include "app/InstalledFiles.h"
 #include "platform/host/jni/desktop/DesktopJvm.h"
+#include "platform/scene/ProjectSettings.h"
 #endif
 #endif
 

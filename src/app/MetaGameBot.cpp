@@ -5,6 +5,7 @@
 #include "economy/KeyBox.h"
 #include "platform/host/HostBridge.h"
 #include "platform/host/sim/SimHost.h"
+#include "platform/input/Pointer.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiLayout.h"

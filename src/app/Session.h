@@ -10,6 +10,7 @@
 #include "app/Options.h"
 #include "app/PlayRecording.h"
 #include "app/RunFiles.h"
+#include "platform/events/RaisedEvent.h"
 #include "platform/scene/Engine.h"
 
 namespace rb {

@@ -6,6 +6,7 @@
 #include "app/Driver.h"
 #include "app/Session.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/events/RaisedEvent.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/scene/Engine.h"
 

@@ -4,6 +4,7 @@
 
 #include "core/SaveKeys.h"
 #include "core/SavedValueRepair.h"
+#include "platform/random/Random.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/store/StoreBatch.h"

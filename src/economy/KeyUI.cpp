@@ -6,6 +6,7 @@
 #include "economy/KeyBox.h"
 #include "economy/KeyIcons.h"
 #include "host/ADManager.h"
+#include "platform/random/Random.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/TypeRegistry.h"
 #include "run/CameraMovement.h"

@@ -3,6 +3,7 @@
 #include "core/SaveKeys.h"
 #include "economy/BoxUI.h"
 #include "host/ADManager.h"
+#include "platform/random/Random.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/TypeRegistry.h"
 #include "run/CameraMovement.h"

@@ -1,6 +1,7 @@
 #include "host/EmailManager.h"
 
 #include "platform/scene/Engine.h"
+#include "platform/scene/ProjectSettings.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"

@@ -4,7 +4,11 @@
 #include <memory>
 #include <string>
 
+// The captured events and the pointer: tests of the engines made here read the one and drive the other.
+#include "platform/events/RaisedEvent.h"
+#include "platform/input/Pointer.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/scene/EngineOptions.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace rb::test {

@@ -8,6 +8,7 @@
 
 #include "platform/math/MathUtil.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/random/Random.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"

@@ -3,12 +3,16 @@
 #include "platform/audio/SilentAudioSystem.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/host/HostBridge.h"
+#include "platform/input/Pointer.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/runtime/SceneView.h"
+#include "platform/scene/EngineOptions.h"
+#include "platform/scene/ProjectSettings.h"
+#include "platform/time/RoutineScheduler.h"
 #include "platform/ui/PointerDispatch.h"
 
 namespace rb {

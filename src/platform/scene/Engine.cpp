@@ -5,11 +5,18 @@
 
 #include "platform/events/ClassStatics.h"
 #include "platform/events/EventTrace.h"
+#include "platform/events/RaisedEvent.h"
+#include "platform/input/Pointer.h"
+#include "platform/random/Random.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/EngineOptions.h"
+#include "platform/scene/ProjectSettings.h"
 #include "platform/scene/SceneLibrary.h"
 #include "platform/scene/SceneTree.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/time/DateTime.h"
+#include "platform/time/RoutineScheduler.h"
 
 namespace rb {
 
@@ -22,16 +29,19 @@ const Engine* liveEngine = nullptr;
 Engine::Engine(const TypeRegistry& types, EngineOptions& options)
     : types_(types),
       log_(options.logEcho),
-      random_(options.seed),
-      clock_(options.clockStart),
-      scenes_(std::make_unique<SceneLibrary>(*this, options.assetDir)) {
+      random_(std::make_unique<Random>(options.seed)),
+      clock_(std::make_unique<LocalClock>(options.clockStart)),
+      routines_(std::make_unique<RoutineScheduler>()),
+      scenes_(std::make_unique<SceneLibrary>(*this, options.assetDir)),
+      settings_(std::make_unique<ProjectSettings>()),
+      pointer_(std::make_unique<Pointer>()) {
     assert(!liveEngine &&
            "one Engine at a time: destroy the running engine before making a fresh one (in a test, reset "
            "the old unique_ptr first)");
     liveEngine = this;
     if (!options.assetDir.empty()) {
         std::string fault;
-        settings_ = ProjectSettings::load(options.assetDir / "project.json", fault);
+        *settings_ = ProjectSettings::load(options.assetDir / "project.json", fault);
         if (!fault.empty()) log_.write(fault);
     }
     assetDir_ = options.assetDir;
@@ -57,7 +67,7 @@ void Engine::closeScene() {
 
 Engine::~Engine() {
     closeScene();
-    routines_.clear();
+    routines_->clear();
     EventTrace::uninstall();
     ClassStatics::resetAll();
     liveEngine = nullptr;
@@ -78,6 +88,10 @@ void* Engine::findService(const void* key) const {
         if (k == key) return s;
     }
     return nullptr;
+}
+
+std::vector<RaisedEvent> Engine::takeEvents() {
+    return std::exchange(events_, {});
 }
 
 void Engine::setTimeScale(float scale) {
@@ -145,7 +159,7 @@ void Engine::advanceTime(float realDelta, bool coveredByHost) {
     time_.time += time_.frameDelta;
     time_.unscaledTime += time_.unscaledDelta;
     ++time_.frameCount;
-    clock_.advance(realDelta);
+    clock_->advance(realDelta);
 }
 
 void Engine::runFirstFrameCalls() {
@@ -193,11 +207,11 @@ void Engine::runFrameTicks() {
 }
 
 void Engine::runTimedRoutines() {
-    routines_.resumeTimed(time_.time, time_.frameCount);
+    routines_->resumeTimed(time_.time, time_.frameCount);
 }
 
 void Engine::runEndOfFrameRoutines() {
-    routines_.resumeEndOfFrame(time_.time, time_.frameCount);
+    routines_->resumeEndOfFrame(time_.time, time_.frameCount);
 }
 
 void Engine::runDueDestroys() {

@@ -13,22 +13,23 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/events/EventPayload.h"
-#include "platform/input/Pointer.h"
 #include "platform/log/Log.h"
-#include "platform/random/Random.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/ProjectSettings.h"
 #include "platform/store/ValueStore.h"
-#include "platform/time/DateTime.h"
 #include "platform/time/GameTime.h"
-#include "platform/time/RoutineScheduler.h"
 
 namespace rb {
 
 class AudioSystem;
 class Haptics;
 class Behaviour;
+class LocalClock;
+class Pointer;
+class Random;
+class RoutineScheduler;
+struct EngineOptions;
+struct ProjectSettings;
+struct RaisedEvent;
 class HostBridge;
 class MeshLibrary;
 class PhysicsSystem;
@@ -36,19 +37,6 @@ class Renderer;
 class SceneLibrary;
 class SpriteLibrary;
 class TypeRegistry;
-
-struct EngineOptions {
-    std::filesystem::path assetDir;      // holds scenes/, prefabs/, ...; empty: no scene files
-    std::optional<std::uint64_t> seed;   // random seed; clock-seeded when absent
-    std::optional<DateTime> clockStart;  // local time at start; the machine's when absent
-    // Opens the saved value store (its faults go to the engine log); an in-memory store when absent.
-    std::function<std::unique_ptr<ValueStore>(Log&)> openStore;
-    Log::Echo logEcho = Log::Echo::ToStderr;
-    // Opens the sound output; a SilentAudioSystem (counts plays, hears nothing) when absent.
-    std::function<std::unique_ptr<AudioSystem>(Log&)> openAudio;
-    // Opens the vibration motor; a Haptics that only notes requests when absent.
-    std::function<std::unique_ptr<Haptics>(Log&)> openHaptics;
-};
 
 // The world core: the scene tree and the objects' lifecycle, time, timed sequences, log, random generator,
 // local clock, saved value store, scene files and the phase hooks. The facilities above it (physics,
@@ -79,8 +67,8 @@ class Engine {
     // This frame runs under the host activity's view: its game delta is 0 and the game sees no pointer.
     bool coveredByHost() const { return coveredByHost_; }
     void setTimeScale(float scale);
-    Random& random() { return random_; }
-    LocalClock& clock() { return clock_; }
+    Random& random() { return *random_; }
+    LocalClock& clock() { return *clock_; }
     ValueStore& store() { return *store_; }
     // Opens a store group (ValueStore::beginGroup) that ends, in one transaction, with the first frame of
     // the scene whose load is pending when this frame ends (requested before or after the call): the
@@ -88,10 +76,10 @@ class Engine {
     // sequence's first launch. With no load pending then, it ends with this frame (the next one, when
     // called between frames). Closing the engine ends it too.
     void groupStoreWritesUntilNextSceneRuns();
-    RoutineScheduler& routines() { return routines_; }
+    RoutineScheduler& routines() { return *routines_; }
     const TypeRegistry& types() const { return types_; }
     SceneLibrary& scenes() { return *scenes_; }
-    const ProjectSettings& settings() const { return settings_; }
+    const ProjectSettings& settings() const { return *settings_; }
     // Facilities the runtime provides.
     PhysicsSystem& physics() { return service<PhysicsSystem>(); }
     MeshLibrary& meshes() { return service<MeshLibrary>(); }
@@ -120,7 +108,7 @@ class Engine {
     const std::filesystem::path& assetDir() const { return assetDir_; }
 
     // The primary pointer, sampled at the start of each frame; the window and the driver feed it.
-    Pointer& pointer() { return pointer_; }
+    Pointer& pointer() { return *pointer_; }
     // The screen in pixels (1080 x 1920 when headless); the UI is laid out for it.
     glm::ivec2 screenSize() const { return screenSize_; }
     void setScreenSize(glm::ivec2 size);
@@ -136,12 +124,10 @@ class Engine {
     Renderer* renderer() const { return renderer_; }
 
     // Game events raised since the last take, with their payloads (kept only while capture is on).
-    struct RaisedEvent {
-        std::string name;
-        EventPayload payload;
-    };
+    // (events/RaisedEvent.h)
+    using RaisedEvent = rb::RaisedEvent;
     void setEventCapture(bool on) { captureEvents_ = on; }
-    std::vector<RaisedEvent> takeEvents() { return std::exchange(events_, {}); }
+    std::vector<RaisedEvent> takeEvents();
 
     // --- scene objects ---
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -248,12 +234,12 @@ class Engine {
     const TypeRegistry& types_;
     Log log_;
     GameTime time_;
-    Random random_;
-    LocalClock clock_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<LocalClock> clock_;
     std::unique_ptr<ValueStore> store_;
-    RoutineScheduler routines_;
+    std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneLibrary> scenes_;
-    ProjectSettings settings_;
+    std::unique_ptr<ProjectSettings> settings_;
     std::vector<std::pair<const void*, void*>> services_;
     std::filesystem::path assetDir_;
     std::vector<std::unique_ptr<GameObject>> roots_;
@@ -267,7 +253,7 @@ class Engine {
     std::vector<Hook> hooks_;
     HookId nextHookId_ = 0;
     Renderer* renderer_ = nullptr;
-    Pointer pointer_;
+    std::unique_ptr<Pointer> pointer_;
     bool coveredByHost_ = false;  // sampled at the start of the frame
     glm::ivec2 screenSize_{1080, 1920};
     std::vector<Behaviour*> scratch_;

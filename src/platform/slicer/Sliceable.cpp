@@ -14,6 +14,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/ProjectSettings.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/slicer/LazyTarget.h"
 #include "platform/slicer/SlicePlane.h"

@@ -6,6 +6,7 @@
 #include "platform/host/HostBridge.h"
 #include "platform/host/sim/SimOverlay.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/ProjectSettings.h"
 
 namespace rb {
 
