@@ -35,8 +35,8 @@ class ScreenFlash : public Behaviour {
     void flash(glm::vec4 color, float seconds);
     Image* image();
 
-    glm::vec4 _killColor{1.0f, 0.97f, 0.88f, 0.30f};
-    float _killSeconds = 0.14f;
+    glm::vec4 _killColor{1.0f, 0.97f, 0.88f, 0.38f};
+    float _killSeconds = 0.18f;
     glm::vec4 _deathColor{0.85f, 0.05f, 0.05f, 0.62f};
     float _deathSeconds = 0.75f;
 
