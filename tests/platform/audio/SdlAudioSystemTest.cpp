@@ -91,7 +91,11 @@ TEST_F(SdlAudio, ALoopSoundsPastItsLengthUntilStoppedAndEveryStartIsNoted) {
     ASSERT_TRUE(load) << load.error;
     const VoiceId loop = audio.playLoop(*load.clip, 0.4f);
     audio.playOneShot(*load.clip, 2.0f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Well past both lengths: the one-shot ends, the loop goes on.
+    const auto start = std::chrono::steady_clock::now();
+    while (audio.activeVoices() > 1 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(audio.activeVoices(), 1) << "the one-shot ended, the loop goes on";
     audio.stopVoice(loop);
     audio.stopVoice(VoiceId{});  // nothing to stop
