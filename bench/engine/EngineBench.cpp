@@ -48,6 +48,7 @@ void BM_StartToFirstLevelFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Options opt;
+        opt.assets = RAILBLADE_ASSET_DIR;  // the program finds them beside itself; a benchmark is elsewhere
         opt.headless = true;
         opt.seed = 1;
         opt.store = scratch(("start-" + std::to_string(run++) + ".db").c_str());

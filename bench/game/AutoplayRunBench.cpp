@@ -102,6 +102,7 @@ Run playOnce(const Options& o, int level) {
 
 Run playOnce(int level, std::uint64_t seed) {
     Options o;
+    o.assets = RAILBLADE_ASSET_DIR;  // the program finds them beside itself; a benchmark is elsewhere
     o.headless = o.autoplay = true;
     o.seed = seed;
     o.store =

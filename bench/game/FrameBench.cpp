@@ -33,6 +33,7 @@ struct Game {
 Game midRun(benchmark::State& state, int frames = 150) {
     Game g;
     Options o;
+    o.assets = RAILBLADE_ASSET_DIR;  // the program finds them beside itself; a benchmark is elsewhere
     o.headless = o.autoplay = true;
     o.seed = 1;
     o.store = "/tmp/railblade-bench-frame.db";
