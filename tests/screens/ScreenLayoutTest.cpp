@@ -113,6 +113,7 @@ TEST_F(ScreenLayout, BlocksOnTheScreenTogetherLieApartAtEveryShape) {
     menuWithOffer.push_back({"Canvas/StartArea/Hint"});
     std::vector<Block> midRun = menu;
     for (const char* hud : {"Level", "Progress", "Back", "Combo"}) midRun.push_back({H + hud});
+    midRun.push_back({RW + "KeyBar"});
     midRun.push_back({M + "SkinTry", M + "SkinTry/Header", M + "SkinTry/Close"});
     const auto card = [](const std::string& panel) {
         return Block{panel + "/Card", panel + "/Card/Header"};
@@ -124,6 +125,7 @@ TEST_F(ScreenLayout, BlocksOnTheScreenTogetherLieApartAtEveryShape) {
              t.startRun();
              t.frames(5);
              t.at(H + "Combo").setActive(true);
+             t.at(RW + "KeyBar").setActive(true);  // a key cut a moment ago
              t.get<MainMenuUI>("Canvas/MenuUI").OnShowTrySkin(4);
          },
          midRun},

@@ -6,6 +6,17 @@
 
 namespace rb {
 
+UiSprite uiSprite(const SpriteRef& ref, float borderScale) {
+    UiSprite s;
+    const glm::vec2 sheet = ref.sheet->size();
+    const glm::vec4 r(ref.sprite->rect);
+    s.uv = glm::vec4(r.x / sheet.x, r.y / sheet.y, (r.x + r.z) / sheet.x, (r.y + r.w) / sheet.y);
+    s.sizePx = glm::vec2(r.z, r.w);
+    s.border = ref.sprite->border;
+    s.borderScale = borderScale;
+    return s;
+}
+
 std::optional<std::string> FieldCodec<SpriteRef>::read(const nlohmann::json& j, SpriteRef& out,
                                                        LoadContext& ctx) {
     if (auto e = detail::expect(j, j.is_string(), "a sprite name")) return e;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/RenderFrame.h"
 #include "platform/render/SpriteSheet.h"
 #include "platform/scene/FieldCodec.h"
 
@@ -15,6 +16,10 @@ struct SpriteRef {
     const Sprite* sprite = nullptr;
     std::shared_ptr<const SpriteSheet> sheet;  // keeps `sprite` alive
 };
+
+// The picture as the UI's draw commands name it; `borderScale`: screen pixels per sheet pixel of its
+// nine-slice border. The reference must name a picture.
+UiSprite uiSprite(const SpriteRef& ref, float borderScale);
 
 template <>
 struct FieldCodec<SpriteRef> : PlainCopy<SpriteRef> {

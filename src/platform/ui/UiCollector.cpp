@@ -82,16 +82,6 @@ UiRect fitted(UiRect r, glm::vec2 pictureSize) {
     return UiRect{r.x + (r.w - size.x) * 0.5f, r.y + (r.h - size.y) * 0.5f, size.x, size.y};
 }
 
-UiSprite toUiSprite(const SpriteRef& ref, float borderScale) {
-    UiSprite s;
-    const glm::vec2 sheet = ref.sheet->size();
-    const glm::vec4 r(ref.sprite->rect);
-    s.uv = glm::vec4(r.x / sheet.x, r.y / sheet.y, (r.x + r.z) / sheet.x, (r.y + r.w) / sheet.y);
-    s.sizePx = glm::vec2(r.z, r.w);
-    s.border = ref.sprite->border;
-    s.borderScale = borderScale;
-    return s;
-}
 
 // The draw commands of one object's graphics. `hidden`: the object is drawn while hidden (a panel
 // easing out), so its graphics count when they are switched on, whatever their object's state.
@@ -115,7 +105,7 @@ void emit(GameObject& go, const UiPlacement& placed, double now, bool hidden, st
             cmd.fillOrigin = image->fillOrigin();
             cmd.type = image->type();
             if (image->sprite().sprite != nullptr) {
-                cmd.sprite = toUiSprite(image->sprite(), image->borderScale() * k);
+                cmd.sprite = uiSprite(image->sprite(), image->borderScale() * k);
                 if (image->preserveAspect() && cmd.type == ImageType::Simple)
                     cmd.rect = fitted(cmd.rect, cmd.sprite->sizePx);
             }

@@ -37,8 +37,6 @@ void UiFlyTo::flying(double now, std::vector<UiCommand>& out) const {
     if (!from || !to) return;
     const glm::vec2 a{from->rect.x + from->rect.w * 0.5f, from->rect.y + from->rect.h * 0.5f};
     const glm::vec2 b{to->rect.x + to->rect.w * 0.5f, to->rect.y + to->rect.h * 0.5f};
-    const glm::vec2 sheet = sprite_.sheet->size();
-    const glm::vec4 r(sprite_.sprite->rect);
     for (int i = 0; i < count_; ++i) {
         const double t = (now - startedAt_ - static_cast<double>(i) * stagger_) / static_cast<double>(duration_);
         if (t <= 0.0 || t >= 1.0) continue;
@@ -52,12 +50,7 @@ void UiFlyTo::flying(double now, std::vector<UiCommand>& out) const {
         UiImage img;
         img.rect = UiRect{p.x - s * 0.5f, p.y - s * 0.5f, s, s};
         img.color = glm::vec4(1.0f);
-        UiSprite sp;
-        sp.uv = glm::vec4(r.x / sheet.x, r.y / sheet.y, (r.x + r.z) / sheet.x, (r.y + r.w) / sheet.y);
-        sp.sizePx = glm::vec2(r.z, r.w);
-        sp.border = sprite_.sprite->border;
-        sp.borderScale = 1.0f;
-        img.sprite = sp;
+        img.sprite = uiSprite(sprite_, 1.0f);
         out.emplace_back(img);
     }
 }
