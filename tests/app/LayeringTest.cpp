@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,9 +82,9 @@ TEST(Layering, GameCodeIncludesNoBackendOrWrappedLibrary) {
         }
         return false;
     };
-    const std::vector<std::string> libraries = {"SDL", "bt",   "Bullet", "LinearMath", "sqlite3",
-                                                "GL/", "GLES", "EGL",    "jni",        "stb_",
-                                                "ft2build", "freetype"};
+    const std::vector<std::string> libraries = {"SDL",     "bt",   "Bullet",   "LinearMath",
+                                                "sqlite3", "GL/",  "GLES",     "EGL",
+                                                "jni",     "stb_", "ft2build", "freetype"};
     int checked = 0;
     for (const auto& folder : kGameFolders) {
         if (!fs::exists(fs::path(RAILBLADE_SOURCE_DIR) / "src" / folder)) continue;
@@ -96,6 +97,47 @@ TEST(Layering, GameCodeIncludesNoBackendOrWrappedLibrary) {
         }
     }
     EXPECT_GT(checked, 0);
+}
+
+// Words of a text, split at spaces.
+std::set<std::string> words(const std::string& text) {
+    std::istringstream in(text);
+    std::set<std::string> out;
+    for (std::string w; in >> w;) out.insert(w);
+    return out;
+}
+
+// The module table of docs/architecture.md says what src/platform/modules.txt, which the build follows,
+// declares: every module, each with the modules it uses.
+TEST(Layering, TheDocumentedModuleTableIsTheDeclaredOne) {
+    const fs::path root = RAILBLADE_SOURCE_DIR;
+    std::map<std::string, std::set<std::string>> declared;
+    std::ifstream table(root / "src/platform/modules.txt");
+    for (std::string line; std::getline(table, line);) {
+        const std::size_t colon = line.find(':');
+        if (line.empty() || line[0] == '#' || colon == std::string::npos) continue;
+        declared[line.substr(0, colon)] = words(line.substr(colon + 1));
+    }
+    ASSERT_FALSE(declared.empty());
+
+    std::map<std::string, std::set<std::string>> documented;
+    std::ifstream doc(root / "docs/architecture.md");
+    bool inTable = false;
+    for (std::string line; std::getline(doc, line);) {
+        if (line.rfind("### ", 0) == 0) inTable = line == "### Engine modules";
+        if (!inTable || line.rfind("| `", 0) != 0) continue;
+        // | `a`, `b` | what they hold | uses |
+        const std::string names = line.substr(2, line.find(" |", 2) - 2);
+        std::string uses = line.substr(line.rfind(" |", line.size() - 3) + 3);
+        uses = uses.substr(0, uses.size() - 2);
+        if (uses == "\u2014") uses.clear();
+        for (std::size_t at = names.find('`'); at != std::string::npos; at = names.find('`', at + 1)) {
+            const std::size_t end = names.find('`', at + 1);
+            documented[names.substr(at + 1, end - at - 1)] = words(uses);
+            at = end;
+        }
+    }
+    EXPECT_EQ(documented, declared);
 }
 
 // Which game folders each game folder may include (docs/architecture.md, "Game folders"): the game's
