@@ -1,6 +1,5 @@
 #include "app/PlayRecording.h"
 
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +10,7 @@
 
 #include "app/Driver.h"
 #include "app/SceneCommands.h"
+#include "platform/StdCompat.h"
 #include "platform/scene/JsonDepth.h"
 #include "platform/store/ValueStore.h"
 

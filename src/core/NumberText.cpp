@@ -1,14 +1,11 @@
 #include "core/NumberText.h"
 
-#include <charconv>
+#include "platform/StdCompat.h"
 
 namespace rb {
 
 std::string numberText(float value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    if (result.ec != std::errc()) return "0";
-    return std::string(buffer, result.ptr);
+    return fixedText(value);
 }
 
 }  // namespace rb

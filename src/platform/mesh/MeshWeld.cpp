@@ -1,7 +1,8 @@
 #include "platform/mesh/MeshWeld.h"
 
-#include <bit>
 #include <limits>
+
+#include "platform/StdCompat.h"
 
 namespace rb::mesh {
 

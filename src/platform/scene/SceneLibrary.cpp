@@ -15,7 +15,8 @@ using json = nlohmann::json;
 
 std::optional<std::string> SceneLibrary::validate(const GameObject& object) const {
     for (const auto& c : object.components()) {
-        const TypeInfo* type = engine_.types().find(typeid(*c));
+        const Component& component = *c;
+        const TypeInfo* type = engine_.types().find(typeid(component));
         if (!type) continue;
         for (const auto& f : type->fields) {
             if (f.need == Need::Required && f.isSet && !f.isSet(*c)) {
@@ -217,7 +218,8 @@ std::unique_ptr<GameObject> SceneLibrary::copyStructure(
     map.add(&original, copy.get());
     pairs.emplace_back(&original, copy.get());
     for (const auto& c : original.components()) {
-        const TypeInfo* type = engine_.types().find(typeid(*c));
+        const Component& component = *c;
+        const TypeInfo* type = engine_.types().find(typeid(component));
         assert(type && type->create && "every component type must be registered to be copied");
         Component& made = copy->attachComponent(type->create());
         if (auto* b = dynamic_cast<const Behaviour*>(c.get()))
@@ -239,7 +241,8 @@ std::unique_ptr<GameObject> SceneLibrary::cloneTree(const GameObject& original) 
         const auto& fc = from->components();
         const auto& tc = to->components();
         for (std::size_t i = 0; i < fc.size(); ++i) {
-            const TypeInfo* type = engine_.types().find(typeid(*fc[i]));
+            const Component& component = *fc[i];
+            const TypeInfo* type = engine_.types().find(typeid(component));
             for (const auto& f : type->fields) f.copy(*fc[i], *tc[i], map);
         }
     }

@@ -149,7 +149,8 @@ bool SceneReader::readOverrides(const json& overrides, GameObject& root, const s
             if (!type) return fail(targetPath, ct.key(), "", "unknown component type");
             Component* c = nullptr;
             for (const auto& comp : target->components()) {
-                if (std::type_index(typeid(*comp)) == type->type) c = comp.get();
+                const Component& component = *comp;
+                if (std::type_index(typeid(component)) == type->type) c = comp.get();
             }
             if (!c) return fail(targetPath, ct.key(), "", "the prefab has no such component here");
             if (!ct.value().is_object())

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -121,9 +122,12 @@ class TypeBuilder {
         info_.singletons[std::move(name)] = [get = std::move(get)]() -> Component* { return get(); };
         return *this;
     }
-    // A public operation the driver may call; returns an error text for bad arguments.
-    TypeBuilder& method(std::string name,
-                        std::function<std::optional<std::string>(T&, const nlohmann::json&)> fn) {
+    // A public operation the driver may call; returns an error text for bad arguments. (A template, so that
+    // a member pointer never has to be tried as a std::function: some standard libraries reject that
+    // outright instead of dropping the overload.)
+    template <class F>
+        requires(!std::is_member_function_pointer_v<F>)
+    TypeBuilder& method(std::string name, F fn) {
         info_.methods[std::move(name)] = [fn = std::move(fn)](Component& c, const nlohmann::json& args) {
             return fn(static_cast<T&>(c), args);
         };

@@ -82,8 +82,8 @@ void CapBuilder::addFace(CutState& state, std::size_t outer, Report& report) {
         faceIds_.clear();
         faceStarts_.assign(1, 0);
         auto append = [&](std::size_t loop, bool reversed) {
-            const auto begin = loopIds_.begin() + loopStarts_[loop];
-            const auto end = loopIds_.begin() + loopStarts_[loop + 1];
+            const auto begin = loopIds_.begin() + static_cast<std::ptrdiff_t>(loopStarts_[loop]);
+            const auto end = loopIds_.begin() + static_cast<std::ptrdiff_t>(loopStarts_[loop + 1]);
             if (reversed) {
                 faceIds_.insert(faceIds_.end(), std::make_reverse_iterator(end),
                                 std::make_reverse_iterator(begin));

@@ -20,7 +20,8 @@ std::optional<std::string> readString(const nlohmann::json& j, const char* key, 
 
 Component* componentOfType(const GameObject& go, const TypeInfo& type) {
     for (const auto& c : go.components()) {
-        if (std::type_index(typeid(*c)) == type.type) return c.get();
+        const Component& component = *c;
+        if (std::type_index(typeid(component)) == type.type) return c.get();
     }
     return nullptr;
 }

@@ -8,7 +8,9 @@
 
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
+#if !defined(__EMSCRIPTEN__)
 #include <link.h>
+#endif
 
 namespace rb {
 namespace {
@@ -56,6 +58,9 @@ bool startVideo(SurfaceKind surface, std::string& error) {
 // driver with the last context would strand them (LeakSanitizer reports them), and loading it again for
 // the next context costs time. Only libraries already loaded are touched.
 void pinGlDriverLibraries() {
+#if defined(__EMSCRIPTEN__)
+    // The browser's WebGL: no driver libraries in the process.
+#else
     std::vector<std::string> paths;
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* out) {
@@ -73,6 +78,7 @@ void pinGlDriverLibraries() {
         &paths);
     // Outside the iteration, which holds the loader's lock. The handles are kept on purpose.
     for (const std::string& path : paths) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
 }
 
 struct Attempt {

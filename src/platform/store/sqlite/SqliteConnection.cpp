@@ -1,6 +1,5 @@
 #include "platform/store/sqlite/SqliteConnection.h"
 
-#include <bit>
 #include <cassert>
 #include <cerrno>
 #include <cmath>
@@ -12,6 +11,8 @@
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include "platform/StdCompat.h"
 
 namespace rb {
 namespace {
