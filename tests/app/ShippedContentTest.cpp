@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "app/GameTypes.h"
 #include "platform/scene/SceneLibrary.h"
@@ -37,6 +39,16 @@ TEST_F(ShippedContentTest, EveryPrefabLoads) {
         ++prefabs;
     }
     EXPECT_GT(prefabs, 0);
+}
+
+// The game's font holds only the glyphs its texts use (tools/fonts/font_subset.py): a text that gains a
+// character the font lacks fails here instead of drawing nothing. The tool's check is shown to catch one.
+TEST(ShippedFontTest, HoldsEveryCharacterOfTheShippedTexts) {
+    const std::string tool = "python3 " RAILBLADE_SOURCE_DIR "/tools/fonts/font_subset.py --check";
+    EXPECT_EQ(std::system((tool + " > /dev/null").c_str()), 0)
+        << "run tools/fonts/font_subset.py and commit the font it writes";
+    EXPECT_NE(std::system((tool + " " RAILBLADE_FIXTURE_DIR "/fonts/rare_text.txt > /dev/null").c_str()), 0)
+        << "the check passed a character the font does not have";
 }
 
 }  // namespace

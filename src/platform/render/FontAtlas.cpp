@@ -54,7 +54,7 @@ bool FontAtlas::open(const FontSettings& settings, std::string& error) {
             break;
         case AssetRead::Fault::Missing:
             error = "cannot open the font file " + settings.path +
-                    " (the fonts-noto-cjk package provides the default)";
+                    " (the default is assets/fonts/NotoSansCJKsc-Subset.otf)";
             return false;
         case AssetRead::Fault::Unreadable:
             error = "cannot read the font file " + settings.path + ": " + read.why;

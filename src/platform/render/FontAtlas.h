@@ -10,11 +10,12 @@
 
 namespace rb {
 
-inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+// The glyphs of the game's texts, cut from Noto Sans CJK SC by tools/fonts/font_subset.py.
+inline constexpr const char* kDefaultFontPath = RAILBLADE_ASSET_DIR "/fonts/NotoSansCJKsc-Subset.otf";
 
 struct FontSettings {
     std::string path = kDefaultFontPath;
-    int faceIndex = 2;  // in a .ttc collection; face 2 of Noto Sans CJK is the Simplified Chinese one
+    int faceIndex = 0;  // in a .ttc collection, which face
 };
 
 // A glyph's place in the atlas and its metrics at one pixel size. Offsets are from the pen position on

@@ -41,7 +41,11 @@ ProjectSettings ProjectSettings::load(const std::filesystem::path& file, std::st
             if (!g.is_array() || g.size() != 3) throw std::runtime_error("gravity: expected [x, y, z]");
             s.gravity = {g[0].get<float>(), g[1].get<float>(), g[2].get<float>()};
         }
-        if (j.contains("fontPath")) s.fontPath = j.at("fontPath").get<std::string>();
+        if (j.contains("fontPath")) {
+            // A relative path is in the asset folder, beside this file.
+            const std::filesystem::path font = j.at("fontPath").get<std::string>();
+            s.fontPath = font.is_relative() ? (file.parent_path() / font).string() : font.string();
+        }
         if (j.contains("debrisLifetime")) s.debrisLifetime = j.at("debrisLifetime").get<float>();
         if (j.contains("host")) readHost(j.at("host"), s.host);
     } catch (const std::exception& e) {

@@ -22,7 +22,7 @@ struct HostSettings {
 // Project-wide settings from assets/project.json; every field is optional and has the default below.
 struct ProjectSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
-    std::string fontPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    std::string fontPath = RAILBLADE_ASSET_DIR "/fonts/NotoSansCJKsc-Subset.otf";  // relative: to assets/
     float debrisLifetime = 4.0f;  // seconds of game time before sliced pieces are removed
     HostSettings host;
 

@@ -48,8 +48,8 @@ TEST(FontAtlasOpenTest, ReportsFilesThatAreNotUsableFonts) {
     std::ofstream(notAFont) << "plain text, no tables";
     const std::string threeBytes = dir + "rb_three_bytes.ttf";
     std::ofstream(threeBytes) << "OT\x01";
-    // The head of the real collection: its table directory promises tables past the end of the bytes.
-    const std::string truncated = dir + "rb_truncated.ttc";
+    // The head of the real font: its table directory promises tables past the end of the bytes.
+    const std::string truncated = dir + "rb_truncated.otf";
     {
         std::ifstream in(kDefaultFontPath, std::ios::binary);
         std::string head(5000, '\0');
@@ -60,9 +60,9 @@ TEST(FontAtlasOpenTest, ReportsFilesThatAreNotUsableFonts) {
         FontSettings settings;
         const char* mentions;
     };
-    for (const Case& c : {Case{{"/nonexistent/font.ttc", 0}, "fonts-noto-cjk"},
+    for (const Case& c : {Case{{"/nonexistent/font.ttc", 0}, "NotoSansCJKsc-Subset.otf"},
                           Case{{kDefaultFontPath, 99}, "face 99"}, Case{{notAFont, 0}, "not a TrueType"},
-                          Case{{threeBytes, 0}, "not a TrueType"}, Case{{truncated, 2}, "could not be read"},
+                          Case{{threeBytes, 0}, "not a TrueType"}, Case{{truncated, 0}, "could not be read"},
                           Case{{dir, 0}, "cannot read the font file"}}) {
         FontAtlas atlas;
         std::string error;

@@ -1,5 +1,16 @@
 #include "platform/audio/sdl/QuietAlsa.h"
 
+#if defined(__EMSCRIPTEN__)
+
+namespace rb {
+
+// The browser's audio: no ALSA.
+void quietAlsaErrors() {}
+
+}  // namespace rb
+
+#else
+
 #include <dlfcn.h>
 
 namespace rb {
@@ -24,3 +35,5 @@ void quietAlsaErrors() {
 }
 
 }  // namespace rb
+
+#endif
