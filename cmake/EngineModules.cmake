@@ -12,6 +12,10 @@ add_library(rb_engine_base INTERFACE)
 target_compile_definitions(rb_engine_base INTERFACE GLM_ENABLE_EXPERIMENTAL
                                                     RAILBLADE_ASSET_DIR="${RAILBLADE_ASSET_DIR}")
 target_link_libraries(rb_engine_base INTERFACE glm::glm nlohmann_json::nlohmann_json)
+# src/compat: what one toolchain's standard library lacks (compat/StdCompat.h), for every module and above.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/engine-modules/compat)
+file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/compat ${CMAKE_BINARY_DIR}/engine-modules/compat/compat SYMBOLIC)
+target_include_directories(rb_engine_base INTERFACE ${CMAKE_BINARY_DIR}/engine-modules/compat)
 
 set(RB_ENGINE_MODULES)
 foreach(line ${rb_module_lines})

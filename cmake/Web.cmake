@@ -40,6 +40,6 @@ set(RAILBLADE_WEB_MEMORY 320MB CACHE STRING "The page's wasm memory")
 set(rb_web_link_options
   -sUSE_PTHREADS=1 -sPTHREAD_POOL_SIZE=${RAILBLADE_WEB_THREADS} -sINITIAL_MEMORY=${RAILBLADE_WEB_MEMORY}
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sOFFSCREEN_FRAMEBUFFER=0 -sEXIT_RUNTIME=0 -sMODULARIZE=0
-  -sENVIRONMENT=web,worker -sEXPORTED_RUNTIME_METHODS=callMain,FS,IDBFS,addRunDependency,removeRunDependency -sINVOKE_RUN=0
+  -sENVIRONMENT=web,worker -sEXPORTED_RUNTIME_METHODS=callMain,FS,IDBFS,addRunDependency,removeRunDependency,UTF8ToString -sINVOKE_RUN=0
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/WebLibraryFuncs.json  # SDL's audio calls them
   -lidbfs.js -fexceptions)

@@ -69,7 +69,8 @@
   async function fetchWithProgress(key, url) {
     const response = await fetch(url);
     if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
-    total[key] = Number(response.headers.get('Content-Length')) || 0;
+    // A packed answer's Content-Length counts the packed bytes; the server says what they unpack to.
+    total[key] = Number(response.headers.get('X-Unpacked-Length') || response.headers.get('Content-Length')) || 0;
     got[key] = 0;
     const reader = response.body.getReader();
     const parts = [];

@@ -10,7 +10,7 @@
 
 #include "app/Driver.h"
 #include "app/SceneCommands.h"
-#include "platform/StdCompat.h"
+#include "compat/StdCompat.h"
 #include "platform/scene/JsonDepth.h"
 #include "platform/store/ValueStore.h"
 

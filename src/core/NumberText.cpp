@@ -1,6 +1,6 @@
 #include "core/NumberText.h"
 
-#include "platform/StdCompat.h"
+#include "compat/StdCompat.h"
 
 namespace rb {
 

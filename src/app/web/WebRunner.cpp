@@ -11,11 +11,14 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/AutoplayBot.h"
 #include "app/Display.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/web/WebStoreFlush.h"
+#include "core/SaveKeys.h"
 #include "platform/input/sdl/SdlInput.h"
 
 namespace rb {
@@ -59,8 +62,10 @@ struct WebGame {
     bool wasDown = false;
     Uint64 last = 0;
     double freq = 1.0;
+    long frames = 0;
 
     void frame() {
+        ++frames;
         const glm::ivec2 pixels = canvasPixels();
         int w = 0;
         int h = 0;
@@ -156,3 +161,16 @@ int runWeb(const Options& options) {
 }
 
 }  // namespace rb
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* rb_web_state() {
+    static std::string text;
+    nlohmann::json state = nlohmann::json::object();
+    if (rb::game != nullptr) {
+        rb::Engine& engine = rb::game->session.engine();
+        state = {{"scene", engine.activeSceneName()},
+                 {"frames", rb::game->frames},
+                 {"level", engine.store().getInt(rb::keys::kLevel)}};
+    }
+    text = state.dump();
+    return text.c_str();
+}

@@ -13,3 +13,7 @@ struct Options;
 int runWeb(const Options& options);
 
 }  // namespace rb
+
+// For the page's tests: {"scene": the active scene, "frames": frames run, "level": the saved level} as
+// JSON, valid until the next call.
+extern "C" const char* rb_web_state();

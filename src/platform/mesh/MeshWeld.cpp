@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/StdCompat.h"
+#include "compat/StdCompat.h"
 
 namespace rb::mesh {
 

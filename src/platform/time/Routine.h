@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "platform/StdCompat.h"
+#include "compat/StdCompat.h"
 
 namespace rb {
 

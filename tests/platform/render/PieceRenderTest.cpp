@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -268,6 +269,92 @@ TEST_P(PieceRenderTest, NoFrameWritesIntoBuffersThatFramesInFlightRead) {
     }
     EXPECT_EQ(InFlightWatch::writes, 0);
     piecesMatchModels(pieces, ids, "in_flight");
+}
+
+// Holds the GL calls to WebGL 2's rule for buffers: a buffer's kind, element indices or other data, is fixed
+// by the first target it is bound to (a copy target makes it other data); it is never bound to a target of
+// the other kind afterwards, and copies run between buffers of one kind. A break is what WebGL refuses.
+struct WebGlBufferKinds {
+    enum class Kind { Element, Other };
+    static inline GlFunctions original;
+    static inline const GlFunctions* gl = nullptr;
+    static inline std::map<GLuint, Kind> kinds;
+    static inline std::vector<std::string> breaks;
+
+    static GLuint bound(GLenum target) {
+        const std::map<GLenum, GLenum> bindings = {{GL_COPY_READ_BUFFER, GL_COPY_READ_BUFFER_BINDING},
+                                                   {GL_COPY_WRITE_BUFFER, GL_COPY_WRITE_BUFFER_BINDING}};
+        GLint id = 0;
+        gl->GetIntegerv(bindings.at(target), &id);
+        return static_cast<GLuint>(id);
+    }
+    static void use(GLenum target, GLuint buffer) {
+        if (buffer == 0) return;
+        const bool copy = target == GL_COPY_READ_BUFFER || target == GL_COPY_WRITE_BUFFER;
+        const Kind wanted = target == GL_ELEMENT_ARRAY_BUFFER ? Kind::Element : Kind::Other;
+        const auto known = kinds.find(buffer);
+        if (known == kinds.end()) {
+            kinds[buffer] = wanted;
+        } else if (!copy && known->second != wanted) {
+            breaks.push_back("buffer " + std::to_string(buffer) + " bound to target " + std::to_string(target) +
+                             " against its kind");
+        }
+    }
+    static void APIENTRY bindBuffer(GLenum target, GLuint buffer) {
+        use(target, buffer);
+        original.BindBuffer(target, buffer);
+    }
+    static void APIENTRY bindBufferBase(GLenum target, GLuint index, GLuint buffer) {
+        use(target, buffer);
+        original.BindBufferBase(target, index, buffer);
+    }
+    static void APIENTRY copy(GLenum read, GLenum write, GLintptr from, GLintptr to, GLsizeiptr size) {
+        const GLuint a = bound(read);
+        const GLuint b = bound(write);
+        if (kinds[a] != kinds[b]) {
+            breaks.push_back("copy from buffer " + std::to_string(a) + " into " + std::to_string(b) +
+                             ", of the other kind");
+        }
+        original.CopyBufferSubData(read, write, from, to, size);
+    }
+    static void APIENTRY deleteBuffers(GLsizei n, const GLuint* buffers) {
+        for (GLsizei i = 0; i < n; ++i) kinds.erase(buffers[i]);
+        original.DeleteBuffers(n, buffers);
+    }
+
+    static void attach(GlFunctions& functions) {
+        original = functions;
+        gl = &functions;
+        kinds.clear();
+        breaks.clear();
+        functions.BindBuffer = bindBuffer;
+        functions.BindBufferBase = bindBufferBase;
+        functions.CopyBufferSubData = copy;
+        functions.DeleteBuffers = deleteBuffers;
+    }
+};
+
+// The pool's buffers through creation, growth, new pieces, cleared indices and packing keep to WebGL's
+// rule (a desktop driver does not enforce it; a browser draws no piece where it is broken).
+TEST_P(PieceRenderTest, BuffersAreBoundByTheirKindAsWebGlRequires) {
+    WebGlBufferKinds::attach(gl_.renderer->functions());
+    std::vector<std::shared_ptr<const MeshData>> pieces;
+    std::vector<int> ids;
+    for (int f = 0; f < 16; ++f) {
+        if (pieces.size() > 12) {  // enough go for the pool to pack its indices
+            pieces.erase(pieces.begin(), pieces.begin() + 8);
+            ids.erase(ids.begin(), ids.begin() + 8);
+        }
+        for (int n = 0; n < 6; ++n) {
+            ids.push_back(f * 10 + n);
+            pieces.push_back(chunk(f * 10 + n));
+        }
+        RenderFrame frame = emptyFrame();
+        place(frame, pieces, ids, MeshRole::Piece);
+        render(frame);
+    }
+    EXPECT_TRUE(WebGlBufferKinds::breaks.empty()) << WebGlBufferKinds::breaks.front();
+    piecesMatchModels(pieces, ids, "webgl_kinds");
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, PieceRenderTest, test::kBothApis, test::apiTestName);

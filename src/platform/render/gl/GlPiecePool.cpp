@@ -13,7 +13,8 @@ GLsizeiptr bytes(std::size_t count, std::size_t size) {
     return static_cast<GLsizeiptr>(count * size);
 }
 
-// A buffer of `size` bytes holding nothing yet, bound to `target`.
+// A buffer of `size` bytes holding nothing yet, bound to `target`: its kind (an index buffer is made bound
+// as the element array, in the vertex array object that draws it).
 GLuint makeBuffer(const GlFunctions& gl, GLenum target, GLsizeiptr size) {
     GLuint buffer = 0;
     gl.GenBuffers(1, &buffer);
@@ -22,12 +23,11 @@ GLuint makeBuffer(const GlFunctions& gl, GLenum target, GLsizeiptr size) {
     return buffer;
 }
 
-// Replaces `buffer` with one of `size` bytes that starts with the first `keep` bytes of the old one.
-void regrow(const GlFunctions& gl, GLuint& buffer, GLsizeiptr keep, GLsizeiptr size) {
-    GLuint grown = 0;
-    gl.GenBuffers(1, &grown);
+// Replaces `buffer` with one of `size` bytes, of the kind `target`, that starts with the first `keep` bytes
+// of the old one.
+void regrow(const GlFunctions& gl, GLenum target, GLuint& buffer, GLsizeiptr keep, GLsizeiptr size) {
+    const GLuint grown = makeBuffer(gl, target, size);
     gl.BindBuffer(GL_COPY_WRITE_BUFFER, grown);
-    gl.BufferData(GL_COPY_WRITE_BUFFER, size, nullptr, GL_DYNAMIC_DRAW);
     if (buffer != 0 && keep > 0) {
         gl.BindBuffer(GL_COPY_READ_BUFFER, buffer);
         gl.CopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, 0, 0, keep);
@@ -54,7 +54,8 @@ void GlPiecePool::destroy(const GlFunctions& gl) {
     if (vertexArray_ != 0) gl.DeleteVertexArrays(1, &vertexArray_);
     const GLuint buffers[] = {vertexBuffer_, indexBuffer_, tableBuffer_};
     gl.DeleteBuffers(3, buffers);
-    gl.DeleteBuffers(static_cast<GLsizei>(kStagingRing), staging_);
+    gl.DeleteBuffers(static_cast<GLsizei>(kStagingRing), vertexStaging_.ring);
+    gl.DeleteBuffers(static_cast<GLsizei>(kStagingRing), indexStaging_.ring);
     *this = GlPiecePool{};
 }
 
@@ -77,20 +78,20 @@ void GlPiecePool::pointAttributes(const GlFunctions& gl) {
 void GlPiecePool::sync(const GlFunctions& gl, const PiecePool& pool) {
     const bool fresh = pool.generation() != generation_ || vertexBuffer_ == 0;
     if (!fresh && pool.vertexCapacity() == vertexCapacity_ && pool.indexCapacity() == indexCapacity_) return;
-    gl.BindVertexArray(0);
+    gl.BindVertexArray(vertexArray_);  // the index buffers are made in the vertex array that draws them
     if (fresh) {
         const GLuint old[] = {vertexBuffer_, indexBuffer_};
         gl.DeleteBuffers(2, old);
         vertexBuffer_ = makeBuffer(gl, GL_ARRAY_BUFFER, bytes(pool.vertexCapacity(), sizeof(PieceVertex)));
         indexBuffer_ =
-            makeBuffer(gl, GL_COPY_WRITE_BUFFER, bytes(pool.indexCapacity(), sizeof(std::uint32_t)));
+            makeBuffer(gl, GL_ELEMENT_ARRAY_BUFFER, bytes(pool.indexCapacity(), sizeof(std::uint32_t)));
     } else {
         if (pool.vertexCapacity() != vertexCapacity_) {
-            regrow(gl, vertexBuffer_, bytes(vertexCapacity_, sizeof(PieceVertex)),
+            regrow(gl, GL_ARRAY_BUFFER, vertexBuffer_, bytes(vertexCapacity_, sizeof(PieceVertex)),
                    bytes(pool.vertexCapacity(), sizeof(PieceVertex)));
         }
         if (pool.indexCapacity() != indexCapacity_) {
-            regrow(gl, indexBuffer_, bytes(indexCapacity_, sizeof(std::uint32_t)),
+            regrow(gl, GL_ELEMENT_ARRAY_BUFFER, indexBuffer_, bytes(indexCapacity_, sizeof(std::uint32_t)),
                    bytes(pool.indexCapacity(), sizeof(std::uint32_t)));
         }
     }
@@ -124,21 +125,17 @@ void GlPiecePool::upload(MeshCache::Entry& entry) {
 }
 
 void GlPiecePool::compact(const GlFunctions& gl, const std::vector<IndexMove>& moves) {
-    gl.BindVertexArray(0);
-    GLuint packed = 0;
-    gl.GenBuffers(1, &packed);
+    gl.BindVertexArray(vertexArray_);
+    const GLuint packed =
+        makeBuffer(gl, GL_ELEMENT_ARRAY_BUFFER, bytes(indexCapacity_, sizeof(std::uint32_t)));
     gl.BindBuffer(GL_COPY_WRITE_BUFFER, packed);
-    gl.BufferData(GL_COPY_WRITE_BUFFER, bytes(indexCapacity_, sizeof(std::uint32_t)), nullptr,
-                  GL_DYNAMIC_DRAW);
     gl.BindBuffer(GL_COPY_READ_BUFFER, indexBuffer_);
     for (const IndexMove& m : moves) {
         gl.CopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, bytes(m.from, sizeof(std::uint32_t)),
                              bytes(m.to, sizeof(std::uint32_t)), bytes(m.count, sizeof(std::uint32_t)));
     }
     gl.DeleteBuffers(1, &indexBuffer_);
-    indexBuffer_ = packed;
-    gl.BindVertexArray(vertexArray_);
-    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    indexBuffer_ = packed;  // already the vertex array's element buffer
     gl.BindVertexArray(0);
 }
 
@@ -151,36 +148,47 @@ void GlPiecePool::clearFreed(PiecePool& pool) {
 
 void GlPiecePool::stage(GLuint buffer, std::size_t offset, const void* data, std::size_t size) {
     if (size == 0) return;
-    const std::size_t from = staged_.size();
+    Staging& staging = buffer == indexBuffer_ ? indexStaging_ : vertexStaging_;
+    const std::size_t from = staging.bytes.size();
     const auto* first = static_cast<const unsigned char*>(data);
-    staged_.insert(staged_.end(), first, first + size);
+    staging.bytes.insert(staging.bytes.end(), first, first + size);
     // Copies that follow on in both buffers merge (a piece's runs of cleared indices often do).
-    if (!copies_.empty()) {
-        StagedCopy& last = copies_.back();
+    if (!staging.copies.empty()) {
+        StagedCopy& last = staging.copies.back();
         if (last.buffer == buffer && last.from + last.size == from && last.to + last.size == offset) {
             last.size += size;
             return;
         }
     }
-    copies_.push_back({buffer, from, offset, size});
+    staging.copies.push_back({buffer, from, offset, size});
 }
 
 void GlPiecePool::flushStaging(const GlFunctions& gl) {
-    if (copies_.empty()) return;
-    GLuint& staging = staging_[nextStaging_];
-    nextStaging_ = (nextStaging_ + 1) % kStagingRing;
-    if (staging == 0) gl.GenBuffers(1, &staging);
+    flushStaging(gl, vertexStaging_);
+    flushStaging(gl, indexStaging_);
+}
+
+void GlPiecePool::flushStaging(const GlFunctions& gl, Staging& staging) {
+    if (staging.copies.empty()) return;
+    GLuint& buffer = staging.ring[staging.next];
+    staging.next = (staging.next + 1) % kStagingRing;
+    if (buffer == 0) {
+        // Made by its kind (an index one in the pool's vertex array, which then gets its own back).
+        gl.BindVertexArray(vertexArray_);
+        buffer = makeBuffer(gl, staging.kind, 0);
+        if (staging.kind == GL_ELEMENT_ARRAY_BUFFER) gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    }
     gl.BindVertexArray(0);
-    gl.BindBuffer(GL_COPY_READ_BUFFER, staging);
+    gl.BindBuffer(GL_COPY_READ_BUFFER, buffer);
     // New storage every time (orphaning): no wait for a copy of an earlier frame still reading the old.
-    gl.BufferData(GL_COPY_READ_BUFFER, bytes(staged_.size(), 1), staged_.data(), GL_STREAM_DRAW);
-    for (const StagedCopy& c : copies_) {
+    gl.BufferData(GL_COPY_READ_BUFFER, bytes(staging.bytes.size(), 1), staging.bytes.data(), GL_STREAM_DRAW);
+    for (const StagedCopy& c : staging.copies) {
         gl.BindBuffer(GL_COPY_WRITE_BUFFER, c.buffer);
         gl.CopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, bytes(c.from, 1), bytes(c.to, 1),
                              bytes(c.size, 1));
     }
-    staged_.clear();
-    copies_.clear();
+    staging.bytes.clear();
+    staging.copies.clear();
 }
 
 void GlPiecePool::writeSlot(std::size_t slot, const InstanceAttributes& instance, bool mirrored) {

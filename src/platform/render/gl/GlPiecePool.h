@@ -67,6 +67,17 @@ class GlPiecePool {
         std::size_t to = 0;
         std::size_t size = 0;
     };
+    // The bytes staged for buffers of one kind, and the ring they are sent through. WebGL fixes a
+    // buffer's kind (element indices or other data) at its first bind and copies only between buffers of
+    // one kind: the vertices and the indices are staged apart.
+    struct Staging {
+        explicit Staging(GLenum bufferKind) : kind(bufferKind) {}
+        GLenum kind;
+        GLuint ring[kStagingRing] = {};
+        std::size_t next = 0;
+        std::vector<unsigned char> bytes;
+        std::vector<StagedCopy> copies;
+    };
 
     // Makes the buffers as large as the pool's bookkeeping says: growing copies what they hold, a new
     // generation of the pool starts with fresh buffers.
@@ -75,6 +86,7 @@ class GlPiecePool {
     // Queues `size` bytes for `buffer` at `offset`; flushStaging() sends them all in one staging buffer.
     void stage(GLuint buffer, std::size_t offset, const void* data, std::size_t size);
     void flushStaging(const GlFunctions& gl);
+    void flushStaging(const GlFunctions& gl, Staging& staging);
     void compact(const GlFunctions& gl, const std::vector<IndexMove>& moves);
     void pointAttributes(const GlFunctions& gl);
     void clearFreed(PiecePool& pool);
@@ -104,10 +116,8 @@ class GlPiecePool {
     std::vector<PieceVertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<std::uint32_t> zeros_;
-    GLuint staging_[kStagingRing] = {};
-    std::size_t nextStaging_ = 0;
-    std::vector<unsigned char> staged_;
-    std::vector<StagedCopy> copies_;
+    Staging vertexStaging_ = Staging(GL_ARRAY_BUFFER);
+    Staging indexStaging_ = Staging(GL_ELEMENT_ARRAY_BUFFER);
     std::vector<PieceSpan> spans_;
     std::vector<PieceRun> runs_;
 };

@@ -12,7 +12,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "platform/StdCompat.h"
+#include "compat/StdCompat.h"
 
 namespace rb {
 namespace {
