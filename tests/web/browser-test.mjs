@@ -112,7 +112,7 @@ try {
   // 3. The level's end, then the next level: the bot moves on and the store says so.
   const ended = await waitFor(page, lines, () => lines.some((l) => l.includes('ShowAD:ShowWinAndlose')), 120000);
   check(ended, 'the bot plays level 1 to its end');
-  await sleep(1500);
+  await sleep(3000);
   await shot(page, '4-level-end');
   const next = await waitFor(page, lines, async () => (await state(page)).level >= 1, 60000);
   const s1 = await state(page);
