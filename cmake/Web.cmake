@@ -30,6 +30,7 @@ rb_web_library(PkgConfig::SDL2_MIXER INCLUDES "${web_include}/SDL2" LIBS "${web_
 rb_web_library(PkgConfig::BULLET INCLUDES "${web_include}/bullet"
                LIBS "${web_lib}/libBulletDynamics.a;${web_lib}/libBulletCollision.a;${web_lib}/libLinearMath.a")
 rb_web_library(PkgConfig::FREETYPE INCLUDES "${web_include}/freetype2" LIBS "${web_lib}/libfreetype.a")
+rb_web_library(ZLIB::ZLIB INCLUDES "${web_include}" LIBS "${web_lib}/libz.a")
 set(BULLET_INCLUDE_DIRS "${web_include}/bullet")
 set(STB_INCLUDE_DIR "${web_include}/stb")
 
