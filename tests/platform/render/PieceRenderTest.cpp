@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -89,6 +90,28 @@ class PieceRenderTest : public ::testing::TestWithParam<ApiChoice> {
         gl_.renderer->draw(frame, kWidth, kHeight);
         EXPECT_EQ(gl_.renderer->takeGlError(), "");
         return gl_.renderer->readPixels();
+    }
+
+    // `frames` frames of pieces coming and going: once more than `over` are shown the `drop` oldest go
+    // (their indices are cleared), and `add` new ones come (sent) each frame; `afterFrame(f)` runs after
+    // frame f is drawn. What is shown at the end is left in `pieces` and `ids`.
+    void churn(int frames, std::size_t over, std::size_t drop, int add,
+               std::vector<std::shared_ptr<const MeshData>>& pieces, std::vector<int>& ids,
+               const std::function<void(int)>& afterFrame = {}) {
+        for (int f = 0; f < frames; ++f) {
+            if (pieces.size() > over) {
+                pieces.erase(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(drop));
+                ids.erase(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(drop));
+            }
+            for (int n = 0; n < add; ++n) {
+                ids.push_back(f * 10 + n);
+                pieces.push_back(chunk(f * 10 + n));
+            }
+            RenderFrame frame = emptyFrame();
+            place(frame, pieces, ids, MeshRole::Piece);
+            render(frame);
+            if (afterFrame) afterFrame(f);
+        }
     }
 
     // Renders `ids` as pieces from `pieces`, then the same as models (copies of the meshes), and checks
@@ -252,21 +275,10 @@ TEST_P(PieceRenderTest, NoFrameWritesIntoBuffersThatFramesInFlightRead) {
     InFlightWatch::attach(gl_.renderer->functions());
     std::vector<std::shared_ptr<const MeshData>> pieces;
     std::vector<int> ids;
-    for (int f = 0; f < 12; ++f) {
-        if (pieces.size() > 6) {  // the oldest go (their indices are cleared), new ones come (sent)
-            pieces.erase(pieces.begin(), pieces.begin() + 3);
-            ids.erase(ids.begin(), ids.begin() + 3);
-        }
-        for (int n = 0; n < 4; ++n) {
-            ids.push_back(f * 10 + n);
-            pieces.push_back(chunk(f * 10 + n));
-        }
-        RenderFrame frame = emptyFrame();
-        place(frame, pieces, ids, MeshRole::Piece);
-        render(frame);
+    churn(12, 6, 3, 4, pieces, ids, [this](int f) {
         EXPECT_GT(gl_.renderer->lastFrameStats().meshUploads, 0) << "frame " << f;
         ++InFlightWatch::frame;
-    }
+    });
     EXPECT_EQ(InFlightWatch::writes, 0);
     piecesMatchModels(pieces, ids, "in_flight");
 }
@@ -340,19 +352,7 @@ TEST_P(PieceRenderTest, BuffersAreBoundByTheirKindAsWebGlRequires) {
     WebGlBufferKinds::attach(gl_.renderer->functions());
     std::vector<std::shared_ptr<const MeshData>> pieces;
     std::vector<int> ids;
-    for (int f = 0; f < 16; ++f) {
-        if (pieces.size() > 12) {  // enough go for the pool to pack its indices
-            pieces.erase(pieces.begin(), pieces.begin() + 8);
-            ids.erase(ids.begin(), ids.begin() + 8);
-        }
-        for (int n = 0; n < 6; ++n) {
-            ids.push_back(f * 10 + n);
-            pieces.push_back(chunk(f * 10 + n));
-        }
-        RenderFrame frame = emptyFrame();
-        place(frame, pieces, ids, MeshRole::Piece);
-        render(frame);
-    }
+    churn(16, 12, 8, 6, pieces, ids);  // enough go for the pool to pack its indices
     EXPECT_TRUE(WebGlBufferKinds::breaks.empty()) << WebGlBufferKinds::breaks.front();
     piecesMatchModels(pieces, ids, "webgl_kinds");
 }
