@@ -37,7 +37,7 @@ TEST(SharedGame, LoadedItsSdlMainRunsHeadlessFrames) {
     EXPECT_NE(out.find("ran 5 frames"), std::string::npos) << out;
     // The first launch's values were saved to the store the arguments named.
     EXPECT_GT(std::filesystem::file_size(store), 0u);
-    dlclose(game);
+    // Left loaded, as on a phone: its statics live until the process ends.
 }
 
 }  // namespace

@@ -97,7 +97,11 @@ class DriverGame {
 TEST(JavaHostGame, TheBotPlaysALevelThroughTheJavaActivity) {
     TempDir dir;
     const fs::path errors = dir / "stderr.txt";
-    const std::string cmd = std::string(RAILBLADE_BINARY) +
+    // Under ASan, LeakSanitizer's exit-time scan of this run crashes in its own tracer on the JVM's memory
+    // (the game itself finished); the scan is left out for this child only.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string cmd = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' " +
+                            std::string(RAILBLADE_BINARY) +
                             " --headless --autoplay --host jni --frames 3000 --seed 3" + " --store '" +
                             (dir / "store.db").string() + "' 2>'" + errors.string() + "' >/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << readBytes(errors);
