@@ -11,9 +11,11 @@ namespace rb {
 namespace {
 
 // The live eases that have been hidden at least once: few, and only the main thread touches them.
+// Never destroyed: a game that outlives static destruction (one kept in a static, as a fuzz harness
+// keeps it) still disables and destroys its eases after this list would otherwise be gone.
 std::vector<const UiEase*>& hiddenOnce() {
-    static std::vector<const UiEase*> eases;
-    return eases;
+    static auto* eases = new std::vector<const UiEase*>();
+    return *eases;
 }
 
 float easeOutCubic(float t) {
