@@ -49,7 +49,8 @@ void ComboCount::OnEndCombo() {
 
 void ComboCount::show(int kills) {
     GameObject* label = engine().find(_label);
-    if (Text* text = label ? label->getComponent<Text>() : nullptr) text->setText(std::to_string(kills) + " 连斩！");
+    if (Text* text = label ? label->getComponent<Text>() : nullptr)
+        text->setText(std::to_string(kills) + " 连斩！");
 }
 
 }  // namespace rb

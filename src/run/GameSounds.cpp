@@ -160,9 +160,9 @@ GameSounds::Clip GameSounds::combo() {
 }
 
 std::vector<GameSounds::Clip> GameSounds::all() {
-    return {swordHit(),   enemyFire(),   levelEnd(), skinUnlock(), uiTap(),     swingLight(),
-            swingHeavy(), keyPickup(),   tokenPickup(), death(),  coins(),      boxOpen(),
-            chestOpen(),  signIn(),      combo()};
+    return {swordHit(),   enemyFire(),  levelEnd(),  skinUnlock(),  uiTap(),
+            swingLight(), swingHeavy(), keyPickup(), tokenPickup(), death(),
+            coins(),      boxOpen(),    chestOpen(), signIn(),      combo()};
 }
 
 std::string GameSounds::writeAll(const std::filesystem::path& dir) {

@@ -63,34 +63,58 @@ constexpr std::array<int, 5> kMinor = {0, 3, 5, 7, 10};
 
 // A bright plucked tune in C, at a walking pace.
 GameSounds::Clip MusicLoops::meadow() {
-    return loop({"music_meadow.wav", 65.41f, kMajor,
+    return loop({"music_meadow.wav",
+                 65.41f,
+                 kMajor,
                  {0, -1, 2, 3, 4, -1, 3, 2, 1, -1, 2, -1, 0, -1, -1, -1,
                   2, -1, 3, 4, 5, -1, 4, 3, 2, -1, 1, -1, 0, -1, -1, -1},
-                 {0, 5, 7, 0}, 112.0f, Wave::Sine, 6000.0f, 0.18f});
+                 {0, 5, 7, 0},
+                 112.0f,
+                 Wave::Sine,
+                 6000.0f,
+                 0.18f});
 }
 
 // A dry, driving minor tune in A.
 GameSounds::Clip MusicLoops::canyon() {
-    return loop({"music_canyon.wav", 55.0f, kMinor,
-                 {0, 0, 2, -1, 3, 2, 0, -1, 4, -1, 3, 2, 3, -1, 0, -1,
-                  0, 0, 2, -1, 3, 4, 5, -1, 4, 3, 2, -1, 0, -1, -1, -1},
-                 {0, 0, 5, 7}, 128.0f, Wave::Saw, 2200.0f, 0.10f});
+    return loop({"music_canyon.wav",
+                 55.0f,
+                 kMinor,
+                 {0, 0, 2, -1, 3, 2, 0, -1, 4, -1, 3, 2,  3, -1, 0,  -1,
+                  0, 0, 2, -1, 3, 4, 5, -1, 4, 3,  2, -1, 0, -1, -1, -1},
+                 {0, 0, 5, 7},
+                 128.0f,
+                 Wave::Saw,
+                 2200.0f,
+                 0.10f});
 }
 
 // Slow bells in D, with long tails.
 GameSounds::Clip MusicLoops::snow() {
-    return loop({"music_snow.wav", 73.42f, kMajor,
+    return loop({"music_snow.wav",
+                 73.42f,
+                 kMajor,
                  {4, -1, -1, 3, 2, -1, -1, -1, 3, -1, -1, 1, 0, -1, -1, -1,
-                  2, -1, -1, 3, 4, -1, 5, -1, 3, -1, -1, 2, 1, -1, -1, -1},
-                 {0, 7, 5, 0}, 84.0f, Wave::Sine, 9000.0f, 0.45f});
+                  2, -1, -1, 3, 4, -1, 5,  -1, 3, -1, -1, 2, 1, -1, -1, -1},
+                 {0, 7, 5, 0},
+                 84.0f,
+                 Wave::Sine,
+                 9000.0f,
+                 0.45f});
 }
 
 // A night-market tune in E minor, plucked saw.
 GameSounds::Clip MusicLoops::town() {
-    return loop({"music_town.wav", 41.2f, kMinor,
+    return loop({"music_town.wav",
+                 41.2f,
+                 kMinor,
                  {5, -1, 4, 3, 4, -1, 2, -1, 3, 2, 0, -1, 2, -1, -1, -1,
-                  5, -1, 6, 5, 4, -1, 3, -1, 2, 3, 2, 0, 0, -1, -1, -1},
-                 {0, 3, 5, 0}, 100.0f, Wave::Saw, 1800.0f, 0.16f});
+                  5, -1, 6, 5, 4, -1, 3, -1, 2, 3, 2, 0,  0, -1, -1, -1},
+                 {0, 3, 5, 0},
+                 100.0f,
+                 Wave::Saw,
+                 1800.0f,
+                 0.16f});
 }
 
 std::vector<GameSounds::Clip> MusicLoops::all() {

@@ -60,7 +60,8 @@ void RunProgressNote::write(const std::string& text) {
     if (!card) return;
     GameObject* label = card->findPath(kLabelName);
     if (!label) {
-        const UiPlace place{{0.5f, 1.0f}, {0.5f, 1.0f}, {640.0f, _fontSize * 1.4f}, {0.0f, -_offset}, {0.5f, 0.5f}};
+        const UiPlace place{
+            {0.5f, 1.0f}, {0.5f, 1.0f}, {640.0f, _fontSize * 1.4f}, {0.0f, -_offset}, {0.5f, 0.5f}};
         label = &uiLabel(engine(), *card, kLabelName, place, "", _fontSize, kInk).gameObject();
     }
     if (Text* t = label->getComponent<Text>()) t->setText(text);

@@ -17,7 +17,9 @@ constexpr glm::vec4 kBacking{0.063f, 0.086f, 0.169f, 0.72f};  // the screens' da
 }
 
 void SwipeHint::registerType(TypeRegistry& registry) {
-    registry.add<SwipeHint>("SwipeHint").field("_canvas", &SwipeHint::_canvas).field("_level", &SwipeHint::_level);
+    registry.add<SwipeHint>("SwipeHint")
+        .field("_canvas", &SwipeHint::_canvas)
+        .field("_level", &SwipeHint::_level);
 }
 
 void SwipeHint::onEnable() {

@@ -11,8 +11,8 @@ class Text;
 class TypeRegistry;
 
 // The first level teaches the swing: from the start tap of level 1 a pulsing "滑动屏幕 挥剑斩敌" shows
-// above the bottom of the screen, on a dark pill (its own, on the level's canvas `_canvas`), until the sword's
-// first swing (SwingSound), or the run ends. Lives beside Sounds for the whole process.
+// above the bottom of the screen, on a dark pill (its own, on the level's canvas `_canvas`), until the
+// sword's first swing (SwingSound), or the run ends. Lives beside Sounds for the whole process.
 //
 // Scene fields: _canvas, _level.
 class SwipeHint : public Behaviour {

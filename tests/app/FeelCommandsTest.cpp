@@ -29,7 +29,8 @@ Feel play(bool autoplay, int sound, int music, int vibro, const std::string& dur
     o.headless = o.driver = true;
     o.autoplay = autoplay;
     o.seed = 4;
-    const auto dir = std::filesystem::temp_directory_path() / ("railblade-feel-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("railblade-feel-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     o.store = dir / ("feel-" + std::to_string(autoplay) + std::to_string(sound) + std::to_string(music) +
                      std::to_string(vibro) + ".db");
@@ -42,7 +43,8 @@ Feel play(bool autoplay, int sound, int music, int vibro, const std::string& dur
         script << "{\"cmd\":\"click\",\"path\":\"Canvas/HomePage/Start\"}\n";
         script << "{\"cmd\":\"click\",\"path\":\"Canvas/StartArea\"}\n";
     }
-    script << during << "{\"cmd\":\"step\",\"frames\":2400}\n{\"cmd\":\"events\"}\n{\"cmd\":\"sounds\"}\n"
+    script << during
+           << "{\"cmd\":\"step\",\"frames\":2400}\n{\"cmd\":\"events\"}\n{\"cmd\":\"sounds\"}\n"
               "{\"cmd\":\"haptics\"}\n{\"cmd\":\"quit\"}\n";
     std::istringstream in(script.str());
     std::ostringstream out;
@@ -88,7 +90,8 @@ TEST(FeelCommands, EachSwitchGovernsItsOwnOutputAtTheDeath) {
         int sound, music, vibro;
     };
     for (const Case& c : {Case{1, 1, 1}, Case{0, 1, 1}, Case{1, 0, 1}, Case{1, 1, 0}}) {
-        SCOPED_TRACE(::testing::Message() << "sound " << c.sound << " music " << c.music << " vibro " << c.vibro);
+        SCOPED_TRACE(::testing::Message()
+                     << "sound " << c.sound << " music " << c.music << " vibro " << c.vibro);
         Feel f = play(false, c.sound, c.music, c.vibro);
         ASSERT_GE(countOf(f.events, "CameraMovement.onDeath"), 1u);
         EXPECT_EQ(countOf(f.clips, "death"), c.sound ? 1u : 0u);
@@ -106,11 +109,16 @@ TEST(FeelCommands, EachSwitchGovernsItsOwnOutputAtTheDeath) {
 // Level 1 teaches the swing until the first one; the failure card says how far the run got, in the
 // game's words.
 TEST(FeelCommands, TheSwipeHintAndHowFarTheRunGot) {
-    const std::string find = R"({"cmd":"find","path":"Canvas/SwipeHint"})" "\n";
-    const std::string card = R"({"cmd":"find","path":"Canvas/Failed/Card/RunProgress"})" "\n";
+    const std::string find = R"({"cmd":"find","path":"Canvas/SwipeHint"})"
+                             "\n";
+    const std::string card = R"({"cmd":"find","path":"Canvas/Failed/Card/RunProgress"})"
+                             "\n";
     // Still pointer: the hint stays up until the death, which flashes; the card then shows the share.
-    std::string during = R"({"cmd":"step","frames":60})" "\n" + find;
-    during += R"({"cmd":"step","frames":900,"dt":0.0166667})" "\n";
+    std::string during = R"({"cmd":"step","frames":60})"
+                         "\n" +
+                         find;
+    during += R"({"cmd":"step","frames":900,"dt":0.0166667})"
+              "\n";
     Feel still = play(false, 1, 1, 1, during + find + card);
     ASSERT_EQ(still.found.size(), 3u);
     EXPECT_TRUE(still.found[0]["activeInHierarchy"]) << still.found[0].dump();
@@ -121,7 +129,10 @@ TEST(FeelCommands, TheSwipeHintAndHowFarTheRunGot) {
     EXPECT_GT(share, 0);
     EXPECT_LT(share, 100);
     // The bot swings at once: the hint goes with its first swing.
-    Feel bot = play(true, 1, 1, 1, R"({"cmd":"step","frames":240})" "\n" + find);
+    Feel bot = play(true, 1, 1, 1,
+                    R"({"cmd":"step","frames":240})"
+                    "\n" +
+                        find);
     ASSERT_EQ(bot.found.size(), 1u);
     EXPECT_FALSE(bot.found[0]["activeInHierarchy"]);
 }

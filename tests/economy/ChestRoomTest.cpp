@@ -42,7 +42,8 @@ std::string chestRoomScene() {
     }
     return R"({"name": "t", "objects": [)" + walletObject() + ", " + riderObjects() + R"(,
       {"name": "Room", "active": false, "children": [)" +
-           children("P", kSkins) + ", " + children("K", 6) + R"(, {"name": "MoreKeys"}, {"name": "Tag"})" + chests + R"(]},
+           children("P", kSkins) + ", " + children("K", 6) + R"(, {"name": "MoreKeys"}, {"name": "Tag"})" +
+           chests + R"(]},
       {"name": "Chests", "components": [{"type": "KeyUI", "_showDelay": 0.5, "_panel": "Room",
           "_topPrizeIcons": [)" +
            list("Room/P", kSkins) + R"(], "_currentKeysIcons": [)" + list("Room/K", 6) + R"(],

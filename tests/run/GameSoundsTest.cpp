@@ -1,8 +1,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -61,11 +61,11 @@ void expectClip(const GameSounds::Clip& c, float seconds, float rms) {
 
 TEST(GameSounds, EffectsOfTheirLengthAtOneLoudnessAndUnclipped) {
     const std::vector<Expected> expected = {
-        {"sword_hit.wav", 0.40f},  {"enemy_fire.wav", 0.55f},  {"level_end.wav", 1.60f},
-        {"skin_unlock.wav", 0.90f}, {"ui_tap.wav", 0.09f},      {"swing_light.wav", 0.24f},
-        {"swing_heavy.wav", 0.32f}, {"key_pickup.wav", 0.55f},  {"token_pickup.wav", 0.50f},
-        {"death.wav", 1.10f},       {"coins.wav", 0.50f},       {"box_open.wav", 0.50f},
-        {"chest_open.wav", 1.20f},  {"sign_in.wav", 0.90f},     {"combo.wav", 0.60f}};
+        {"sword_hit.wav", 0.40f},   {"enemy_fire.wav", 0.55f}, {"level_end.wav", 1.60f},
+        {"skin_unlock.wav", 0.90f}, {"ui_tap.wav", 0.09f},     {"swing_light.wav", 0.24f},
+        {"swing_heavy.wav", 0.32f}, {"key_pickup.wav", 0.55f}, {"token_pickup.wav", 0.50f},
+        {"death.wav", 1.10f},       {"coins.wav", 0.50f},      {"box_open.wav", 0.50f},
+        {"chest_open.wav", 1.20f},  {"sign_in.wav", 0.90f},    {"combo.wav", 0.60f}};
     const std::vector<GameSounds::Clip> clips = GameSounds::all();
     ASSERT_EQ(clips.size(), expected.size());
     for (std::size_t i = 0; i < clips.size(); ++i) {
@@ -121,8 +121,8 @@ TEST(GameSounds, CommittedFilesMatchTheRecipes) {
         if (writing) {
             // What tools/make_sounds reports for each file it wrote.
             const double peak = peakOf(c.samples) / 32767.0, rms = ClipSynth::rmsOf(c.samples);
-            std::printf("%-18s %5.2f s  peak %6.2f dBFS  rms %6.2f dBFS\n", c.file.c_str(), double(c.seconds()),
-                        20.0 * std::log10(peak), 20.0 * std::log10(rms));
+            std::printf("%-18s %5.2f s  peak %6.2f dBFS  rms %6.2f dBFS\n", c.file.c_str(),
+                        double(c.seconds()), 20.0 * std::log10(peak), 20.0 * std::log10(rms));
         }
     }
 }

@@ -43,12 +43,15 @@ class RunFeel : public ::testing::Test {
     }
     void kill(int i) {
         GameObject* blade = engine->find("Blade");
-        blade->transform().setPosition(engine->find("E" + std::to_string(i) + "/Body")->transform().position());
+        blade->transform().setPosition(
+            engine->find("E" + std::to_string(i) + "/Body")->transform().position());
         engine->step(0.02f);
         blade->transform().setPosition({0, -50, 0});
         engine->step(0.02f);
     }
-    std::string banner() { return engine->find("Canvas/InGame/Panel/Combo/Label")->getComponent<Text>()->text(); }
+    std::string banner() {
+        return engine->find("Canvas/InGame/Panel/Combo/Label")->getComponent<Text>()->text();
+    }
     std::unique_ptr<Engine> engine;
     ScreenFlash* flash = nullptr;
 };

@@ -20,7 +20,8 @@ const Shape kShapes[] = {{"9:16", {1080, 1920}}, {"9:19.5", {1080, 2340}}, {"3:4
 
 bool takesThePointer(const GameObject& go) {
     for (const auto& c : go.components()) {
-        if (dynamic_cast<const PointerClickHandler*>(c.get()) || dynamic_cast<const PointerDownHandler*>(c.get()))
+        if (dynamic_cast<const PointerClickHandler*>(c.get()) ||
+            dynamic_cast<const PointerDownHandler*>(c.get()))
             return true;
     }
     return false;
@@ -38,7 +39,8 @@ glm::vec2 hitSize(const GameObject& go) {
     return best;
 }
 
-void everyTarget(GameObject& go, const std::string& path, std::vector<std::pair<std::string, GameObject*>>& out) {
+void everyTarget(GameObject& go, const std::string& path,
+                 std::vector<std::pair<std::string, GameObject*>>& out) {
     if (takesThePointer(go)) out.emplace_back(path, &go);
     for (std::size_t i = 0; i < go.childCount(); ++i)
         everyTarget(go.child(i), path + "/" + go.child(i).name(), out);
@@ -69,7 +71,8 @@ class ScreenLayout : public LevelScreens {
     // Every pair of the shown blocks lies apart; a block is one or more objects (a card and its ribbon).
     void expectApart(const std::vector<Block>& blocks, const std::string& what) {
         for (std::size_t i = 0; i < blocks.size(); ++i) {
-            for (const std::string& p : blocks[i]) ASSERT_TRUE(shown(p)) << what << ": " << p << " is not shown";
+            for (const std::string& p : blocks[i])
+                ASSERT_TRUE(shown(p)) << what << ": " << p << " is not shown";
             for (std::size_t j = i + 1; j < blocks.size(); ++j) {
                 for (const std::string& p : blocks[i]) {
                     for (const std::string& q : blocks[j])
@@ -106,8 +109,11 @@ const std::string H = "Canvas/InGame/Panel/";
 const std::string RW = "Canvas/Rewards/";
 
 TEST_F(ScreenLayout, BlocksOnTheScreenTogetherLieApartAtEveryShape) {
-    const std::vector<Block> menu = {{M + "Coins"}, {M + "Settings"}, {M + "Shop", M + "Shop/Caption"},
-                                     {M + "Sign", M + "Sign/Caption"}, {M + "LevelDisplay"}};
+    const std::vector<Block> menu = {{M + "Coins"},
+                                     {M + "Settings"},
+                                     {M + "Shop", M + "Shop/Caption"},
+                                     {M + "Sign", M + "Sign/Caption"},
+                                     {M + "LevelDisplay"}};
     std::vector<Block> menuWithOffer = menu;
     menuWithOffer.push_back({M + "SkinTry", M + "SkinTry/Header", M + "SkinTry/Close"});
     menuWithOffer.push_back({"Canvas/StartArea/Hint"});
@@ -115,9 +121,7 @@ TEST_F(ScreenLayout, BlocksOnTheScreenTogetherLieApartAtEveryShape) {
     for (const char* hud : {"Level", "Progress", "Back", "Combo"}) midRun.push_back({H + hud});
     midRun.push_back({RW + "KeyBar"});
     midRun.push_back({M + "SkinTry", M + "SkinTry/Header", M + "SkinTry/Close"});
-    const auto card = [](const std::string& panel) {
-        return Block{panel + "/Card", panel + "/Card/Header"};
-    };
+    const auto card = [](const std::string& panel) { return Block{panel + "/Card", panel + "/Card/Header"}; };
     const std::vector<Scene> scenes = {
         {"the menu with its offer", [](ScreenLayout&) {}, menuWithOffer},
         {"a mid-run offer over the in-game display",
@@ -129,13 +133,17 @@ TEST_F(ScreenLayout, BlocksOnTheScreenTogetherLieApartAtEveryShape) {
              t.get<MainMenuUI>("Canvas/MenuUI").OnShowTrySkin(4);
          },
          midRun},
-        {"the shop", [](ScreenLayout& t) { t.click(M + "Shop"); },
+        {"the shop",
+         [](ScreenLayout& t) { t.click(M + "Shop"); },
          {{M + "Coins"}, {M + "Settings"}, card(RW + "Shop")}},
-        {"the chest room", [](ScreenLayout& t) { t.at(RW + "ChestRoom").setActive(true); },
+        {"the chest room",
+         [](ScreenLayout& t) { t.at(RW + "ChestRoom").setActive(true); },
          {{RW + "ChestRoom/Balance"}, {M + "Settings"}, card(RW + "ChestRoom")}},
-        {"the sign-in", [](ScreenLayout& t) { t.click(M + "Sign"); },
+        {"the sign-in",
+         [](ScreenLayout& t) { t.click(M + "Sign"); },
          {{M + "Coins"}, {M + "Settings"}, card(RW + "Sign")}},
-        {"the settings", [](ScreenLayout& t) { t.click(M + "Settings"); },
+        {"the settings",
+         [](ScreenLayout& t) { t.click(M + "Settings"); },
          {{M + "LevelDisplay"}, card("Canvas/SettingsMenu")}},
     };
     for (const Shape& shape : kShapes) {

@@ -32,7 +32,8 @@ struct Frame {
     // (x, y) with y up from the bottom row.
     Rgb at(int x, int y) const {
         const std::size_t i = (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) +
-                               static_cast<std::size_t>(x)) * 3;
+                               static_cast<std::size_t>(x)) *
+                              3;
         return {px[i], px[i + 1], px[i + 2]};
     }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
@@ -124,7 +125,8 @@ void text(const Frame& f, const Probe& p) {
         for (int x = p.x; x < p.x + p.w; ++x) {
             if (!f.inside(x, y) || distance(f.at(x, y), p.fill) > 60) continue;
             fill.add(f.at(x, y));
-            for (const auto& [dx, dy] : {std::pair{3, 0}, {-3, 0}, {0, 3}, {0, -3}, {2, 2}, {-2, -2}, {2, -2}, {-2, 2}}) {
+            for (const auto& [dx, dy] :
+                 {std::pair{3, 0}, {-3, 0}, {0, 3}, {0, -3}, {2, 2}, {-2, -2}, {2, -2}, {-2, 2}}) {
                 if (!f.inside(x + dx, y + dy)) continue;
                 const Rgb c = f.at(x + dx, y + dy);
                 if (distance(c, p.fill) > 120) beside.add(c);

@@ -36,10 +36,10 @@ struct FontMetrics {
     float lineGap = 0.0f;
 };
 
-// One font face (FreeType, reading from bytes held in memory) and a single-channel atlas of the glyphs drawn so far, rasterised on demand
-// at each pixel size asked for. The atlas grows up to kMaxSize square; when that is full, glyph() returns
-// null and full() says so until reset() empties the atlas. A 4x4 white block at the top-left corner lets
-// plain rectangles share the atlas texture with text.
+// One font face (FreeType, reading from bytes held in memory) and a single-channel atlas of the glyphs drawn
+// so far, rasterised on demand at each pixel size asked for. The atlas grows up to kMaxSize square; when that
+// is full, glyph() returns null and full() says so until reset() empties the atlas. A 4x4 white block at the
+// top-left corner lets plain rectangles share the atlas texture with text.
 class FontAtlas {
   public:
     static constexpr int kInitialSize = 512;

@@ -62,7 +62,8 @@ glm::vec4 rgbOf(const json& part);
 // colour whatever the light, as a lamp is.
 glm::vec4 colorOf(const json& part) {
     glm::vec4 c = rgbOf(part);
-    if (const auto g = part.find("glow"); g != part.end()) c.a = 1.0f - static_cast<float>(numberIn(*g, "glow", 0.0, 1.0));
+    if (const auto g = part.find("glow"); g != part.end())
+        c.a = 1.0f - static_cast<float>(numberIn(*g, "glow", 0.0, 1.0));
     return c;
 }
 

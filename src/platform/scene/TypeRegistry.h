@@ -126,8 +126,7 @@ class TypeBuilder {
     // a member pointer never has to be tried as a std::function: some standard libraries reject that
     // outright instead of dropping the overload.)
     template <class F>
-        requires(!std::is_member_function_pointer_v<F>)
-    TypeBuilder& method(std::string name, F fn) {
+    requires(!std::is_member_function_pointer_v<F>) TypeBuilder& method(std::string name, F fn) {
         info_.methods[std::move(name)] = [fn = std::move(fn)](Component& c, const nlohmann::json& args) {
             return fn(static_cast<T&>(c), args);
         };

@@ -82,7 +82,6 @@ UiRect fitted(UiRect r, glm::vec2 pictureSize) {
     return UiRect{r.x + (r.w - size.x) * 0.5f, r.y + (r.h - size.y) * 0.5f, size.x, size.y};
 }
 
-
 // The draw commands of one object's graphics. `hidden`: the object is drawn while hidden (a panel
 // easing out), so its graphics count when they are switched on, whatever their object's state.
 void emit(GameObject& go, const UiPlacement& placed, double now, bool hidden, std::vector<UiCommand>& out) {
@@ -115,7 +114,8 @@ void emit(GameObject& go, const UiPlacement& placed, double now, bool hidden, st
             UiText cmd;
             cmd.rect = apply(look, placed.rect);
             const UiCountUp* counter = go.getComponent<UiCountUp>();
-            cmd.utf8 = counter != nullptr && counter->enabled() ? counter->shownAt(now, text->text()) : text->text();
+            cmd.utf8 =
+                counter != nullptr && counter->enabled() ? counter->shownAt(now, text->text()) : text->text();
             cmd.pixelSize = text->fontSize() * k;
             cmd.color = text->color() * look.tint;
             cmd.align = toTextAlign(text->alignment());

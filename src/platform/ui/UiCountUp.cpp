@@ -46,7 +46,8 @@ void UiCountUp::registerType(TypeRegistry& registry) {
     registry.add<UiCountUp>("UiCountUp")
         .field("duration", &UiCountUp::duration_)
         .check([](const UiCountUp& c) -> std::optional<std::string> {
-            if (!(c.duration_ > 0.0f && c.duration_ <= 2.0f)) return "duration: must be above 0 and at most 2 s";
+            if (!(c.duration_ > 0.0f && c.duration_ <= 2.0f))
+                return "duration: must be above 0 and at most 2 s";
             return std::nullopt;
         });
 }

@@ -27,9 +27,9 @@ class UiCountUp : public Behaviour {
   private:
     float duration_ = 0.6f;
     bool seenOnce_ = false;
-    std::string seen_;     // the text as last noticed
-    std::string before_;   // the words around the number: before it ...
-    std::string after_;    // ... and after it
+    std::string seen_;    // the text as last noticed
+    std::string before_;  // the words around the number: before it ...
+    std::string after_;   // ... and after it
     double from_ = 0.0;
     double to_ = 0.0;
     double startedAt_ = -1.0;  // below 0: not rolling

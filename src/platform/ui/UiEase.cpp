@@ -35,7 +35,8 @@ void UiEase::registerType(TypeRegistry& registry) {
         .field("duration", &UiEase::duration_)
         .field("fromScale", &UiEase::fromScale_)
         .check([](const UiEase& e) -> std::optional<std::string> {
-            if (!(e.duration_ > 0.0f && e.duration_ <= 0.25f)) return "duration: must be above 0 and at most 0.25 s";
+            if (!(e.duration_ > 0.0f && e.duration_ <= 0.25f))
+                return "duration: must be above 0 and at most 0.25 s";
             if (!(e.fromScale_ >= 0.5f && e.fromScale_ <= 1.0f)) return "fromScale: must be from 0.5 to 1";
             return std::nullopt;
         });
@@ -66,7 +67,8 @@ void UiEase::onDisable() {
 
 float UiEase::shownAt(double now) const {
     if (changedAt_ < 0.0) return 0.0f;
-    const float t = std::clamp(static_cast<float>((now - changedAt_) / static_cast<double>(duration_)), 0.0f, 1.0f);
+    const float t =
+        std::clamp(static_cast<float>((now - changedAt_) / static_cast<double>(duration_)), 0.0f, 1.0f);
     // Linear progress, eased on the way in and mirrored on the way out.
     return opening_ ? easeOutCubic(t) : 1.0f - easeOutCubic(t);
 }

@@ -19,7 +19,8 @@ void UiFlyTo::registerType(TypeRegistry& registry) {
         .field("stagger", &UiFlyTo::stagger_)
         .check([](const UiFlyTo& f) -> std::optional<std::string> {
             if (f.count_ < 1 || f.count_ > 12) return "count: must be from 1 to 12";
-            if (!(f.duration_ > 0.0f && f.duration_ <= 1.5f)) return "duration: must be above 0 and at most 1.5 s";
+            if (!(f.duration_ > 0.0f && f.duration_ <= 1.5f))
+                return "duration: must be above 0 and at most 1.5 s";
             if (!(f.stagger_ >= 0.0f && f.stagger_ <= 0.5f)) return "stagger: must be from 0 to 0.5 s";
             if (!(f.size_ > 0.0f)) return "size: must be above 0";
             return std::nullopt;
@@ -38,7 +39,8 @@ void UiFlyTo::flying(double now, std::vector<UiCommand>& out) const {
     const glm::vec2 a{from->rect.x + from->rect.w * 0.5f, from->rect.y + from->rect.h * 0.5f};
     const glm::vec2 b{to->rect.x + to->rect.w * 0.5f, to->rect.y + to->rect.h * 0.5f};
     for (int i = 0; i < count_; ++i) {
-        const double t = (now - startedAt_ - static_cast<double>(i) * stagger_) / static_cast<double>(duration_);
+        const double t =
+            (now - startedAt_ - static_cast<double>(i) * stagger_) / static_cast<double>(duration_);
         if (t <= 0.0 || t >= 1.0) continue;
         const float k = static_cast<float>(t);
         const float eased = k * k * (3.0f - 2.0f * k);

@@ -220,7 +220,8 @@ TEST_F(SimHostTest, AGameUnderTheActivitysViewStandsStillAndGetsNoPointer) {
     struct Case {
         SimPolicy::Video video;
         const char* method;
-        int coveredFrames;  // at 0.25 s a frame: the fixture's 0.5 s card and 2 s video; the policy's 8 frames
+        int coveredFrames;  // at 0.25 s a frame: the fixture's 0.5 s card and 2 s video; the policy's 8
+                            // frames
     };
     const Case cases[] = {{SimPolicy::Video::Show, "Show30sYS", 2},
                           {SimPolicy::Video::Show, "ShowVideo_AddKeys", 8},

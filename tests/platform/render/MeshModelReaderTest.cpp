@@ -59,9 +59,11 @@ TEST(MeshModelReader, EveryBadValueIsAClearErrorAndNothingIsBuilt) {
          part(R"({"shape": "box", "min": [0, 0, 0], "max": [1, 1, 1], "color": [2, 0, 0]})"), "color: 2"},
         {"colour text", part(R"({"shape": "box", "min": [0, 0, 0], "max": [1, 1, 1], "color": "red"})"),
          "#RRGGBB"},
-        {"colour with an alpha", part(R"({"shape": "box", "min": [0, 0, 0], "max": [1, 1, 1], "color": [1, 0, 0, 0.5]})"),
+        {"colour with an alpha",
+         part(R"({"shape": "box", "min": [0, 0, 0], "max": [1, 1, 1], "color": [1, 0, 0, 0.5]})"),
          "color: expected [r, g, b]"},
-        {"glow beyond one", part(R"({"shape": "box", "min": [0, 0, 0], "max": [1, 1, 1], "glow": 1.5})"), "glow: 1.5"},
+        {"glow beyond one", part(R"({"shape": "box", "min": [0, 0, 0], "max": [1, 1, 1], "glow": 1.5})"),
+         "glow: 1.5"},
         {"too many triangles", part([] {
              std::string many;
              for (int i = 0; i < 7; ++i)

@@ -308,8 +308,8 @@ struct WebGlBufferKinds {
         if (known == kinds.end()) {
             kinds[buffer] = wanted;
         } else if (!copy && known->second != wanted) {
-            breaks.push_back("buffer " + std::to_string(buffer) + " bound to target " + std::to_string(target) +
-                             " against its kind");
+            breaks.push_back("buffer " + std::to_string(buffer) + " bound to target " +
+                             std::to_string(target) + " against its kind");
         }
     }
     static void APIENTRY bindBuffer(GLenum target, GLuint buffer) {

@@ -167,13 +167,16 @@ TEST(PrefabChainTest, ChainsOfPrefabFilesStopAtTheirLimit) {
     // The deepest chain allowed loads: from the file that many files before the end.
     const int first = kFiles - static_cast<int>(SceneLibrary::kMaxPrefabChain);
     SceneLibrary::Built built = engine->scenes().buildSceneFromText(
-        "short.json", R"({"name": "S", "objects": [{"name": "A", "prefab": "p)" + std::to_string(first) + "\"}]}");
+        "short.json",
+        R"({"name": "S", "objects": [{"name": "A", "prefab": "p)" + std::to_string(first) + "\"}]}");
     EXPECT_EQ(built.error, "");
     EXPECT_EQ(built.roots.size(), 1u);
 
-    built = engine->scenes().buildSceneFromText("long.json", R"({"name": "L", "objects": [{"name": "A", "prefab": "p0"}]})");
+    built = engine->scenes().buildSceneFromText(
+        "long.json", R"({"name": "L", "objects": [{"name": "A", "prefab": "p0"}]})");
     EXPECT_TRUE(built.roots.empty());
-    EXPECT_NE(built.error.find("prefabs placed in prefabs more than " + limit + " files deep (at \"p" + limit + "\")"),
+    EXPECT_NE(built.error.find("prefabs placed in prefabs more than " + limit + " files deep (at \"p" +
+                               limit + "\")"),
               std::string::npos)
         << built.error.substr(0, 300);
 }

@@ -11,7 +11,8 @@ namespace rb::test {
 namespace {
 
 // An opened box at the bottom left that sends three coins to a counter at the top right, in a frozen game.
-constexpr const char* kScene = R"({"name": "S", "objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+constexpr const char* kScene =
+    R"({"name": "S", "objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
   "children": [
     {"name": "Counter", "components": [{"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1],
         "anchoredPosition": [-100, -100], "sizeDelta": [100, 100]}]},

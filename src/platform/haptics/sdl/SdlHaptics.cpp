@@ -10,7 +10,8 @@ namespace rb {
 
 SdlHaptics::SdlHaptics(Log& log) {
     if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
-        log.write(std::string("haptics: no haptic support (") + SDL_GetError() + "); vibrations are only noted");
+        log.write(std::string("haptics: no haptic support (") + SDL_GetError() +
+                  "); vibrations are only noted");
         return;
     }
     subsystem_ = true;

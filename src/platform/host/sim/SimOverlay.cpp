@@ -82,7 +82,8 @@ void SimOverlay::build() {
     picture(e, screen, "panel", kScreen, ImageType::Sliced);
     picture(e, uiBox(e, screen, "Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {180, 180}, {0, 70}}), "play", kWhite,
             ImageType::Simple);
-    uiLabel(e, screen, "Title", {{0.5f, 0.5f}, {0.5f, 0.5f}, {900, 80}, {0, -110}}, "模拟奖励视频", 64, kWhite);
+    uiLabel(e, screen, "Title", {{0.5f, 0.5f}, {0.5f, 0.5f}, {900, 80}, {0, -110}}, "模拟奖励视频", 64,
+            kWhite);
     videoName_ =
         &uiLabel(e, screen, "Placement", {{0.5f, 0.5f}, {0.5f, 0.5f}, {900, 50}, {0, -190}}, "", 36, kMuted);
     GameObject& track = uiBox(e, video, "Progress", {{0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 14}, {0, -172}});
@@ -94,7 +95,7 @@ void SimOverlay::build() {
     picture(e, timer, "pill", kPill, ImageType::Sliced);
     countdown_ = &uiLabel(e, timer, "Label", kStretch, "", 40, kWhite);
     uiLabel(e, video, "Hint", {{0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 120}, {0, -300}},
-          "看完视频即可获得奖励\n中途关闭将不能获得奖励", 40, kMuted);
+            "看完视频即可获得奖励\n中途关闭将不能获得奖励", 40, kMuted);
 
     // The close button (top right), shared by every kind.
     GameObject& close = uiBox(e, root, "Close", {{1.0f, 1.0f}, {1.0f, 1.0f}, {220, 96}, {-48, -96}, {1, 1}});
@@ -112,7 +113,8 @@ void SimOverlay::build() {
     picture(e, tag, "pill", kTag, ImageType::Sliced);
     uiLabel(e, tag, "Label", kStretch, "广告", 36, kWhite);
     cardTitle_ = &uiLabel(e, card, "Title", {{0.5f, 0.5f}, {0.5f, 0.5f}, {800, 120}, {0, 80}}, "", 72, kInk);
-    cardName_ = &uiLabel(e, card, "Placement", {{0.5f, 0.5f}, {0.5f, 0.5f}, {800, 60}, {0, -30}}, "", 36, kInk);
+    cardName_ =
+        &uiLabel(e, card, "Placement", {{0.5f, 0.5f}, {0.5f, 0.5f}, {800, 60}, {0, -30}}, "", 36, kInk);
 }
 
 void SimOverlay::show(const SimHost::Showing& showing) {

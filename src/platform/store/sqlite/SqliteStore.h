@@ -34,10 +34,10 @@ class SqliteConnection;
 //
 // - The file is locked for the life of the store: another store that opens it, in this process or another,
 //   finds it in use (see SqliteConnection::open). A file replaced or removed under the running store (a
-//   backup put back) is never written: before each write, and when it closes, the store checks that the path still names the file
-//   it opened; when it does not, one line says so, every value is kept in memory from then on, and the
-//   connection closes, copying its log into the file it opened and deleting the log, so no log of the old
-//   file is ever replayed onto the new one.
+//   backup put back) is never written: before each write, and when it closes, the store checks that the path
+//   still names the file it opened; when it does not, one line says so, every value is kept in memory from
+//   then on, and the connection closes, copying its log into the file it opened and deleting the log, so no
+//   log of the old file is ever replayed onto the new one.
 //
 // Not thread-safe: the game calls it from the main thread. The log must outlive the store.
 class SqliteStore final : public ValueStore {
