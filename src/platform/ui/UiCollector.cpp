@@ -9,6 +9,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiCountUp.h"
 #include "platform/ui/UiEase.h"
+#include "platform/ui/UiFillEase.h"
 #include "platform/ui/UiFlyTo.h"
 #include "platform/ui/UiLayout.h"
 
@@ -99,7 +100,9 @@ void emit(GameObject& go, const UiPlacement& placed, double now, bool hidden, st
             UiImage cmd;
             cmd.rect = apply(look, placed.rect);
             cmd.color = image->color() * look.tint;
-            cmd.fillAmount = image->fillAmount();
+            const UiFillEase* glide = go.getComponent<UiFillEase>();
+            cmd.fillAmount = glide != nullptr && glide->enabled() ? glide->shownAt(now, image->fillAmount())
+                                                                  : image->fillAmount();
             cmd.fillMethod = image->fillMethod();
             cmd.fillOrigin = image->fillOrigin();
             cmd.type = image->type();

@@ -2,52 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 
 #include "platform/scene/Engine.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/CountedText.h"
 #include "platform/ui/Text.h"
 
 namespace rb {
 
-namespace {
-
-// A whole number inside a text, with the words before and after it.
-struct Counted {
-    std::string before;
-    long long value = 0;
-    std::string after;
-};
-
-std::optional<Counted> countedIn(const std::string& text) {
-    const std::size_t first = text.find_first_of("0123456789");
-    if (first == std::string::npos) return std::nullopt;
-    std::size_t end = first;
-    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-    if (end - first > 15) return std::nullopt;  // beyond what a double keeps whole
-    // A fraction or a second number is not a counter's text.
-    if (text.find_first_of("0123456789.", end) != std::string::npos) return std::nullopt;
-    if (first > 0 && text[first - 1] == '.') return std::nullopt;
-    Counted c;
-    c.before = text.substr(0, first);
-    c.value = std::strtoll(text.c_str() + first, nullptr, 10);
-    c.after = text.substr(end);
-    if (!c.before.empty() && c.before.back() == '-') {
-        c.before.pop_back();
-        c.value = -c.value;
-    }
-    return c;
-}
-
-}  // namespace
-
 void UiCountUp::registerType(TypeRegistry& registry) {
     registry.add<UiCountUp>("UiCountUp")
         .field("duration", &UiCountUp::duration_)
+        .field("arrivesWith", &UiCountUp::arrivesWith_)
+        .field("arrivesBy", &UiCountUp::arrivesBy_)
         .check([](const UiCountUp& c) -> std::optional<std::string> {
             if (!(c.duration_ > 0.0f && c.duration_ <= 2.0f))
                 return "duration: must be above 0 and at most 2 s";
+            if (c.arrivesBy_ < 0) return "arrivesBy: must not be below 0";
             return std::nullopt;
         });
 }
@@ -56,25 +28,42 @@ void UiCountUp::update() {
     const Text* label = gameObject().getComponent<Text>();
     if (label == nullptr) return;
     const std::string& text = label->text();
+    if (seenOnce_ && text == seen_) return;
+    const auto next = CountedText::of(text);
+    if (!numberSeen_ && next) {
+        // The first number: rolled up from before the pay it already holds, or drawn at once.
+        numberSeen_ = true;
+        seenOnce_ = true;
+        seen_ = text;
+        const Text* paid = arrivesWith_ ? arrivesWith_->getComponent<Text>() : nullptr;
+        const auto shown = paid != nullptr ? CountedText::of(paid->text()) : std::nullopt;
+        const long long amount = shown ? shown->value : arrivesBy_;
+        if (amount > 0 && amount <= next->value) {
+            startRoll(static_cast<double>(next->value - amount), static_cast<double>(next->value), next->before,
+                      next->after);
+        }
+        return;
+    }
     if (!seenOnce_) {
         seenOnce_ = true;
         seen_ = text;
         return;
     }
-    if (text == seen_) return;
     const double now = engine().time().unscaledTime;
     // From what is drawn now, so that a change during a roll carries on from there.
-    const auto drawn = countedIn(shownAt(now, seen_));
-    const auto next = countedIn(text);
+    const auto drawn = CountedText::of(shownAt(now, seen_));
     startedAt_ = -1.0;
-    if (drawn && next && drawn->before == next->before && drawn->after == next->after) {
-        from_ = static_cast<double>(drawn->value);
-        to_ = static_cast<double>(next->value);
-        before_ = next->before;
-        after_ = next->after;
-        startedAt_ = now;
-    }
+    if (drawn && next && drawn->before == next->before && drawn->after == next->after)
+        startRoll(static_cast<double>(drawn->value), static_cast<double>(next->value), next->before, next->after);
     seen_ = text;
+}
+
+void UiCountUp::startRoll(double from, double to, const std::string& before, const std::string& after) {
+    from_ = from;
+    to_ = to;
+    before_ = before;
+    after_ = after;
+    startedAt_ = engine().time().unscaledTime;
 }
 
 std::string UiCountUp::shownAt(double now, const std::string& text) const {

@@ -5,6 +5,8 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/CountedText.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 
 namespace rb {
@@ -17,6 +19,7 @@ void UiFlyTo::registerType(TypeRegistry& registry) {
         .field("count", &UiFlyTo::count_)
         .field("duration", &UiFlyTo::duration_)
         .field("stagger", &UiFlyTo::stagger_)
+        .field("watch", &UiFlyTo::watch_)
         .check([](const UiFlyTo& f) -> std::optional<std::string> {
             if (f.count_ < 1 || f.count_ > 12) return "count: must be from 1 to 12";
             if (!(f.duration_ > 0.0f && f.duration_ <= 1.5f))
@@ -27,8 +30,31 @@ void UiFlyTo::registerType(TypeRegistry& registry) {
         });
 }
 
+namespace {
+
+std::optional<long long> numberIn(const Ref<GameObject>& label) {
+    const Text* text = label ? label->getComponent<Text>() : nullptr;
+    if (text == nullptr) return std::nullopt;
+    const auto counted = CountedText::of(text->text());
+    return counted ? std::optional<long long>(counted->value) : std::nullopt;
+}
+
+}  // namespace
+
 void UiFlyTo::onEnable() {
-    startedAt_ = engine().time().unscaledTime;
+    if (watch_) {
+        watched_ = numberIn(watch_);  // a rise while hidden went unseen
+        startedAt_ = -1.0;
+    } else {
+        startedAt_ = engine().time().unscaledTime;
+    }
+}
+
+void UiFlyTo::update() {
+    if (!watch_) return;
+    const auto now = numberIn(watch_);
+    if (now && watched_ && *now > *watched_) startedAt_ = engine().time().unscaledTime;
+    if (now) watched_ = now;
 }
 
 void UiFlyTo::flying(double now, std::vector<UiCommand>& out) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/render/RenderFrame.h"
@@ -15,11 +16,13 @@ class TypeRegistry;
 // When its object is shown, sends `count` copies of `sprite` from the centre of its rectangle to the
 // centre of `target`'s, one after another `stagger` seconds apart, each in `duration` real seconds along
 // an arc: coins flying from an opened box to the coin counter. Only drawn, over the rest of the UI; it
-// takes no pointer and changes nothing.
+// takes no pointer and changes nothing. With `watch` (a label: the balance the coins go to) they fly
+// instead each time the number in that label rises while the object is shown: a claim paid into a panel
+// that is already up.
 //
 // Scene fields: target (an object under the same canvas), sprite, size (reference units, default 90),
 // count (1 to 12, default 5), duration (seconds, above 0 and at most 1.5, default 0.6), stagger (seconds,
-// default 0.06).
+// default 0.06), watch (a label, optional).
 class UiFlyTo : public Behaviour {
   public:
     static void registerType(TypeRegistry& registry);
@@ -29,6 +32,7 @@ class UiFlyTo : public Behaviour {
 
   protected:
     void onEnable() override;
+    void update() override;
 
   private:
     Ref<GameObject> target_;
@@ -37,7 +41,9 @@ class UiFlyTo : public Behaviour {
     int count_ = 5;
     float duration_ = 0.6f;
     float stagger_ = 0.06f;
+    Ref<GameObject> watch_;
     double startedAt_ = -1.0;
+    std::optional<long long> watched_;  // the watched label's number as last seen
 };
 
 }  // namespace rb

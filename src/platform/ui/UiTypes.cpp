@@ -7,6 +7,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiCountUp.h"
 #include "platform/ui/UiEase.h"
+#include "platform/ui/UiFillEase.h"
 #include "platform/ui/UiFlyTo.h"
 #include "platform/ui/UiPulse.h"
 
@@ -22,6 +23,7 @@ void registerUiTypes(TypeRegistry& registry) {
     UiEase::registerType(registry);
     UiCountUp::registerType(registry);
     UiFlyTo::registerType(registry);
+    UiFillEase::registerType(registry);
 }
 
 }  // namespace rb

@@ -97,5 +97,38 @@ TEST_F(UiCountUpTest, WordsAroundTheNumberStayAndOtherChangesAreDrawnAtOnce) {
     EXPECT_EQ(drawn(), "12.5");
 }
 
+TEST(UiCountUpArrivesWith, TheFirstBalanceRollsUpFromBeforeThePayItHolds) {
+    TypeRegistry types = uiTestTypes();
+    auto engine = makeEngine(types);
+    engine->setTimeScale(0.0f);
+    UiTree ui{*engine};
+    GameObject& canvas = ui.canvas("Canvas");
+    Text& reward = ui.box(canvas, "Reward", {0, 400}, {300, 80}).addComponent<Text>();
+    reward.setText("+70");
+    GameObject& go = ui.box(canvas, "Balance", {0, 0}, {300, 80});
+    Text& balance = go.addComponent<Text>();
+    go.addComponent<UiCountUp>().setArrivesWith(&reward.gameObject());
+    stepFrames(*engine, 2, 1.0f / 60.0f);  // empty until the panel's first frame writes it
+    balance.setText("570");
+    stepFrames(*engine, 1, 1.0f / 60.0f);
+    const auto drawn = [&] {
+        std::vector<UiCommand> out;
+        UiCollector::collect(*engine, out);
+        int last = -1;  // the balance is drawn after the reward
+        for (const auto& c : out) {
+            if (const auto* t = std::get_if<UiText>(&c)) last = std::stoi(t->utf8);
+        }
+        return last;
+    };
+    EXPECT_GE(drawn(), 500);
+    EXPECT_LT(drawn(), 520);
+    stepFrames(*engine, 40, 1.0f / 60.0f);
+    EXPECT_EQ(drawn(), 570);
+    reward.setText("+140");  // only the first number: later ones roll from what is drawn
+    balance.setText("640");
+    stepFrames(*engine, 1, 1.0f / 60.0f);
+    EXPECT_GE(drawn(), 570);
+}
+
 }  // namespace
 }  // namespace rb::test

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/ui/Text.h"
 #include "platform/ui/UiCollector.h"
 #include "platform/ui/UiTestTree.h"
 #include "support/EngineFixture.h"
@@ -59,6 +60,39 @@ TEST(UiFlyTo, CoinsFlyOneAfterAnotherFromTheBoxToTheCounterOnceShown) {
     EXPECT_EQ(coins(*engine).size(), 2u);
     stepFrames(*engine, 30);
     EXPECT_TRUE(coins(*engine).empty());
+}
+
+// A claim panel already up, its coins watching the balance they fly to.
+constexpr const char* kWatching =
+    R"({"name": "S", "objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+  "children": [
+    {"name": "Balance", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
+        "anchoredPosition": [200, -150], "sizeDelta": [300, 100]}, {"type": "Text", "text": ""}]},
+    {"name": "Days", "components": [{"type": "RectTransform", "anchoredPosition": [0, 0], "sizeDelta": [700, 800]},
+      {"type": "UiFlyTo", "target": "Canvas/Balance", "watch": "Canvas/Balance", "sprite": "coin", "count": 2,
+       "duration": 0.3, "stagger": 0.05}]}
+  ]}]})";
+
+TEST(UiFlyTo, WatchingABalanceCoinsFlyOnEachRiseOnly) {
+    TypeRegistry types = uiTestTypes();
+    auto engine = makeEngine(types, RAILBLADE_ASSET_DIR);
+    ASSERT_TRUE(addSceneText(*engine, kWatching));
+    engine->setTimeScale(0.0f);
+    Text* balance = engine->find("Canvas/Balance")->getComponent<Text>();
+    struct Step {
+        const char* text;
+        bool flies;
+    };
+    // The first number written into an empty label, a spend and a change to the same number are no pay.
+    const Step steps[] = {{"420", false}, {"470", true}, {"300", false}, {"300", false}, {"380", true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.text);
+        balance->setText(step.text);
+        stepFrames(*engine, 3);
+        EXPECT_EQ(coins(*engine).size() > 0, step.flies);
+        stepFrames(*engine, 30);  // every coin landed
+        EXPECT_TRUE(coins(*engine).empty());
+    }
 }
 
 }  // namespace
