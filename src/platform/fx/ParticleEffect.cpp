@@ -58,13 +58,19 @@ void ParticleEffect::play() {
     view_.reserve(view_.size() + static_cast<std::size_t>(count));
     motion_.reserve(view_.capacity());
     for (int i = 0; i < count; ++i) {
+        ParticleInstance p;
+        p.position = origin;
+        if (speed == 0.0f) {  // a still glow: no direction to draw, so the game's random numbers stay as they were
+            view_.push_back(p);
+            motion_.push_back({glm::vec3(0.0f), 0.0f});
+            shade(view_.size() - 1);
+            continue;
+        }
         // Uniform over the spherical cap: the height along up is uniform in [cos spread, 1].
         const float y = random.range(cosSpread, 1.0f);
         const float around = random.range(0.0f, glm::two_pi<float>());
         const float ring = std::sqrt(std::max(0.0f, 1.0f - y * y));
         const glm::vec3 local{ring * std::cos(around), y, ring * std::sin(around)};
-        ParticleInstance p;
-        p.position = origin;
         view_.push_back(p);
         motion_.push_back({rotation * local * speed, 0.0f});
         shade(view_.size() - 1);

@@ -6,6 +6,7 @@
 #include "platform/fx/FxTypes.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/math/MathUtil.h"
+#include "platform/random/Random.h"
 #include "platform/scene/SceneLibrary.h"
 #include "support/EngineFixture.h"
 
@@ -98,6 +99,20 @@ TEST_F(ParticleEffectTest, TimeScaleZeroFreezesMotionAndAge) {
     stepFrames(*engine, 60, kDt);  // three real seconds, past the lifetime
     ASSERT_EQ(e.particles().size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(e.particles()[i].position, before[i].position);
+}
+
+TEST_F(ParticleEffectTest, AStillGlowStaysPutAndDrawsNoRandomNumber) {
+    ParticleEffect& e = effect();
+    e.count = 3;
+    e.speed = 0.0f;
+    e.transform().setPosition({0, 2, 0});
+    Random twin(engine->random().seed());
+    e.play();
+    stepFrames(*engine, 10, kDt);
+    ASSERT_EQ(e.particles().size(), 3u);
+    for (const ParticleInstance& p : e.particles()) EXPECT_EQ(p.position, glm::vec3(0, 2, 0));
+    // The game's next draw is the one it would have made without the glow.
+    EXPECT_EQ(engine->random().range(0, 1 << 30), twin.range(0, 1 << 30));
 }
 
 class SpreadCone : public ParticleEffectTest, public ::testing::WithParamInterface<float> {};
