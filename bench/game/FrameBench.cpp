@@ -18,6 +18,7 @@
 #include "app/Session.h"
 #include "platform/mesh/MeshPrimitives.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/slicer/MeshSlicer.h"
 
@@ -61,28 +62,67 @@ Game midRun(benchmark::State& state, int frames = 150) {
     return g;
 }
 
-// A level's first drawn frame against its steady frames, drawn as the window draws: every frame from the
-// start scene on, so that what the start scene already made (shaders it used, the UI's pictures) is
-// ready, and what the level's first frame adds (its meshes, shaders first used there) is timed with it.
-// Counters: the first frame after the level is live (firstMs), the median of the next 60 (steadyMs), and
-// their ratio.
+// Times each frame the engine draws in its render phase (the draw and the GPU's work on it), as the
+// window draws; a load's readying (Renderer::prepare, in the frame that loads) is passed on untimed.
+class TimedRenderer final : public Renderer {
+  public:
+    explicit TimedRenderer(Renderer& inner) : inner_(inner) {}
+    double lastSeconds = 0.0;
+    bool passPrepare = true;  // false: the load readies nothing (the first frame does it all, as before)
+    bool init(GlContext& context, std::string& error) override { return inner_.init(context, error); }
+    void draw(const RenderFrame& frame, int widthPx, int heightPx) override {
+        const auto t0 = std::chrono::steady_clock::now();
+        inner_.draw(frame, widthPx, heightPx);
+        inner_.finish();
+        lastSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    void prepare(const RenderFrame& frame, int widthPx, int heightPx) override {
+        if (passPrepare) inner_.prepare(frame, widthPx, heightPx);
+    }
+    void setSurfaceSize(glm::ivec2 surfacePx) override { inner_.setSurfaceSize(surfacePx); }
+    FrameStats lastFrameStats() const override { return inner_.lastFrameStats(); }
+    RgbaImage readPixels() const override { return inner_.readPixels(); }
+    void finish() override { inner_.finish(); }
+
+  private:
+    Renderer& inner_;
+};
+
+// A level's first drawn frame against its steady frames, drawn as the window draws: the display attached,
+// every frame drawn in the frame's render phase from the start scene on, so that what the start scene
+// already made (shaders it used, the UI's pictures) is ready, and what the level's first frame adds (its
+// meshes, shaders first used there) is timed with it unless the load readied it. Counters: the first
+// frame drawn after the frame that loaded the level (firstMs), the median of the next 60 (steadyMs),
+// their ratio, the meshes sent in the first frame (firstUploads), and the whole frame that loaded the
+// level (loadFrameMs: the scene built, and the readying). `readied` 0 drops the load's
+// readying, for the frame without it in the same run.
 void BM_Level1FirstDrawnFrame(benchmark::State& state) {
-    double first = 0.0, steady = 0.0;
+    double first = 0.0, steady = 0.0, loadFrame = 0.0;
+    int uploads = 0;
     for (auto _ : state) {
         Game g = midRun(state, 0);
         if (!g.display) return;
         Engine& e = g.session->engine();
+        g.display->attach(e);
+        TimedRenderer timed(*e.renderer());
+        timed.passPrepare = state.range(0) == 1;
+        e.setRenderer(&timed);
         bool level = false;
         std::vector<double> after;
         for (int f = 0; f < 600 && after.size() < 61; ++f) {
             g.bot->beforeFrame();
-            g.session->frame();
-            level = level || e.find("Rider") != nullptr;
             const auto t0 = std::chrono::steady_clock::now();
-            g.display->drawAndWait(e);
-            if (level)
-                after.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            g.session->frame();
+            const double frameSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (level) after.push_back(timed.lastSeconds);
+            if (level && after.size() == 1) uploads += timed.lastFrameStats().meshUploads;
+            if (!level && e.find("Rider") != nullptr) {
+                level = true;
+                loadFrame += frameSeconds;
+            }
         }
+        e.setRenderer(nullptr);
         if (after.size() < 61) {
             state.SkipWithError("the level did not start");
             return;
@@ -96,8 +136,15 @@ void BM_Level1FirstDrawnFrame(benchmark::State& state) {
     state.counters["firstMs"] = first / n * 1e3;
     state.counters["steadyMs"] = steady / n * 1e3;
     state.counters["ratio"] = first / steady;
+    state.counters["firstUploads"] = static_cast<double>(uploads) / n;
+    state.counters["loadFrameMs"] = loadFrame / n * 1e3;
 }
-BENCHMARK(BM_Level1FirstDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Level1FirstDrawnFrame)
+    ->ArgName("readied")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void report(benchmark::State& state, Display& d) {
     state.counters["drawCalls"] = d.stats().drawCalls;

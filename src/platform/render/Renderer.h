@@ -31,6 +31,12 @@ class Renderer {
     // Renders one frame into a widthPx x heightPx viewport. Does not present it: the caller swaps.
     virtual void draw(const RenderFrame& frame, int widthPx, int heightPx) = 0;
 
+    // Readies what drawing `frame` will need, without showing anything: meshes sent, text laid out, and
+    // whatever the driver builds on a program's first use in a state built then (a scene that was just
+    // loaded: its first drawn frame then costs what a steady one does). What the surface shows and
+    // readPixels() returns are left as they were.
+    virtual void prepare(const RenderFrame& frame, int widthPx, int heightPx) = 0;
+
     // A surface of another size than the frames: each frame is drawn at its own size into a picture of
     // its own, then shown scaled to fit the surface's `surfacePx`, keeping its aspect, between black
     // bars; readPixels() then gives the surface's picture. {0, 0} (the default): frames draw straight

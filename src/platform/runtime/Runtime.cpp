@@ -59,7 +59,9 @@ void Runtime::step(float realDelta) {
     runEndOfFrameRoutines();
     runDueDestroys();
     endStoreGroup();
+    const bool loading = hasPendingLoad();
     runPendingLoad();
+    if (loading) prepareFirstPicture();
 }
 
 // The pointer first, so that host messages and the hooks (finished slices) see this frame's input.
@@ -75,6 +77,14 @@ void Runtime::runPhysicsTicks() {
         physics_->tick();  // the physics step, then the contacts it found
         endFixedStep();
     }
+}
+
+// The new scene as it stands after its load, readied by the renderer now rather than in its first drawn
+// frame (its meshes sent, its text laid out, the driver's first-use work done).
+void Runtime::prepareFirstPicture() {
+    if (!renderer()) return;
+    SceneView::build(*this, *frame_);
+    renderer()->prepare(*frame_, screenSize().x, screenSize().y);
 }
 
 void Runtime::render() {

@@ -304,6 +304,47 @@ TEST_P(GlRendererTest, MeshesAreUploadedOnceDrawnOneCallEachAndForgotten) {
     EXPECT_TRUE(gl_.renderer->takeProblems().empty());
 }
 
+// A scene readied before its first frame (prepare): its meshes are sent then, the surface keeps the
+// picture it had, and the frame drawn afterwards sends nothing and looks as it does readied or not. The
+// scene: models, sliced pieces, particles and text, each mesh made twice (a MeshData is sent once).
+TEST_P(GlRendererTest, AReadiedSceneIsSentBeforeItsFirstFrameAndLeavesThePictureAlone) {
+    const auto scene = [] {
+        RenderFrame frame = baseFrame();
+        for (int i = 0; i < 6; ++i) {
+            const glm::mat4 at =
+                glm::translate(glm::mat4(1.0f), {static_cast<float>(i - 3) * 0.5f, 0.0f, 6.0f});
+            MeshBuilder sphere;
+            sphere.icosphere(glm::mat4(1.0f), 0.3f, 1, glm::vec4(0.9f, 0.2f, 0.2f, 1.0f));
+            frame.meshes.push_back(
+                {sphere.build(), at, glm::vec4(1.0f), i % 2 ? MeshRole::Piece : MeshRole::Model});
+        }
+        frame.particles.push_back({{0.0f, 1.0f, 5.0f}, 0.2f, glm::vec4(1.0f, 0.95f, 0.55f, 1.0f)});
+        frame.ui.push_back(UiText{{0, 400, 270, 60}, "关卡 7", 48.0f, glm::vec4(1.0f), {}});
+        return frame;
+    };
+    const RenderFrame seen = scene();
+    const RgbaImage expected = render(seen);
+    ASSERT_EQ(gl_.renderer->lastFrameStats().meshUploads, 6);
+
+    RenderFrame before = baseFrame();
+    before.meshes.push_back({cube(glm::vec4(0.2f, 0.4f, 0.9f, 1.0f)),
+                             glm::translate(glm::mat4(1.0f), {0, 0, 4}), glm::vec4(1.0f)});
+    const RgbaImage shown = render(before);
+    const FrameStats shownStats = gl_.renderer->lastFrameStats();
+
+    const RenderFrame next = scene();
+    gl_.renderer->prepare(next, kWidth, kHeight);
+    EXPECT_EQ(gl_.renderer->takeGlError(), "");
+    EXPECT_EQ(gl_.renderer->readPixels().pixels, shown.pixels) << "the surface keeps its picture";
+    EXPECT_EQ(gl_.renderer->lastFrameStats().drawCalls, shownStats.drawCalls);
+    EXPECT_EQ(gl_.renderer->lastFrameStats().meshUploads, shownStats.meshUploads);
+
+    const RgbaImage drawn = render(next);
+    EXPECT_EQ(gl_.renderer->lastFrameStats().meshUploads, 0) << "the meshes went at prepare";
+    EXPECT_EQ(drawn.pixels, expected.pixels);
+    EXPECT_TRUE(gl_.renderer->takeProblems().empty());
+}
+
 // A frame of another size than the surface is drawn at its own size and shown scaled to fit, its aspect
 // kept, between black bars: a frame twice the surface's size fills it, a square one gets bars above and
 // below, a wide one wider bars. The frame: green, with a red square in its top right corner.

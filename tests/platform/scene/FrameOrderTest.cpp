@@ -71,6 +71,7 @@ class RecordingRenderer : public Renderer {
         lastSize = {widthPx, heightPx};
         note("render");
     }
+    void prepare(const RenderFrame&, int, int) override { note("prepare"); }
     FrameStats lastFrameStats() const override { return {}; }
     void setSurfaceSize(glm::ivec2) override {}
     RgbaImage readPixels() const override { return {}; }
@@ -132,9 +133,10 @@ TEST_F(FrameOrderTest, ASceneLoadedAfterAFrameIsFirstDrawnAfterItsFirstFrameCall
     probe_->loadInFirstUpdate = true;
     const Journal loadFrame = frame();
     // After the frame is drawn and its destroys are done, the old scene goes and the new one is created.
-    const Journal tail(loadFrame.end() - 8, loadFrame.end());
+    // The renderer readies the new scene's picture then, within the frame that loaded it.
+    const Journal tail(loadFrame.end() - 9, loadFrame.end());
     EXPECT_EQ(tail, (Journal{"render", "Probe.end-of-frame", "Doomed.disable", "Doomed.destroy",
-                             "Probe.disable", "Probe.destroy", "C.awake", "C.enable"}));
+                             "Probe.disable", "Probe.destroy", "C.awake", "C.enable", "prepare"}));
     EXPECT_EQ(engine->activeSceneName(), "Other");
     EXPECT_EQ(frame(), (Journal{"input", "C.start", "C.fixed", "C.update", "render"}));
 }

@@ -17,6 +17,7 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::release() {
+    warmUp_.destroy(gl_);
     scaler_.destroy(gl_);
     ui_.destroy(gl_);
     particles_.destroy(gl_);
@@ -38,6 +39,7 @@ bool GlRenderer::init(GlContext& context, std::string& error) {
         release();
         return false;
     }
+    warmUp_.init(gl_, context.msaaSamples());
     ready_ = true;
     return true;
 }
@@ -48,11 +50,34 @@ void GlRenderer::draw(const RenderFrame& frame, int widthPx, int heightPx) {
     stats_ = FrameStats{};
     width_ = widthPx;
     height_ = heightPx;
-
-    GlMeshPass::release(gl_, cache_.collectExpired());
-
     const bool scaled = surface_.x > 0 && surface_.y > 0 && surface_ != glm::ivec2(widthPx, heightPx) &&
                         beginScaled(widthPx, heightPx);
+    drawFrame(frame, widthPx, heightPx);
+    if (scaled) {
+        scaler_.present(gl_, surface_);
+        width_ = surface_.x;
+        height_ = surface_.y;
+    }
+    gl_.UseProgram(0);
+}
+
+void GlRenderer::prepare(const RenderFrame& frame, int widthPx, int heightPx) {
+    assert(ready_ && "GlRenderer::prepare before a successful init");
+    std::string error;
+    if (!warmUp_.bind(gl_, error)) {
+        if (!warmUpFailed_) report(error + "; a new scene's first frame readies what it draws");
+        warmUpFailed_ = true;
+        return;
+    }
+    const FrameStats kept = stats_;
+    drawFrame(frame, widthPx, heightPx);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.UseProgram(0);
+    stats_ = kept;
+}
+
+void GlRenderer::drawFrame(const RenderFrame& frame, int widthPx, int heightPx) {
+    GlMeshPass::release(gl_, cache_.collectExpired());
 
     const CameraMatrices camera =
         CameraMatrices::from(frame.camera, static_cast<float>(widthPx) / static_cast<float>(heightPx));
@@ -93,12 +118,6 @@ void GlRenderer::draw(const RenderFrame& frame, int widthPx, int heightPx) {
 
     gl_.Disable(GL_BLEND);
     gl_.DepthMask(GL_TRUE);
-    if (scaled) {
-        scaler_.present(gl_, surface_);
-        width_ = surface_.x;
-        height_ = surface_.y;
-    }
-    gl_.UseProgram(0);
 }
 
 void GlRenderer::drawMeshes(const RenderFrame& frame, const CameraMatrices& camera) {

@@ -15,6 +15,7 @@
 #include "platform/render/gl/GlMeshPass.h"
 #include "platform/render/gl/GlParticlePass.h"
 #include "platform/render/gl/GlUiPass.h"
+#include "platform/render/gl/GlWarmUpTarget.h"
 
 namespace rb {
 
@@ -40,6 +41,8 @@ class GlRenderer final : public Renderer {
 
     bool init(GlContext& context, std::string& error) override;
     void draw(const RenderFrame& frame, int widthPx, int heightPx) override;
+    // Draws the frame into a small target of its own (GlWarmUpTarget).
+    void prepare(const RenderFrame& frame, int widthPx, int heightPx) override;
     void setSurfaceSize(glm::ivec2 surfacePx) override { surface_ = surfacePx; }
     FrameStats lastFrameStats() const override { return stats_; }
     RgbaImage readPixels() const override;
@@ -59,6 +62,8 @@ class GlRenderer final : public Renderer {
     void release();
     // Points the frame at the scaler's picture; false (reported once) when the driver refuses it.
     bool beginScaled(int widthPx, int heightPx);
+    // The frame into whatever framebuffer is bound.
+    void drawFrame(const RenderFrame& frame, int widthPx, int heightPx);
     void drawMeshes(const RenderFrame& frame, const CameraMatrices& camera);
     // The ground and the sky.
     void drawBackdrop(const RenderFrame& frame, const CameraMatrices& camera);
@@ -72,6 +77,8 @@ class GlRenderer final : public Renderer {
     GlUiPass ui_;
     GlFrameScaler scaler_;
     GlFramePacing pacing_;
+    GlWarmUpTarget warmUp_;
+    bool warmUpFailed_ = false;
     bool pipelined_ = false;  // the pacing FramePacing::Auto resolved to
     glm::ivec2 surface_{0};   // the surface's size when frames are shown scaled; {0, 0}: they are not
     bool scaledFailed_ = false;
