@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/render/gl/GlFramebuffers.h"
 #include "platform/render/gl/GlShaderSources.h"
 
 namespace rb {
@@ -66,22 +67,14 @@ bool GlFrameScaler::begin(const GlFunctions& gl, glm::ivec2 size, std::string& e
         if (samples_ > 0) {
             gl.GenFramebuffers(1, &drawFramebuffer_);
             gl.BindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
-            gl.GenRenderbuffers(1, &colorBuffer_);
-            gl.BindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-            gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, size.x, size.y);
-            gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+            colorBuffer_ = attachRenderbuffer(gl, GL_COLOR_ATTACHMENT0, GL_RGBA8, samples_, size);
         }
-        gl.GenRenderbuffers(1, &depthBuffer_);
-        gl.BindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-        gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, size.x, size.y);
-        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
-        gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
-        const GLenum status = gl.CheckFramebufferStatus(GL_FRAMEBUFFER);
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
-            gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        depthBuffer_ = attachRenderbuffer(gl, GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, samples_, size);
+        if (!framebufferComplete(gl,
+                                 "the frame's own picture of " + std::to_string(size.x) + " x " +
+                                     std::to_string(size.y) + " pixels",
+                                 error)) {
             releaseTargets(gl);
-            error = "the frame's own picture of " + std::to_string(size.x) + " x " + std::to_string(size.y) +
-                    " pixels was refused (framebuffer status " + std::to_string(status) + ")";
             return false;
         }
         size_ = size;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/render/gl/GlFramebuffers.h"
+
 namespace rb {
 
 void GlWarmUpTarget::init(const GlFunctions& gl, int samples) {
@@ -21,20 +23,11 @@ bool GlWarmUpTarget::bind(const GlFunctions& gl, std::string& error) {
     if (framebuffer_ == 0) {
         gl.GenFramebuffers(1, &framebuffer_);
         gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        gl.GenRenderbuffers(1, &color_);
-        gl.BindRenderbuffer(GL_RENDERBUFFER, color_);
-        gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, kSize, kSize);
-        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-        gl.GenRenderbuffers(1, &depth_);
-        gl.BindRenderbuffer(GL_RENDERBUFFER, depth_);
-        gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, kSize, kSize);
-        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-        gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
-        const GLenum status = gl.CheckFramebufferStatus(GL_FRAMEBUFFER);
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
-            gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        const glm::ivec2 size(kSize);
+        color_ = attachRenderbuffer(gl, GL_COLOR_ATTACHMENT0, GL_RGBA8, samples_, size);
+        depth_ = attachRenderbuffer(gl, GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, samples_, size);
+        if (!framebufferComplete(gl, "the warm-up framebuffer", error)) {
             destroy(gl);
-            error = "the warm-up framebuffer was refused (framebuffer status " + std::to_string(status) + ")";
             return false;
         }
     }
