@@ -199,6 +199,20 @@ def obj(name, position=None, rotation=None, scale=None, **rest):
     return o
 
 
+def halos(name, scale):
+    """The glow round a prop's lamps: one still particle per layer, sized in world units (a particle's size
+    is not scaled with its object)."""
+    out = []
+    for i, (centre, radius) in enumerate(props.HALOS.get(name, [])):
+        for k, (across, alpha) in enumerate(props.HALO_LAYERS):
+            size = r2(radius * across * scale)
+            out.append(obj(f"Halo{i}_{k}", centre, components=[{
+                "type": "ParticleEffect", "count": 1, "lifetime": 100000, "speed": 0, "spread": 0, "gravity": 0,
+                "startSize": size, "endSize": size, "color": props.LAMP + alpha, "endColor": props.LAMP + alpha,
+                "playOnEnable": True}]))
+    return out
+
+
 def scatter_props(level, world, points, rng):
     """Props beside the route: a near row that frames it and a far row for the skyline."""
     names = list(world["props"])
@@ -242,8 +256,9 @@ def scatter_props(level, world, points, rng):
                     # Too big to stand beside the route: it would wall off a fifth of the view.
                     name = rng.choices(near_names, near_weights)[0]
                 s = rng.uniform(0.85, 1.25) * (1.5 if band == "far" else 1.0)
+                glow = halos(name, s)
                 out.append(obj(f"Prop{len(out)}", (x, 0, z), (0, rng.uniform(0, 360), 0), (s, s, s),
-                               components=[{"type": "MeshRenderer", "mesh": name}]))
+                               components=[{"type": "MeshRenderer", "mesh": name}], **({"children": glow} if glow else {})))
         d += step
     for i, (x, z, _) in enumerate(points):
         out.append(obj(f"Rail{i}", (x, 0, z), (0, points[min(i + 1, len(points) - 1)][2], 0),
@@ -419,6 +434,11 @@ def levels_doc(stats, worlds):
         "| " + " | ".join(wd["name"] for wd in worlds) + " |",
         "|" + "---|" * len(worlds),
         "| " + " | ".join(f"![{wd['title']}](images/world-{i + 1}.png)" for i, wd in enumerate(worlds)) + " |",
+        "",
+        "The town's lamps, lantern glass and windows glow (a mesh part's `glow`: drawn at its own colour whatever",
+        "the night's light), and each lamp carries a halo: still particles (no speed, so they draw no random",
+        "number) in five camera-facing discs, wider and fainter outward (`HALOS` and `HALO_LAYERS` in",
+        "`tools/levels/props.py`).",
         "",
         "The pictures (and the LevelProgressUI icons in `assets/ui/worlds/`) are rendered by the game's own",
         "renderer from each world's first level: `tools/levels/levelgen.py --pictures build/dev/railblade`.",

@@ -144,3 +144,11 @@ for _parts in PROPS.values():
     for _part in _parts:
         if _part.get("color") in GLOWS:
             _part["glow"] = GLOWS[_part["color"]]
+
+# Soft light round the town's lamps: still camera-facing discs, larger and fainter outward, about each lit
+# part (its centre in the prop's own space and its radius).
+HALOS = {
+    "prop_town_lantern": [((0.6, 2.3, 0.0), 0.3)],
+    "prop_town_wall": [((-2.3, 1.9, 0.0), 0.22), ((2.3, 1.9, 0.0), 0.22)],
+}
+HALO_LAYERS = ((2.4, "40"), (3.3, "2A"), (4.4, "1A"), (5.7, "10"), (7.2, "08"))  # across in radii, alpha
