@@ -45,28 +45,28 @@ void LevelProgress::registerType(TypeRegistry& registry) {
 void LevelProgress::awake() {
     if (!singleton) {
         singleton = this;
-        repairSavedValues(engine().store(), engine().log());
+        repairSavedValues(store(), log());
     } else {
         engine().destroy(gameObject());
     }
     engine().keepOnLoad(gameObject());
 
-    ValueStore& store = engine().store();
+    ValueStore& values = store();
     setLevel(1);
     currentLevelProgress = 1;
-    if (store.hasKey(keys::kLevel)) setLevel(store.getInt(keys::kLevel));
+    if (values.hasKey(keys::kLevel)) setLevel(values.getInt(keys::kLevel));
 
-    if (store.hasKey(keys::kLevelsIsGenerated)) {
-        if (store.hasKey(keys::kCurrentLevel)) currentLevelProgress = store.getInt(keys::kCurrentLevel);
+    if (values.hasKey(keys::kLevelsIsGenerated)) {
+        if (values.hasKey(keys::kCurrentLevel)) currentLevelProgress = values.getInt(keys::kCurrentLevel);
         if (currentLevelProgress < 1) {
             // A slot below 1 would name the start scene and reload it forever.
-            engine().log().write("saved level progress " + std::to_string(currentLevelProgress) +
+            log().write("saved level progress " + std::to_string(currentLevelProgress) +
                                  " is out of range, starting from slot 1");
             currentLevelProgress = 1;
         }
         if (currentLevelProgress > kLastSlot) {
             // Past the last slot (41 is written for a moment during a wrap): the wrap is finished now.
-            engine().log().write("saved level progress " + std::to_string(currentLevelProgress) +
+            log().write("saved level progress " + std::to_string(currentLevelProgress) +
                                  " is past the last slot, starting a new line from slot " +
                                  std::to_string(kWrapSlot));
             ResetCurrentLevel();
@@ -75,7 +75,7 @@ void LevelProgress::awake() {
         } else {
             std::string fault;
             if (!lineIsWhole(fault)) {
-                engine().log().write("level line damaged (" + fault + "), building a new one");
+                log().write("level line damaged (" + fault + "), building a new one");
                 GenerateLevelsLine();
             }
             engine().loadScene(sceneForSlot(currentLevelProgress));
@@ -86,9 +86,9 @@ void LevelProgress::awake() {
         // frame. A crash before then leaves a store that is still a first launch.
         engine().groupStoreWritesUntilNextSceneRuns();
         StoreBatch batch;
-        keys::addFirstLaunchValues(store, batch);
+        keys::addFirstLaunchValues(values, batch);
         GenerateLevelsLine(batch);
-        store.commit(batch);
+        values.commit(batch);
         engine().loadScene(currentLevelProgress);
     }
 
@@ -100,13 +100,13 @@ void LevelProgress::GoToNextLevel() {
     currentLevelProgress += 1;
     if (level_ == std::numeric_limits<int>::max()) {
         // The number shown stops here rather than wrapping to a negative one.
-        engine().log().write("level number " + std::to_string(level_) + " is the largest there is; it stays");
+        log().write("level number " + std::to_string(level_) + " is the largest there is; it stays");
     } else {
         setLevel(level_ + 1);
     }
-    ValueStore& store = engine().store();
-    store.setInt(keys::kCurrentLevel, currentLevelProgress);
-    store.setInt(keys::kLevel, level_);
+    ValueStore& values = store();
+    values.setInt(keys::kCurrentLevel, currentLevelProgress);
+    values.setInt(keys::kLevel, level_);
     if (currentLevelProgress <= kLastSlot) {
         engine().loadScene(sceneForSlot(currentLevelProgress));
     } else {
@@ -119,7 +119,7 @@ void LevelProgress::GoToNextLevel() {
 void LevelProgress::GenerateLevelsLine() {
     StoreBatch batch;
     GenerateLevelsLine(batch);
-    engine().store().commit(batch);
+    store().commit(batch);
 }
 
 void LevelProgress::GenerateLevelsLine(StoreBatch& batch) {
@@ -143,7 +143,7 @@ void LevelProgress::GenerateLevelsLine(StoreBatch& batch) {
 std::vector<int>& LevelProgress::MixLevels(std::vector<int>& values) {
     const int n = static_cast<int>(values.size());
     for (int i = 0; i < n; ++i) {
-        const int r = engine().random().range(i, n);
+        const int r = random().range(i, n);
         std::swap(values[static_cast<std::size_t>(i)], values[static_cast<std::size_t>(r)]);
     }
     return values;
@@ -151,20 +151,20 @@ std::vector<int>& LevelProgress::MixLevels(std::vector<int>& values) {
 
 void LevelProgress::ResetCurrentLevel() {
     currentLevelProgress = kWrapSlot;
-    engine().store().setInt(keys::kCurrentLevel, kWrapSlot);
+    store().setInt(keys::kCurrentLevel, kWrapSlot);
 }
 
 bool LevelProgress::lineIsSound(int slot, std::string& fault) {
-    const ValueStore& store = engine().store();
+    const ValueStore& values = store();
     const int from = slot < 0 ? 1 : slot;
     const int to = slot < 0 ? kLastSlot : slot;
     for (int i = from; i <= to; ++i) {
         const std::string key = keys::generatedLevel(i);
-        if (!store.hasKey(key)) {
+        if (!values.hasKey(key)) {
             fault = "\"" + key + "\" is missing";
             return false;
         }
-        const int value = store.getInt(key);
+        const int value = values.getInt(key);
         if (value < 1 || value > kLastSlot) {
             fault = "\"" + key + "\" holds " + std::to_string(value);
             return false;
@@ -175,13 +175,13 @@ bool LevelProgress::lineIsSound(int slot, std::string& fault) {
 
 bool LevelProgress::lineIsWhole(std::string& fault) {
     if (!lineIsSound(-1, fault)) return false;
-    const ValueStore& store = engine().store();
+    const ValueStore& values = store();
     for (int b = 1; b < scenesCount / 10; ++b) {
         // Slots 10b+1 .. 10b+8 hold each of the levels 10b+1 .. 10b+8 once.
         unsigned seen = 0;
         for (int k = 1; k <= 8; ++k) {
             const int slot = 10 * b + k;
-            const int value = store.getInt(keys::generatedLevel(slot));
+            const int value = values.getInt(keys::generatedLevel(slot));
             const int offset = value - 10 * b - 1;
             if (offset < 0 || offset >= 8) {
                 fault = "\"" + keys::generatedLevel(slot) + "\" holds " + std::to_string(value);
@@ -201,10 +201,10 @@ bool LevelProgress::lineIsWhole(std::string& fault) {
 int LevelProgress::sceneForSlot(int slot) {
     std::string fault;
     if (!lineIsSound(slot, fault)) {
-        engine().log().write("level line damaged (" + fault + "), building a new one");
+        log().write("level line damaged (" + fault + "), building a new one");
         GenerateLevelsLine();
     }
-    return engine().store().getInt(keys::generatedLevel(slot));
+    return store().getInt(keys::generatedLevel(slot));
 }
 
 }  // namespace rb

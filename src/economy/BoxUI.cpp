@@ -3,7 +3,9 @@
 #include "economy/CoinPrize.h"
 #include "economy/Wallet.h"
 #include "host/ADManager.h"
-#include "platform/scene/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/random/Random.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Text.h"
 
@@ -32,7 +34,7 @@ void BoxUI::onEnable() {
     _BoxIcon->setActive(true);
     _rewardIcon->setActive(false);
     AdIcon->setActive(false);
-    _reward = coinPrize(engine().random());
+    _reward = coinPrize(random());
     _rewardCountText->setText(std::to_string(_reward));
 }
 
@@ -44,7 +46,7 @@ void BoxUI::OnPointerClick(const PointerEvent&) {
 
 void BoxUI::OpenBox() {
     if (isADBox) {
-        engine().log().write("广告宝箱");
+        log().write("广告宝箱");
         ADManager::ShowAD(engine(), ADName::ShowVideo_OpenSingleBox, {*this, &BoxUI::OpenSingleBoxCallBack});
         return;
     }

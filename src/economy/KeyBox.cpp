@@ -3,8 +3,9 @@
 #include "core/SaveKeys.h"
 #include "economy/BoxType.h"
 #include "economy/KeyUI.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/store/ValueStore.h"
 #include "platform/ui/Text.h"
 
 namespace rb {
@@ -36,10 +37,10 @@ void KeyBox::onEnable() {
 }
 
 void KeyBox::OnPointerClick(const PointerEvent&) {
-    ValueStore& store = engine().store();
-    const int keyCount = store.getInt(keys::kKeyCount);
+    ValueStore& values = store();
+    const int keyCount = values.getInt(keys::kKeyCount);
     if (keyCount < 1 || _isOpen) return;
-    store.setInt(keys::kKeyCount, keyCount - 1);
+    values.setInt(keys::kKeyCount, keyCount - 1);
     _lockPanel->setActive(false);
     _isOpen = true;
     onOpenChest.raise();

@@ -5,8 +5,10 @@
 #include "core/SaveKeys.h"
 #include "economy/KeyIcons.h"
 #include "enemies/CollectableKey.h"
-#include "platform/scene/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/store/ValueStore.h"
 
 namespace rb {
 
@@ -32,8 +34,8 @@ void KeyCounter::onDisable() {
 }
 
 void KeyCounter::start() {
-    const int stored = engine().store().getInt(keys::kKeyCount);
-    engine().log().write("key count: " + std::to_string(stored));
+    const int stored = store().getInt(keys::kKeyCount);
+    log().write("key count: " + std::to_string(stored));
     _keysBefore = std::clamp(stored, 0, kMaxKeys);
     _currentCount = 0;
 }
@@ -59,7 +61,7 @@ void KeyCounter::UpdateKeyIcons() {
 }
 
 void KeyCounter::OnEndLevel() {
-    engine().store().setInt(keys::kKeyCount, heldKeys());
+    store().setInt(keys::kKeyCount, heldKeys());
 }
 
 }  // namespace rb

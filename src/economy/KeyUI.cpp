@@ -6,9 +6,11 @@
 #include "economy/KeyBox.h"
 #include "economy/KeyIcons.h"
 #include "host/ADManager.h"
+#include "platform/log/Log.h"
 #include "platform/random/Random.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/store/ValueStore.h"
 #include "run/CameraMovement.h"
 #include "skins/SkinIcons.h"
 
@@ -56,7 +58,7 @@ void KeyUI::onDisable() {
 }
 
 void KeyUI::ShowMenu() {
-    if (engine().store().getInt(keys::kKeyCount) < kMaxKeys) return;
+    if (store().getInt(keys::kKeyCount) < kMaxKeys) return;
     startRoutine(ShowWithDelay());
 }
 
@@ -68,19 +70,19 @@ Routine KeyUI::ShowWithDelay() {
 }
 
 void KeyUI::SelectTopPrize() {
-    const ValueStore& store = engine().store();
+    const ValueStore& values = store();
     std::vector<int> unowned;
     for (std::size_t i = 0; i < _topPrizeIcons.size(); ++i) {
-        if (!store.hasKey(keys::openSkin(static_cast<int>(i)))) unowned.push_back(static_cast<int>(i));
+        if (!values.hasKey(keys::openSkin(static_cast<int>(i)))) unowned.push_back(static_cast<int>(i));
     }
     if (unowned.empty()) return;
     _topPrizeSkinId =
-        unowned[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(unowned.size())))];
+        unowned[static_cast<std::size_t>(random().range(0, static_cast<int>(unowned.size())))];
     showOnlyIcon(_topPrizeIcons, _topPrizeSkinId);
 }
 
 void KeyUI::UpdateKeyIcons() {
-    showKeyIcons(_currentKeysIcons, engine().store().getInt(keys::kKeyCount));
+    showKeyIcons(_currentKeysIcons, store().getInt(keys::kKeyCount));
 }
 
 void KeyUI::UpdateRewardButton() {
@@ -89,7 +91,7 @@ void KeyUI::UpdateRewardButton() {
 }
 
 BoxType KeyUI::boxType() {
-    if (engine().random().range(0, 2) == 1) return BoxType::reward;
+    if (random().range(0, 2) == 1) return BoxType::reward;
     if (_skinIsOpen || _topPrizeSkinId == 0) return BoxType::reward;
     _skinIsOpen = true;
     if (_topPrizeTag) _topPrizeTag->setActive(false);
@@ -97,16 +99,16 @@ BoxType KeyUI::boxType() {
 }
 
 int KeyUI::reward() {
-    return coinPrize(engine().random());
+    return coinPrize(random());
 }
 
 void KeyUI::AddKeys() {
-    engine().log().write("AD");
+    log().write("AD");
     ADManager::ShowAD(engine(), ADName::ShowVideo_AddKeys, ADCallBack::once(*this, &KeyUI::AddKeysCallBack));
 }
 
 void KeyUI::AddKeysCallBack() {
-    engine().store().setInt(keys::kKeyCount, kMaxKeys);
+    store().setInt(keys::kKeyCount, kMaxKeys);
     UpdateKeyIcons();
 }
 
@@ -114,7 +116,7 @@ void KeyUI::AddKeysCallBack() {
 void KeyUI::Hide() {
     if (_leaving) return;
     _leaving = true;
-    engine().store().setInt(keys::kKeyCount, 0);
+    store().setInt(keys::kKeyCount, 0);
     LevelProgress::singleton->GoToNextLevel();
 }
 

@@ -3,9 +3,11 @@
 #include "core/SaveKeys.h"
 #include "economy/BoxUI.h"
 #include "host/ADManager.h"
+#include "platform/log/Log.h"
 #include "platform/random/Random.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/store/ValueStore.h"
 #include "run/CameraMovement.h"
 
 namespace rb {
@@ -52,15 +54,15 @@ void NineBoxPanel::start() {
 }
 
 void NineBoxPanel::OnShowNineBox() {
-    const int keyCount = engine().store().getInt(keys::kKeyCount);
+    const int keyCount = store().getInt(keys::kKeyCount);
     if (keyCount > 2) return;
-    engine().log().write(std::to_string(keyCount));
+    log().write(std::to_string(keyCount));
     startRoutine(ShowPanelWithDelay());
 }
 
 Routine NineBoxPanel::ShowPanelWithDelay() {
     co_await WaitForSeconds(_showDelay);
-    engine().log().write("显示九宫格");
+    log().write("显示九宫格");
     _nineBoxPanel->setActive(true);
 }
 
@@ -86,7 +88,7 @@ void NineBoxPanel::UpdateNineBox() {
 }
 
 void NineBoxPanel::OnVideoPlay() {
-    engine().log().write("AD");
+    log().write("AD");
     ADManager::ShowAD(engine(), ADName::ShowVideo_OpenThreeBoxs,
                       ADCallBack::once(*this, &NineBoxPanel::RandomOpenBoxs));
 }
@@ -99,7 +101,7 @@ void NineBoxPanel::RandomOpenBoxs() {
         }
         if (closed.empty()) return;
         BoxUI& box =
-            *closed[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(closed.size())))];
+            *closed[static_cast<std::size_t>(random().range(0, static_cast<int>(closed.size())))];
         box.setAdBox(false);
         box.OpenBox();
         UpdateNineBox();

@@ -40,16 +40,16 @@ void SignPanelUI::showClaimState() {
 }
 
 void SignPanelUI::InitTimeData() {
-    ValueStore& store = engine().store();
+    ValueStore& values = store();
     _today = engine().clock().now();
-    _signNum = store.getInt(SignNumPrefs);
+    _signNum = values.getInt(SignNumPrefs);
     _lastDay = DateTime::minValue();
-    if (store.hasKey(SignDataPrefs)) {
-        const std::string text = store.getString(SignDataPrefs);
+    if (values.hasKey(SignDataPrefs)) {
+        const std::string text = values.getString(SignDataPrefs);
         if (const std::optional<DateTime> parsed = DateTime::parse(text)) {
             _lastDay = *parsed;
         } else {
-            engine().log().write("sign-in: unreadable \"LastDay\" \"" + text + "\", taken as no claim yet");
+            log().write("sign-in: unreadable \"LastDay\" \"" + text + "\", taken as no claim yet");
         }
     }
 }
@@ -76,10 +76,10 @@ bool SignPanelUI::IsOneDay() const {
 
 void SignPanelUI::OnSignClick(bool isDouble) {
     if (!IsOneDay()) {
-        engine().log().write("不可以领取！");
+        log().write("不可以领取！");
         return;
     }
-    engine().log().write("可以领取！");
+    log().write("可以领取！");
     GetSignReward(isDouble);
 }
 
@@ -88,12 +88,12 @@ void SignPanelUI::GetSignReward(bool isDouble) {
     const std::size_t item = std::min(static_cast<std::size_t>(std::max(_signNum, 0)), _signItems.size() - 1);
     _currentReword = _signItems[item]->signRewardNum;
     if (!isDouble) {
-        engine().log().write("领取了" + std::to_string(_currentReword));
+        log().write("领取了" + std::to_string(_currentReword));
         Wallet::singleton->Add(static_cast<float>(_currentReword));
         recordClaim();
         return;
     }
-    engine().log().write("AD");
+    log().write("AD");
     ADManager::ShowAD(engine(), ADName::ShowVideo_Sign, {*this, &SignPanelUI::GetSignCallBack});
 }
 
@@ -113,12 +113,12 @@ void SignPanelUI::recordClaim() {
 }
 
 void SignPanelUI::ResetLastDay() {
-    ValueStore& store = engine().store();
+    ValueStore& values = store();
     _lastDay = _today;
     ++_signNum;
-    store.setString(SignDataPrefs, _today.toString());
-    store.setInt(SignNumPrefs, _signNum);
-    if (_signNum >= kCycleDays) store.deleteKey(SignNumPrefs);
+    values.setString(SignDataPrefs, _today.toString());
+    values.setInt(SignNumPrefs, _signNum);
+    if (_signNum >= kCycleDays) values.deleteKey(SignNumPrefs);
 }
 
 }  // namespace rb

@@ -49,12 +49,12 @@ void Wallet::awake() {
     } else if (singleton.get() != this) {
         engine().destroy(gameObject());
     }
-    ValueStore& store = engine().store();
+    ValueStore& values = store();
     count_ = 0.0f;
-    if (!store.hasKey(keys::kMoney)) {
-        store.setFloat(keys::kMoney, 0.0f);
+    if (!values.hasKey(keys::kMoney)) {
+        values.setFloat(keys::kMoney, 0.0f);
     } else {
-        count_ = store.getFloat(keys::kMoney);
+        count_ = values.getFloat(keys::kMoney);
     }
 }
 
@@ -76,7 +76,7 @@ bool Wallet::Get(float value) {
 }
 
 void Wallet::save() {
-    engine().store().setFloat(keys::kMoney, count_);
+    store().setFloat(keys::kMoney, count_);
 }
 
 }  // namespace rb

@@ -5,9 +5,10 @@
 #include "enemies/EnemySlow.h"
 #include "enemies/ZoneVolume.h"
 #include "platform/physics/Collider.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/slicer/Sliceable.h"
+#include "platform/time/GameTime.h"
 
 namespace rb {
 
@@ -34,7 +35,7 @@ void Bullet::awake() {
 void Bullet::update() {
     if (_isSliced) return;
     Transform& t = transform();
-    t.setPosition(t.position() + t.forward() * _currentSpeed * engine().deltaTime());
+    t.setPosition(t.position() + t.forward() * _currentSpeed * time().deltaTime());
 }
 
 void Bullet::OnPlayerEnterSlowZone() {

@@ -14,8 +14,8 @@ void CollectableSkins::registerType(TypeRegistry& registry) {
 }
 
 void CollectableSkins::OnChangeSkins() {
-    engine().log().write("更换皮肤,皮肤ID:" + std::to_string(skinId));
-    engine().log().write("AD");
+    log().write("更换皮肤,皮肤ID:" + std::to_string(skinId));
+    log().write("AD");
     onTrySkin.raise(skinId);
 }
 

@@ -28,10 +28,10 @@ Routine Enemy::Walk(float duration, const float* speed, WalkDirection direction,
     float elapsed = 0.0f;
     while (elapsed <= duration) {
         Transform& t = transform();
-        const glm::vec3 step = t.forward() * *speed * engine().deltaTime();
+        const glm::vec3 step = t.forward() * *speed * time().deltaTime();
         t.setPosition(direction == WalkDirection::Forward ? t.position() + step : t.position() - step);
         co_await WaitForEndOfFrame{};
-        elapsed += engine().deltaTime();
+        elapsed += time().deltaTime();
     }
     if (end == WalkEnd::Attack) {
         if (Animator* animator = _animator.get()) animator->setTrigger("Attack");

@@ -42,7 +42,7 @@ void RiderAim::update() {
     if (!rider) return;
     const Transform& r = rider->transform();
     const glm::vec3 target = r.transformPoint(_aimOffset);
-    const float dt = engine().deltaTime();
+    const float dt = time().deltaTime();
     glm::vec3 velocity(0.0f);
     if (seen_ && dt > 0.0f) velocity = (target - lastTarget_) / dt;
     if (dt > 0.0f || !seen_) {

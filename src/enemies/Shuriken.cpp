@@ -23,7 +23,7 @@ void Shuriken::onEnable() {
 
 void Shuriken::update() {
     Transform& t = transform();
-    t.setPosition(t.position() + direction * _currentMoveSpeed * engine().deltaTime());
+    t.setPosition(t.position() + direction * _currentMoveSpeed * time().deltaTime());
 }
 
 std::span<const std::string_view> Shuriken::triggerTags() const {

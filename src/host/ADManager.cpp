@@ -75,7 +75,7 @@ void ADManager::SetCallBack(ADName adName, ADCallBack callback) {
 }
 
 void ADManager::Video_CallBack() {
-    engine().log().write("视频回调");
+    log().write("视频回调");
     // A copy: the callback may make a new request for the same placement while it runs.
     const ADCallBack callback = CallBackDictionary()[static_cast<std::size_t>(currentAD)];
     callback();

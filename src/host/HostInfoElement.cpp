@@ -17,7 +17,7 @@ void HostInfoElement::askHost(const std::string& request, const std::string& ans
 
 bool HostInfoElement::hideIfUnavailable(const std::string& value) {
     if (value != "-1") return false;
-    engine().log().write("隐藏" + gameObject().name());
+    log().write("隐藏" + gameObject().name());
     gameObject().setActive(false);
     return true;
 }

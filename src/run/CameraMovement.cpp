@@ -7,11 +7,13 @@
 #include "enemies/Bullet.h"
 #include "enemies/Enemy.h"
 #include "platform/anim/Animator.h"
+#include "platform/log/Log.h"
 #include "platform/math/MathUtil.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/time/GameTime.h"
 #include "run/Path.h"
 #include "run/StartTutor.h"
 
@@ -75,7 +77,7 @@ void CameraMovement::update() {
         onReachedFinish.raise();
         return;
     }
-    const float dt = engine().deltaTime();
+    const float dt = time().deltaTime();
     Transform& self = transform();
 
     // Move in a straight line, landing on the point when it is within this frame's step.
@@ -117,7 +119,7 @@ void CameraMovement::OnDeath() {
     }
     _isDead = true;
     onDeath.raise();
-    engine().log().write("\xEF\xA3\xB5 箪桊");
+    log().write("\xEF\xA3\xB5 箪桊");
 }
 
 void CameraMovement::OnKillEnemy() {

@@ -1,8 +1,9 @@
 #include "run/ComboSystem.h"
 
 #include "enemies/Enemy.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/time/GameTime.h"
 
 namespace rb {
 
@@ -42,7 +43,7 @@ void ComboSystem::OnKillEnemy() {
 
 void ComboSystem::update() {
     if (!_comboIsStarted) return;
-    _nextKill -= engine().deltaTime();
+    _nextKill -= time().deltaTime();
     if (_nextKill <= 0.0f) {
         onEndCombo.raise();
         _comboIsStarted = false;

@@ -70,7 +70,7 @@ Image* ScreenFlash::image() {
 
 void ScreenFlash::update() {
     if (left_ <= 0.0f) return;
-    left_ -= engine().time().unscaledDelta;
+    left_ -= time().unscaledDelta;
     Image* im = image_.get();
     if (!im) return;
     if (left_ <= 0.0f) {

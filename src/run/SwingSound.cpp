@@ -1,8 +1,9 @@
 #include "run/SwingSound.h"
 
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/time/GameTime.h"
 #include "run/Sounds.h"
 
 namespace rb {
@@ -25,7 +26,7 @@ void SwingSound::start() {
 
 void SwingSound::update() {
     const glm::quat at = _pivot->localRotation();
-    const float dt = engine().deltaTime();
+    const float dt = time().deltaTime();
     if (dt <= 0.0f) return;
     const float speed = glm::degrees(glm::angle(at * glm::inverse(last_))) / dt;
     last_ = at;
@@ -33,7 +34,7 @@ void SwingSound::update() {
         if (speed < _rearmSpeed) swinging_ = false;
         return;
     }
-    const double now = engine().time().unscaledTime;
+    const double now = time().unscaledTime;
     if (speed < _swingSpeed || now - lastSwing_ < double(_minGap)) return;
     swinging_ = true;
     lastSwing_ = now;

@@ -8,8 +8,9 @@
 #include "enemies/CollectableSkins.h"
 #include "platform/math/MathUtil.h"
 #include "platform/physics/Collider.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/time/GameTime.h"
 
 namespace rb {
 
@@ -27,7 +28,7 @@ void SwordFollow::update() {
     Transform& self = transform();
     const glm::vec3 target = _positionPivot->position();
     self.setPosition(
-        math::smoothDamp(self.position(), target, _velocity, _smoothTime, _maxSpeed, engine().deltaTime()));
+        math::smoothDamp(self.position(), target, _velocity, _smoothTime, _maxSpeed, time().deltaTime()));
     if (glm::distance(self.position(), target) <= 0.01f) return;
     const float roll = std::atan2(_velocity.y, _velocity.x) * 57.29578f;
     const glm::vec3 pivot = _rotationPivot->localEulerAngles();

@@ -5,8 +5,10 @@
 #include "economy/NineBoxPanel.h"
 #include "economy/Wallet.h"
 #include "host/ADManager.h"
-#include "platform/scene/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/store/ValueStore.h"
 #include "skins/SkinIcons.h"
 #include "skins/SkinProgress.h"
 #include "skins/SwordSkins.h"
@@ -53,7 +55,7 @@ void EndLevelUI::start() {
 }
 
 int EndLevelUI::keyCount() const {
-    return engine().store().getInt(keys::kKeyCount);
+    return store().getInt(keys::kKeyCount);
 }
 
 void EndLevelUI::OnOpenSkin(int id) {
@@ -69,7 +71,7 @@ void EndLevelUI::OnEndGame() {
     Wallet::singleton->Add(kLevelReward);
     ADManager::ShowAD(engine(), ADName::ShowWinAndlose);
     if (keyCount() > 2) return;
-    if (isShowKeepSkinPanel && !engine().store().hasKey(keys::openSkin(SwordSkins::keepId))) InitKeepSkin();
+    if (isShowKeepSkinPanel && !store().hasKey(keys::openSkin(SwordSkins::keepId))) InitKeepSkin();
     startRoutine(ShowPanelWithDelay());
 }
 
@@ -91,22 +93,22 @@ void EndLevelUI::KeepSkin(bool isKeep) {
         InitKeepSkin();
         return;
     }
-    engine().log().write("AD");
+    log().write("AD");
     ADManager::ShowAD(engine(), ADName::ShowVideo_KeepSkin,
                       ADCallBack::once(*this, &EndLevelUI::KeepSkinCallBack));
 }
 
 void EndLevelUI::KeepSkinCallBack() {
-    ValueStore& store = engine().store();
-    store.setInt(keys::openSkin(SwordSkins::keepId), 1);
-    store.setInt(keys::kChoicedSkinID, SwordSkins::keepId);
-    if (store.hasKey(keys::kOpenedSkin) && store.getInt(keys::kOpenedSkin) == SwordSkins::keepId)
+    ValueStore& values = store();
+    values.setInt(keys::openSkin(SwordSkins::keepId), 1);
+    values.setInt(keys::kChoicedSkinID, SwordSkins::keepId);
+    if (values.hasKey(keys::kOpenedSkin) && values.getInt(keys::kOpenedSkin) == SwordSkins::keepId)
         OnUpdateNewSkin.raise();
     InitKeepSkin();
 }
 
 void EndLevelUI::ClaimSkin() {
-    engine().log().write("AD");
+    log().write("AD");
     ADManager::ShowAD(engine(), ADName::ShowVideo_ClaimSkin,
                       ADCallBack::once(*this, &EndLevelUI::ClaimSkinCallback));
 }
@@ -114,12 +116,12 @@ void EndLevelUI::ClaimSkin() {
 void EndLevelUI::ClaimSkinCallback() {
     _newSkinPanel->setActive(false);
     _claimedSkinPanel->setActive(true);
-    engine().store().setInt(keys::openSkin(_claimedSkinId), 1);
+    store().setInt(keys::openSkin(_claimedSkinId), 1);
 }
 
 void EndLevelUI::GoToNextLevel(bool isDouble) {
     if (isDouble) {
-        engine().log().write("AD");
+        log().write("AD");
         ADManager::ShowAD(engine(), ADName::ShowVideo_GoToNextLevel,
                           {*this, &EndLevelUI::DoubleRewardCallBack});
         return;

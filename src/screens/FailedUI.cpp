@@ -44,7 +44,7 @@ Routine FailedUI::ShowMenuWithDelay() {
 }
 
 void FailedUI::OnVideoPlay() {
-    engine().log().write("AD");
+    log().write("AD");
     ADManager::ShowAD(engine(), ADName::ShowVideo_SkipLevel,
                       ADCallBack::once(*this, &FailedUI::SkipLevelCallBack));
 }

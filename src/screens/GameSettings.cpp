@@ -1,7 +1,7 @@
 #include "screens/GameSettings.h"
 
 #include "core/SaveKeys.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/store/ValueStore.h"
 #include "screens/GameSettingsUI.h"
@@ -21,11 +21,11 @@ void GameSettings::registerType(TypeRegistry& registry) {
 }
 
 void GameSettings::awake() {
-    const ValueStore& store = engine().store();
+    const ValueStore& values = store();
     sound_ = music_ = vibro_ = true;
-    if (store.hasKey(keys::kSound)) sound_ = store.getInt(keys::kSound) == 1;
-    if (store.hasKey(keys::kMusic)) music_ = store.getInt(keys::kMusic) == 1;
-    if (store.hasKey(keys::kVibro)) vibro_ = store.getInt(keys::kVibro) == 1;
+    if (values.hasKey(keys::kSound)) sound_ = values.getInt(keys::kSound) == 1;
+    if (values.hasKey(keys::kMusic)) music_ = values.getInt(keys::kMusic) == 1;
+    if (values.hasKey(keys::kVibro)) vibro_ = values.getInt(keys::kVibro) == 1;
 }
 
 void GameSettings::onEnable() {
@@ -55,7 +55,7 @@ void GameSettings::OnSettingsChanged(SettingType type) {
     }
     if (flag == nullptr) return;
     *flag = !*flag;
-    engine().store().setInt(key, *flag ? 1 : 0);
+    store().setInt(key, *flag ? 1 : 0);
 }
 
 }  // namespace rb

@@ -51,7 +51,7 @@ void InGameUI::start() {
         _endPoint = &path->GetPoint(path->lenght() - 1);
         _baseDistance = glm::distance(_playerTransform->position(), _endPoint->position());
     } else {
-        engine().log().write("InGameUI: the scene has no rider or no route, the progress bar stays empty");
+        log().write("InGameUI: the scene has no rider or no route, the progress bar stays empty");
     }
     _currentLevelProgress->setText(std::to_string(LevelProgress::level()));
     _currentLevel->setText("关卡 " + std::to_string(LevelProgress::level()));
@@ -65,10 +65,10 @@ void InGameUI::update() {
 }
 
 void InGameUI::fixedUpdate() {
-    _timer += engine().deltaTime();
+    _timer += time().deltaTime();
     if (_timer >= kInterstitialSeconds) {
         _timer = 0.0f;
-        engine().log().write("AD");
+        log().write("AD");
         ADManager::ShowAD(engine(), ADName::Show30sYS);
     }
 }

@@ -53,7 +53,7 @@ void MainMenuUI::start() {
 }
 
 void MainMenuUI::RandomShowTrySkin() {
-    _skinIndex = engine().random().range(0, kMenuOffers);
+    _skinIndex = random().range(0, kMenuOffers);
     showIcon(_skinIndex, true);
 }
 
@@ -70,7 +70,7 @@ void MainMenuUI::OnStartGame() {
 void MainMenuUI::OnShowTrySkin(int id) {
     if (id < 1 || static_cast<std::size_t>(id) > _skinIcons.size()) {
         // A token naming a skin without a picture here cannot be offered; the run goes on.
-        engine().log().write("trial skin " + std::to_string(id) +
+        log().write("trial skin " + std::to_string(id) +
                              " has no picture in the menu, offer skipped");
         return;
     }
@@ -90,7 +90,7 @@ void MainMenuUI::CloseSkinTryPanel() {
 }
 
 void MainMenuUI::UseTrySkin() {
-    engine().log().write("AD");
+    log().write("AD");
     ADManager::ShowAD(engine(), ADName::ShowVideo_TrySkin,
                       ADCallBack::once(*this, &MainMenuUI::TrySkinCallBack));
 }
@@ -102,7 +102,7 @@ void MainMenuUI::TrySkinCallBack() {
 }
 
 void MainMenuUI::Yes() {
-    engine().store().setInt(keys::kPolicy, 1);
+    store().setInt(keys::kPolicy, 1);
     policyPanel->setActive(false);
 }
 

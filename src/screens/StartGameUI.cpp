@@ -2,7 +2,8 @@
 
 #include "core/LevelProgress.h"
 #include "host/ADManager.h"
-#include "platform/scene/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace rb {
@@ -14,7 +15,7 @@ void StartGameUI::registerType(TypeRegistry& registry) {
 void StartGameUI::StartGame() {
     LevelProgress::isFirstGame = false;
     gameObject().setActive(false);
-    engine().log().write("AD");
+    log().write("AD");
     ADManager::ShowAD(engine(), ADName::ShowStart);
 }
 

@@ -65,7 +65,7 @@ void SwipeHint::update() {
         OnEndRun();
         return;
     }
-    clock_ += engine().time().unscaledDelta;
+    clock_ += time().unscaledDelta;
     const float pulse = 0.6f + 0.4f * std::cos(clock_ * 5.0f);  // about one beat a second
     t->setColor({1.0f, 1.0f, 1.0f, pulse});
 }

@@ -4,8 +4,9 @@
 
 #include "core/NumberText.h"
 #include "core/SaveKeys.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/store/ValueStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "run/CameraMovement.h"
@@ -40,27 +41,27 @@ void SkinProgress::onDisable() {
 }
 
 void SkinProgress::start() {
-    const ValueStore& store = engine().store();
+    const ValueStore& values = store();
     _currentSkinID = 1;
-    if (!store.hasKey(keys::kOpenedSkin)) {
+    if (!values.hasKey(keys::kOpenedSkin)) {
         SetNewOpenedSkin();
     } else {
-        _currentSkinID = store.getInt(keys::kOpenedSkin);
-        if (store.hasKey(keys::openSkin(_currentSkinID))) SetNewOpenedSkin();
+        _currentSkinID = values.getInt(keys::kOpenedSkin);
+        if (values.hasKey(keys::openSkin(_currentSkinID))) SetNewOpenedSkin();
     }
     _currentSkinProgress = 0.0f;
-    if (store.hasKey(keys::kSkinProgress)) _currentSkinProgress = store.getFloat(keys::kSkinProgress);
+    if (values.hasKey(keys::kSkinProgress)) _currentSkinProgress = values.getFloat(keys::kSkinProgress);
     showTargetIcon();
 }
 
 void SkinProgress::SetNewOpenedSkin() {
     ResetProgress();
-    ValueStore& store = engine().store();
+    ValueStore& values = store();
     for (std::size_t n = 0; n < _skinIcons.size(); ++n) {
         const int id = static_cast<int>(n);
-        if (!store.hasKey(keys::openSkin(id))) {
+        if (!values.hasKey(keys::openSkin(id))) {
             _currentSkinID = id;
-            store.setInt(keys::kOpenedSkin, id);
+            values.setInt(keys::kOpenedSkin, id);
             return;
         }
     }
@@ -69,7 +70,7 @@ void SkinProgress::SetNewOpenedSkin() {
 
 void SkinProgress::ResetProgress() {
     _currentSkinProgress = 0.0f;
-    engine().store().setFloat(keys::kSkinProgress, 0.0f);
+    store().setFloat(keys::kSkinProgress, 0.0f);
 }
 
 void SkinProgress::showTargetIcon() {
@@ -83,7 +84,7 @@ void SkinProgress::showProgress() {
 
 void SkinProgress::OnLevelEnd() {
     _currentSkinProgress = std::min(_currentSkinProgress + _progressPointsForCompletedLevel, kFull);
-    engine().store().setFloat(keys::kSkinProgress, _currentSkinProgress);
+    store().setFloat(keys::kSkinProgress, _currentSkinProgress);
     showProgress();
     if (_currentSkinProgress == kFull) {
         ResetProgress();

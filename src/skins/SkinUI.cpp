@@ -1,8 +1,10 @@
 #include "skins/SkinUI.h"
 
 #include "core/SaveKeys.h"
-#include "platform/scene/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/store/ValueStore.h"
 
 namespace rb {
 
@@ -35,8 +37,8 @@ void SkinUI::Init() {
     _closeIcon = &go.child(0);
     _frame = &_openIcon->child(1);
     _frame->setActive(false);
-    const ValueStore& store = engine().store();
-    if (store.hasKey(keys::kChoicedSkinID)) _frame->setActive(_id == store.getInt(keys::kChoicedSkinID));
+    const ValueStore& values = store();
+    if (values.hasKey(keys::kChoicedSkinID)) _frame->setActive(_id == values.getInt(keys::kChoicedSkinID));
 }
 
 void SkinUI::Open() {
@@ -53,7 +55,7 @@ void SkinUI::Close() {
 
 void SkinUI::OnClick() {
     if (!_isOpen) return;
-    engine().log().write("choice " + std::to_string(_id));
+    log().write("choice " + std::to_string(_id));
     onChoiceSkin.raise(_id);
 }
 

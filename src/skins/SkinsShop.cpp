@@ -3,9 +3,11 @@
 #include "core/SaveKeys.h"
 #include "economy/Wallet.h"
 #include "host/ADManager.h"
+#include "platform/log/Log.h"
 #include "platform/random/Random.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/store/ValueStore.h"
 #include "skins/SkinIcons.h"
 #include "skins/SkinUI.h"
 
@@ -33,14 +35,14 @@ void SkinsShop::registerType(TypeRegistry& registry) {
 }
 
 void SkinsShop::awake() {
-    ValueStore& store = engine().store();
+    ValueStore& values = store();
     const std::string defaultSkin = keys::openSkin(0);
-    if (!store.hasKey(defaultSkin)) store.setInt(defaultSkin, 1);
-    const int chosen = store.hasKey(keys::kChoicedSkinID) ? store.getInt(keys::kChoicedSkinID) : 0;
+    if (!values.hasKey(defaultSkin)) values.setInt(defaultSkin, 1);
+    const int chosen = values.hasKey(keys::kChoicedSkinID) ? values.getInt(keys::kChoicedSkinID) : 0;
     for (std::size_t k = 0; k < _skins.size(); ++k) {
         SkinUI& tile = *_skins[k];
         tile.Init();
-        if (store.hasKey(keys::openSkin(static_cast<int>(k)))) {
+        if (values.hasKey(keys::openSkin(static_cast<int>(k)))) {
             tile.Open();
         } else {
             tile.Close();
@@ -82,13 +84,13 @@ void SkinsShop::OpenRandom() {
     if (locked.empty()) return;
     if (!Wallet::singleton->Get(_unlockRandomPrice)) return;
     const std::size_t k =
-        locked[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(locked.size())))];
+        locked[static_cast<std::size_t>(random().range(0, static_cast<int>(locked.size())))];
     _skins[k]->Open();
-    engine().store().setInt(keys::openSkin(static_cast<int>(k)), 1);
+    store().setInt(keys::openSkin(static_cast<int>(k)), 1);
 }
 
 void SkinsShop::AddReward() {
-    engine().log().write("AD");
+    log().write("AD");
     ADManager::ShowAD(engine(), ADName::ShowVideo_AddReward,
                       ADCallBack::once(*this, &SkinsShop::AddRewardCallBack));
 }

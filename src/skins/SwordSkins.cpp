@@ -1,8 +1,9 @@
 #include "skins/SwordSkins.h"
 
 #include "core/SaveKeys.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/store/ValueStore.h"
 #include "screens/EndLevelUI.h"
 #include "screens/MainMenuUI.h"
 #include "skins/SkinIcons.h"
@@ -42,8 +43,8 @@ void SwordSkins::start() {
 // A saved id the sword has no model for (a store from another build) wears the default skin rather than
 // leaving the sword bare.
 int SwordSkins::chosenSkin() const {
-    const ValueStore& store = engine().store();
-    const int id = store.hasKey(keys::kChoicedSkinID) ? store.getInt(keys::kChoicedSkinID) : 0;
+    const ValueStore& values = store();
+    const int id = values.hasKey(keys::kChoicedSkinID) ? values.getInt(keys::kChoicedSkinID) : 0;
     return id >= 0 && static_cast<std::size_t>(id) < _skins.size() ? id : 0;
 }
 
@@ -54,7 +55,7 @@ void SwordSkins::setShown(int id, bool shown) {
 void SwordSkins::OnPickOtherSkin(int id) {
     if (_lastSkinId >= 0) setShown(_lastSkinId, false);
     setShown(chosenSkin(), false);
-    engine().store().setInt(keys::kChoicedSkinID, id);
+    store().setInt(keys::kChoicedSkinID, id);
     setShown(chosenSkin(), true);
 }
 

@@ -4,9 +4,10 @@
 #include <cassert>
 #include <cmath>
 
-#include "platform/scene/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/time/GameTime.h"
 
 namespace rb {
 
@@ -63,14 +64,14 @@ void Animator::ensureInitialised() {
 
 int Animator::parameter(std::string_view name, Kind kind, const char* call) const {
     if (!asset()) {
-        engine().log().write("Animator on \"" + gameObject().path() + "\": " + call + "(\"" +
+        log().write("Animator on \"" + gameObject().path() + "\": " + call + "(\"" +
                              std::string(name) + "\") without a controller");
         return AnimatorController::kNone;
     }
     const int index = asset()->findParameter(name);
     if (index == AnimatorController::kNone ||
         asset()->parameters[static_cast<std::size_t>(index)].kind != kind) {
-        engine().log().write("Animator on \"" + gameObject().path() + "\": controller " + asset()->label +
+        log().write("Animator on \"" + gameObject().path() + "\": controller " + asset()->label +
                              " has no " + (kind == Kind::Float ? "float" : "trigger") + " parameter \"" +
                              std::string(name) + "\" (" + call + ")");
         return AnimatorController::kNone;
@@ -137,7 +138,7 @@ void Animator::resolveTargets() {
     for (const std::string& path : asset()->targetPaths) {
         GameObject* target = gameObject().findPath(path);
         if (!target) {
-            engine().log().write("Animator on \"" + gameObject().path() + "\": controller " + asset()->label +
+            log().write("Animator on \"" + gameObject().path() + "\": controller " + asset()->label +
                                  " animates \"" + path +
                                  "\", which is not a child of this object; its tracks are left out");
         }
@@ -150,7 +151,7 @@ void Animator::update() {
     ensureInitialised();
     if (targets_.size() != asset()->targetPaths.size()) resolveTargets();
     fireTransition();
-    advance(engine().deltaTime() * stateSpeed());
+    advance(time().deltaTime() * stateSpeed());
     applyPose();
 }
 

@@ -33,7 +33,7 @@ void ParticleEffect::registerType(TypeRegistry& registry) {
 void ParticleEffect::awake() {
     // Bad numbers from a scene file: said once, then played as nothing.
     if (count < 0 || lifetime < 0.0f || !std::isfinite(lifetime) || spread < 0.0f || spread > 180.0f) {
-        engine().log().write("ParticleEffect on \"" + gameObject().path() + "\": count " +
+        log().write("ParticleEffect on \"" + gameObject().path() + "\": count " +
                              std::to_string(count) + ", lifetime " + std::to_string(lifetime) + ", spread " +
                              std::to_string(spread) +
                              ": count and lifetime must not be negative and spread must lie in 0..180");
@@ -51,7 +51,7 @@ void ParticleEffect::onDisable() {
 
 void ParticleEffect::play() {
     if (!isActiveAndEnabled() || count <= 0 || !(lifetime > 0.0f)) return;
-    Random& random = engine().random();
+    Random& rng = random();
     const glm::vec3 origin = transform().position();
     const glm::quat rotation = transform().rotation();
     const float cosSpread = std::cos(glm::radians(std::clamp(spread, 0.0f, 180.0f)));
@@ -67,8 +67,8 @@ void ParticleEffect::play() {
             continue;
         }
         // Uniform over the spherical cap: the height along up is uniform in [cos spread, 1].
-        const float y = random.range(cosSpread, 1.0f);
-        const float around = random.range(0.0f, glm::two_pi<float>());
+        const float y = rng.range(cosSpread, 1.0f);
+        const float around = rng.range(0.0f, glm::two_pi<float>());
         const float ring = std::sqrt(std::max(0.0f, 1.0f - y * y));
         const glm::vec3 local{ring * std::cos(around), y, ring * std::sin(around)};
         view_.push_back(p);
@@ -79,7 +79,7 @@ void ParticleEffect::play() {
 
 void ParticleEffect::update() {
     if (view_.empty()) return;
-    const float dt = engine().deltaTime();
+    const float dt = time().deltaTime();
     const glm::vec3 pull = engine().physics().world().gravity() * gravity * dt;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < view_.size(); ++i) {

@@ -14,11 +14,11 @@ void Behaviour::setEnabled(bool enabled) {
 
 RoutineScheduler::Id Behaviour::startRoutine(Routine routine) {
     if (!live_) {
-        engine().log().write("timed sequence not started: " + typeName() + " on \"" + gameObject().path() +
+        log().write("timed sequence not started: " + typeName() + " on \"" + gameObject().path() +
                              "\" is not active");
         return 0;
     }
-    const auto& t = engine().time();
+    const auto& t = time();
     return engine().routines().start(this, std::move(routine), t.time, t.frameCount);
 }
 

@@ -7,7 +7,11 @@ namespace rb {
 class Behaviour;
 class Engine;
 class GameObject;
+class Log;
+class Random;
 class Transform;
+class ValueStore;
+struct GameTime;
 
 // Something attached to a scene object. Every object has a Transform; other components are added by the
 // scene file or by code.
@@ -16,6 +20,15 @@ class Component : public Object {
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     Engine& engine() const;
+
+    // The parts of the engine's world core that most components use, each a class with a header of its
+    // own: a file includes the headers of the parts it calls (log/Log.h, store/ValueStore.h,
+    // time/GameTime.h, random/Random.h) and needs scene/Engine.h only for the rest of the engine.
+    Log& log() const;
+    ValueStore& store() const;
+    const GameTime& time() const;
+    Random& random() const;
+
     // This component as a behaviour, or null. The walks that run every frame ask this instead of a
     // dynamic_cast (which compares type names, and showed as a third of a busy level's frame).
     Behaviour* asBehaviour() const { return behaviour_; }

@@ -8,13 +8,6 @@
 
 namespace rb {
 
-Transform& Component::transform() const {
-    return owner_->transform();
-}
-Engine& Component::engine() const {
-    return owner_->engine();
-}
-
 GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {
     transform_.owner_ = this;
 }

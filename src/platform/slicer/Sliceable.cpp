@@ -161,7 +161,7 @@ void SliceWorkshop::submit(Sliceable& owner, const Transform& planeTransform) {
     group.target = &main->gameObject();
     group.impulse = owner.impulse_;
     group.separation = owner.separation_;
-    group.applyFrame = engine().time().frameCount + 1;
+    group.applyFrame = time().frameCount + 1;
     SliceOptions options;
     options.capColor = owner.capColor_;
     options.parts = owner.splitParts_ ? PartSplit::Connected : PartSplit::WholeSide;
@@ -173,7 +173,7 @@ void SliceWorkshop::submit(Sliceable& owner, const Transform& planeTransform) {
         // cutting when it comes back); later cuts of a mesh found unfit leave it alone at once.
         std::shared_ptr<const LazyTarget> target = targetFor(r->mesh());
         if (const SliceTarget* ready = target->ifReady(); ready != nullptr && !ready->error().empty()) {
-            engine().log().write("slicer: mesh of \"" + r->gameObject().path() +
+            log().write("slicer: mesh of \"" + r->gameObject().path() +
                                  "\" cannot be cut: " + ready->error());
             continue;
         }
@@ -220,7 +220,7 @@ void SliceWorkshop::apply() {
     // A cut becomes debris at the start of the frame after it, never earlier or later, so that a replay
     // of the same input frames sees the same pieces on the same frame. Only then does the main thread
     // wait, if the worker is still at it.
-    const std::uint64_t frame = engine().time().frameCount;
+    const std::uint64_t frame = time().frameCount;
     collect();
     bool waited = false;
     for (const Group& g : groups_) {
@@ -262,7 +262,7 @@ bool SliceWorkshop::finish(Group& group) {
     bool anyCut = false;
     for (const Source& s : group.sources) {
         if (s.result.status == SliceStatus::Rejected) {
-            engine().log().write("slicer: cut rejected for \"" + target->path() + "\": " + s.result.error);
+            log().write("slicer: cut rejected for \"" + target->path() + "\": " + s.result.error);
         }
         anyCut = anyCut || s.result.status == SliceStatus::Cut;
     }

@@ -1,7 +1,8 @@
 #include "platform/ui/Button.h"
 
 #include "platform/events/ClassStatics.h"
-#include "platform/scene/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace rb {
@@ -49,7 +50,7 @@ void Button::invoke() {
     const std::vector<std::function<void()>> added = listeners_;
     for (const ButtonBinding& b : bound) {
         if (auto fault = b.invoke())
-            engine().log().write("Button \"" + gameObject().path() + "\": " + *fault);
+            log().write("Button \"" + gameObject().path() + "\": " + *fault);
     }
     for (const auto& fn : added) fn();
 }

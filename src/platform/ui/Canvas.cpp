@@ -4,7 +4,8 @@
 #include <cassert>
 #include <cmath>
 
-#include "platform/scene/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace rb {
@@ -44,7 +45,7 @@ void Canvas::setMatchWidthOrHeight(float match) {
 
 void Canvas::awake() {
     if (!(referenceResolution_.x > 0.0f && referenceResolution_.y > 0.0f)) {
-        engine().log().write("Canvas \"" + gameObject().path() +
+        log().write("Canvas \"" + gameObject().path() +
                              "\": referenceResolution must be positive; using 1080 x 1920");
     }
 }

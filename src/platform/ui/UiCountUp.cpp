@@ -4,8 +4,9 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/time/GameTime.h"
 #include "platform/ui/CountedText.h"
 #include "platform/ui/Text.h"
 
@@ -39,8 +40,8 @@ void UiCountUp::update() {
         const auto shown = paid != nullptr ? CountedText::of(paid->text()) : std::nullopt;
         const long long amount = shown ? shown->value : arrivesBy_;
         if (amount > 0 && amount <= next->value) {
-            startRoll(static_cast<double>(next->value - amount), static_cast<double>(next->value), next->before,
-                      next->after);
+            startRoll(static_cast<double>(next->value - amount), static_cast<double>(next->value),
+                      next->before, next->after);
         }
         return;
     }
@@ -49,12 +50,13 @@ void UiCountUp::update() {
         seen_ = text;
         return;
     }
-    const double now = engine().time().unscaledTime;
+    const double now = time().unscaledTime;
     // From what is drawn now, so that a change during a roll carries on from there.
     const auto drawn = CountedText::of(shownAt(now, seen_));
     startedAt_ = -1.0;
     if (drawn && next && drawn->before == next->before && drawn->after == next->after)
-        startRoll(static_cast<double>(drawn->value), static_cast<double>(next->value), next->before, next->after);
+        startRoll(static_cast<double>(drawn->value), static_cast<double>(next->value), next->before,
+                  next->after);
     seen_ = text;
 }
 
@@ -63,7 +65,7 @@ void UiCountUp::startRoll(double from, double to, const std::string& before, con
     to_ = to;
     before_ = before;
     after_ = after;
-    startedAt_ = engine().time().unscaledTime;
+    startedAt_ = time().unscaledTime;
 }
 
 std::string UiCountUp::shownAt(double now, const std::string& text) const {

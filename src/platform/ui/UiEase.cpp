@@ -47,7 +47,7 @@ UiEase::~UiEase() {
 }
 
 void UiEase::onEnable() {
-    const double now = engine().time().unscaledTime;
+    const double now = time().unscaledTime;
     // Shown again while easing out: it turns back from where it stands instead of jumping to clear.
     const float shown = changedAt_ < 0.0 ? 0.0f : shownAt(now);
     changedAt_ = now - static_cast<double>(progressFor(shown) * duration_);
@@ -55,7 +55,7 @@ void UiEase::onEnable() {
 }
 
 void UiEase::onDisable() {
-    const double now = engine().time().unscaledTime;
+    const double now = time().unscaledTime;
     const float shown = changedAt_ < 0.0 ? 0.0f : shownAt(now);
     changedAt_ = now - static_cast<double>(progressFor(1.0f - shown) * duration_);
     opening_ = false;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/time/GameTime.h"
 #include "platform/ui/CountedText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
@@ -46,14 +46,14 @@ void UiFlyTo::onEnable() {
         watched_ = numberIn(watch_);  // a rise while hidden went unseen
         startedAt_ = -1.0;
     } else {
-        startedAt_ = engine().time().unscaledTime;
+        startedAt_ = time().unscaledTime;
     }
 }
 
 void UiFlyTo::update() {
     if (!watch_) return;
     const auto now = numberIn(watch_);
-    if (now && watched_ && *now > *watched_) startedAt_ = engine().time().unscaledTime;
+    if (now && watched_ && *now > *watched_) startedAt_ = time().unscaledTime;
     if (now) watched_ = now;
 }
 
