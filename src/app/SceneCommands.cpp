@@ -6,7 +6,7 @@
 
 #include "app/Driver.h"
 #include "app/Session.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 
 namespace rb {
 

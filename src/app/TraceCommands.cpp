@@ -8,7 +8,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/events/RaisedEvent.h"
 #include "platform/haptics/Haptics.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 
 namespace rb {
 

@@ -3,7 +3,7 @@
 #include "economy/KeyCounter.h"
 #include "economy/KeyIcons.h"
 #include "enemies/CollectableKey.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace rb {

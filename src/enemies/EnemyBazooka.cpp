@@ -2,7 +2,7 @@
 
 #include "enemies/ProjectileSpawn.h"
 #include "platform/anim/Animator.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace rb {

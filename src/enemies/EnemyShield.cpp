@@ -4,7 +4,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/fx/ParticleEffect.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Text.h"
 

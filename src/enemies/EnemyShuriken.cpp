@@ -3,7 +3,7 @@
 #include "enemies/ProjectileSpawn.h"
 #include "enemies/Shuriken.h"
 #include "platform/anim/Animator.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace rb {

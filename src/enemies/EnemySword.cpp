@@ -1,7 +1,7 @@
 #include "enemies/EnemySword.h"
 
 #include "platform/anim/Animator.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace rb {

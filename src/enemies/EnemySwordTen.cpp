@@ -1,7 +1,7 @@
 #include "enemies/EnemySwordTen.h"
 
 #include "platform/anim/Animator.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 #include "run/StartTutor.h"
 

@@ -1,7 +1,7 @@
 #include "host/ADMaker.h"
 
 #include "host/ADManager.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Button.h"
 

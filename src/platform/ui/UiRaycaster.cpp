@@ -1,6 +1,6 @@
 #include "platform/ui/UiRaycaster.h"
 
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiLayout.h"
 
