@@ -61,14 +61,13 @@ void LevelProgress::awake() {
         if (currentLevelProgress < 1) {
             // A slot below 1 would name the start scene and reload it forever.
             log().write("saved level progress " + std::to_string(currentLevelProgress) +
-                                 " is out of range, starting from slot 1");
+                        " is out of range, starting from slot 1");
             currentLevelProgress = 1;
         }
         if (currentLevelProgress > kLastSlot) {
             // Past the last slot (41 is written for a moment during a wrap): the wrap is finished now.
             log().write("saved level progress " + std::to_string(currentLevelProgress) +
-                                 " is past the last slot, starting a new line from slot " +
-                                 std::to_string(kWrapSlot));
+                        " is past the last slot, starting a new line from slot " + std::to_string(kWrapSlot));
             ResetCurrentLevel();
             GenerateLevelsLine();
             engine().loadScene(currentLevelProgress);

@@ -76,8 +76,7 @@ void KeyUI::SelectTopPrize() {
         if (!values.hasKey(keys::openSkin(static_cast<int>(i)))) unowned.push_back(static_cast<int>(i));
     }
     if (unowned.empty()) return;
-    _topPrizeSkinId =
-        unowned[static_cast<std::size_t>(random().range(0, static_cast<int>(unowned.size())))];
+    _topPrizeSkinId = unowned[static_cast<std::size_t>(random().range(0, static_cast<int>(unowned.size())))];
     showOnlyIcon(_topPrizeIcons, _topPrizeSkinId);
 }
 

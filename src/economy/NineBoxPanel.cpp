@@ -100,8 +100,7 @@ void NineBoxPanel::RandomOpenBoxs() {
             if (box && !box->isOpen) closed.push_back(box);
         }
         if (closed.empty()) return;
-        BoxUI& box =
-            *closed[static_cast<std::size_t>(random().range(0, static_cast<int>(closed.size())))];
+        BoxUI& box = *closed[static_cast<std::size_t>(random().range(0, static_cast<int>(closed.size())))];
         box.setAdBox(false);
         box.OpenBox();
         UpdateNineBox();

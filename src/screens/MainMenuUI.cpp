@@ -70,8 +70,7 @@ void MainMenuUI::OnStartGame() {
 void MainMenuUI::OnShowTrySkin(int id) {
     if (id < 1 || static_cast<std::size_t>(id) > _skinIcons.size()) {
         // A token naming a skin without a picture here cannot be offered; the run goes on.
-        log().write("trial skin " + std::to_string(id) +
-                             " has no picture in the menu, offer skipped");
+        log().write("trial skin " + std::to_string(id) + " has no picture in the menu, offer skipped");
         return;
     }
     engine().setTimeScale(0.0f);

@@ -64,16 +64,16 @@ void Animator::ensureInitialised() {
 
 int Animator::parameter(std::string_view name, Kind kind, const char* call) const {
     if (!asset()) {
-        log().write("Animator on \"" + gameObject().path() + "\": " + call + "(\"" +
-                             std::string(name) + "\") without a controller");
+        log().write("Animator on \"" + gameObject().path() + "\": " + call + "(\"" + std::string(name) +
+                    "\") without a controller");
         return AnimatorController::kNone;
     }
     const int index = asset()->findParameter(name);
     if (index == AnimatorController::kNone ||
         asset()->parameters[static_cast<std::size_t>(index)].kind != kind) {
-        log().write("Animator on \"" + gameObject().path() + "\": controller " + asset()->label +
-                             " has no " + (kind == Kind::Float ? "float" : "trigger") + " parameter \"" +
-                             std::string(name) + "\" (" + call + ")");
+        log().write("Animator on \"" + gameObject().path() + "\": controller " + asset()->label + " has no " +
+                    (kind == Kind::Float ? "float" : "trigger") + " parameter \"" + std::string(name) +
+                    "\" (" + call + ")");
         return AnimatorController::kNone;
     }
     return index;
@@ -139,8 +139,8 @@ void Animator::resolveTargets() {
         GameObject* target = gameObject().findPath(path);
         if (!target) {
             log().write("Animator on \"" + gameObject().path() + "\": controller " + asset()->label +
-                                 " animates \"" + path +
-                                 "\", which is not a child of this object; its tracks are left out");
+                        " animates \"" + path +
+                        "\", which is not a child of this object; its tracks are left out");
         }
         targets_.emplace_back(target);
     }

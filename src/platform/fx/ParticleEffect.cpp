@@ -33,10 +33,9 @@ void ParticleEffect::registerType(TypeRegistry& registry) {
 void ParticleEffect::awake() {
     // Bad numbers from a scene file: said once, then played as nothing.
     if (count < 0 || lifetime < 0.0f || !std::isfinite(lifetime) || spread < 0.0f || spread > 180.0f) {
-        log().write("ParticleEffect on \"" + gameObject().path() + "\": count " +
-                             std::to_string(count) + ", lifetime " + std::to_string(lifetime) + ", spread " +
-                             std::to_string(spread) +
-                             ": count and lifetime must not be negative and spread must lie in 0..180");
+        log().write("ParticleEffect on \"" + gameObject().path() + "\": count " + std::to_string(count) +
+                    ", lifetime " + std::to_string(lifetime) + ", spread " + std::to_string(spread) +
+                    ": count and lifetime must not be negative and spread must lie in 0..180");
     }
 }
 

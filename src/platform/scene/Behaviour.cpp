@@ -15,7 +15,7 @@ void Behaviour::setEnabled(bool enabled) {
 RoutineScheduler::Id Behaviour::startRoutine(Routine routine) {
     if (!live_) {
         log().write("timed sequence not started: " + typeName() + " on \"" + gameObject().path() +
-                             "\" is not active");
+                    "\" is not active");
         return 0;
     }
     const auto& t = time();

@@ -174,7 +174,7 @@ void SliceWorkshop::submit(Sliceable& owner, const Transform& planeTransform) {
         std::shared_ptr<const LazyTarget> target = targetFor(r->mesh());
         if (const SliceTarget* ready = target->ifReady(); ready != nullptr && !ready->error().empty()) {
             log().write("slicer: mesh of \"" + r->gameObject().path() +
-                                 "\" cannot be cut: " + ready->error());
+                        "\" cannot be cut: " + ready->error());
             continue;
         }
         const SlicePlane plane = planeInLocalSpace(r->transform().localToWorld(), point, up);

@@ -49,8 +49,7 @@ void Button::invoke() {
     const std::vector<ButtonBinding> bound = bindings_;
     const std::vector<std::function<void()>> added = listeners_;
     for (const ButtonBinding& b : bound) {
-        if (auto fault = b.invoke())
-            log().write("Button \"" + gameObject().path() + "\": " + *fault);
+        if (auto fault = b.invoke()) log().write("Button \"" + gameObject().path() + "\": " + *fault);
     }
     for (const auto& fn : added) fn();
 }

@@ -46,7 +46,7 @@ void Canvas::setMatchWidthOrHeight(float match) {
 void Canvas::awake() {
     if (!(referenceResolution_.x > 0.0f && referenceResolution_.y > 0.0f)) {
         log().write("Canvas \"" + gameObject().path() +
-                             "\": referenceResolution must be positive; using 1080 x 1920");
+                    "\": referenceResolution must be positive; using 1080 x 1920");
     }
 }
 

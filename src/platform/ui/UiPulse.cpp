@@ -20,8 +20,7 @@ void UiPulse::registerType(TypeRegistry& registry) {
 }
 
 void UiPulse::update() {
-    phase_ =
-        std::fmod(phase_ + static_cast<double>(time().unscaledDelta), static_cast<double>(period_));
+    phase_ = std::fmod(phase_ + static_cast<double>(time().unscaledDelta), static_cast<double>(period_));
     const double turn = 2.0 * 3.14159265358979323846 * phase_ / static_cast<double>(period_);
     const float k = 1.0f + amplitude_ * static_cast<float>(std::sin(turn));
     transform().setLocalScale({k, k, 1.0f});
