@@ -5,8 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/time/GameTime.h"
 #include "platform/ui/Image.h"
 
 namespace rb {
@@ -29,7 +30,7 @@ void UiFillEase::update() {
     const Image* image = gameObject().getComponent<Image>();
     if (image == nullptr) return;
     const float fill = image->fillAmount();
-    const double now = engine().time().unscaledTime;
+    const double now = time().unscaledTime;
     if (!seenOnce_) {
         seenOnce_ = true;
         seen_ = fill;
