@@ -38,26 +38,28 @@ GLuint compile(const GlFunctions& gl, GLenum stage, const std::string& source, s
 
 }  // namespace
 
-const char* shaderPrefix(GlApi api) {
+const char* shaderPrefix(GlApi api, GLenum stage) {
     switch (api) {
         case GlApi::DesktopCore33:
             return "#version 330 core\n";
         case GlApi::Es30:
-            return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+            return stage == GL_FRAGMENT_SHADER
+                       ? "#version 300 es\nprecision mediump float;\nprecision mediump int;\n"
+                       : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
     }
     return "";
 }
 
 bool GlProgram::build(const GlFunctions& gl, GlApi api, const char* name, const std::string& vertexSource,
                       const std::string& fragmentSource, std::string& error) {
-    const std::string prefix = shaderPrefix(api);
     std::string log;
-    const GLuint vs = compile(gl, GL_VERTEX_SHADER, prefix + vertexSource, log);
+    const GLuint vs = compile(gl, GL_VERTEX_SHADER, shaderPrefix(api, GL_VERTEX_SHADER) + vertexSource, log);
     if (vs == 0) {
         error = std::string("the ") + name + " vertex shader does not compile: " + log;
         return false;
     }
-    const GLuint fs = compile(gl, GL_FRAGMENT_SHADER, prefix + fragmentSource, log);
+    const GLuint fs =
+        compile(gl, GL_FRAGMENT_SHADER, shaderPrefix(api, GL_FRAGMENT_SHADER) + fragmentSource, log);
     if (fs == 0) {
         gl.DeleteShader(vs);
         error = std::string("the ") + name + " fragment shader does not compile: " + log;

@@ -7,9 +7,12 @@
 
 namespace rb {
 
-// The version line and precision a shader source gets for the context's API: one source serves
-// OpenGL 3.3 core and OpenGL ES 3.0.
-const char* shaderPrefix(GlApi api);
+// The version line and default precision a shader source of `stage` (GL_VERTEX_SHADER or
+// GL_FRAGMENT_SHADER) gets for the context's API: one source serves OpenGL 3.3 core and OpenGL ES 3.0
+// (and WebGL 2). On ES, vertex shaders work in high precision and fragment shaders in medium (half the
+// cost on many phone GPUs); a fragment shader marks `highp` what positions or texture coordinates feed.
+// Desktop GL accepts the qualifiers and ignores them.
+const char* shaderPrefix(GlApi api, GLenum stage);
 
 // A linked vertex + fragment program. Sources carry no #version line; build() prepends the prefix.
 class GlProgram {

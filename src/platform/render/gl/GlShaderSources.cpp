@@ -3,12 +3,15 @@
 namespace rb::shaders {
 namespace {
 
+// Fragment shaders work in medium precision (GlProgram): colours, light and fog factors. What a world
+// position or a texture coordinate feeds (distances, derivatives, the ground's pattern, UVs) is high.
+
 // Linear distance fog toward the haze colour; uFog = (start, 1 / (end - start)).
 const char* kFog = R"(
-uniform vec3 uCameraPosition;
+uniform highp vec3 uCameraPosition;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
-vec3 applyFog(vec3 color, vec3 world) {
+uniform highp vec2 uFog;
+vec3 applyFog(vec3 color, highp vec3 world) {
     float f = clamp((length(world - uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
     return mix(color, uFogColor, f);
 }
@@ -101,11 +104,11 @@ void main() {
 // of the instance's matrix.
 std::string meshFragment() {
     return std::string(kFog) + kLight + R"(
-in vec3 vWorld;
+in highp vec3 vWorld;
 in vec4 vColor;
 out vec4 oColor;
 void main() {
-    vec3 normal = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    highp vec3 normal = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     if (dot(normal, uCameraPosition - vWorld) < 0.0) normal = -normal;
     vec3 lit = mix(applyLight(vColor.rgb, normal), vColor.rgb, 1.0 - vColor.a);
     oColor = vec4(applyFog(lit, vWorld), 1.0);
@@ -128,15 +131,15 @@ void main() {
 
 std::string skyFragment() {
     return R"(
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+uniform highp mat4 uInverseViewProjection;
+uniform highp vec3 uCameraPosition;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
-in vec2 vNdc;
+in highp vec2 vNdc;
 out vec4 oColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
+    highp vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    highp vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
     float t = clamp(direction.y, 0.0, 1.0);
     oColor = vec4(mix(uSkyHorizon, uSkyTop, pow(t, 0.55)), 1.0);
 }
@@ -160,10 +163,10 @@ void main() {
 std::string groundFragment() {
     return std::string(kFog) + kLight + R"(
 uniform vec3 uGroundColor;
-in vec3 vWorld;
+in highp vec3 vWorld;
 out vec4 oColor;
 void main() {
-    vec2 p = vWorld.xz;
+    highp vec2 p = vWorld.xz;
     float patches = sin(p.x * 0.61 + 1.7 * sin(p.y * 0.23)) * sin(p.y * 0.53 + 1.3 * sin(p.x * 0.29));
     float near = 1.0 - smoothstep(15.0, 60.0, length(vWorld - uCameraPosition));
     vec3 albedo = uGroundColor * (1.0 - 0.08 * (0.5 + 0.5 * patches) * near);
@@ -193,13 +196,13 @@ void main() {
 // A round dot with a one-pixel soft edge.
 std::string particleFragment() {
     return std::string(kFog) + R"(
-in vec3 vWorld;
-in vec2 vCorner;
+in highp vec3 vWorld;
+in highp vec2 vCorner;
 in vec4 vColor;
 out vec4 oColor;
 void main() {
-    float r = length(vCorner);
-    float edge = max(fwidth(r), 1e-4);
+    highp float r = length(vCorner);
+    highp float edge = max(fwidth(r), 1e-4);
     float coverage = 1.0 - smoothstep(1.0 - edge, 1.0, r);
     if (coverage <= 0.0) discard;
     oColor = vec4(applyFog(vColor.rgb, vWorld), vColor.w * coverage);
@@ -230,9 +233,9 @@ void main() {
 // straight-alpha RGBA tinted by the corner colour.
 std::string uiFragment() {
     return R"(
-uniform sampler2D uAtlas;
-uniform sampler2D uSprites;
-in vec2 vUv;
+uniform mediump sampler2D uAtlas;
+uniform mediump sampler2D uSprites;
+in highp vec2 vUv;
 in vec4 vColor;
 in float vPage;
 out vec4 oColor;
@@ -260,8 +263,8 @@ void main() {
 
 std::string pictureFragment() {
     return R"(
-uniform sampler2D uPicture;
-in vec2 vUv;
+uniform mediump sampler2D uPicture;
+in highp vec2 vUv;
 out vec4 oColor;
 void main() {
     oColor = vec4(texture(uPicture, vUv).rgb, 1.0);
