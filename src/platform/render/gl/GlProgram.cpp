@@ -1,5 +1,7 @@
 #include "platform/render/gl/GlProgram.h"
 
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace rb {
@@ -42,10 +44,14 @@ const char* shaderPrefix(GlApi api, GLenum stage) {
     switch (api) {
         case GlApi::DesktopCore33:
             return "#version 330 core\n";
-        case GlApi::Es30:
-            return stage == GL_FRAGMENT_SHADER
-                       ? "#version 300 es\nprecision mediump float;\nprecision mediump int;\n"
-                       : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+        case GlApi::Es30: {
+            static const char* kHigh = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+            static const char* kMedium =
+                "#version 300 es\nprecision mediump float;\nprecision mediump int;\n";
+            if (stage != GL_FRAGMENT_SHADER) return kHigh;
+            const char* asked = std::getenv("RAILBLADE_FRAGMENT_PRECISION");
+            return asked != nullptr && std::string_view(asked) == "highp" ? kHigh : kMedium;
+        }
     }
     return "";
 }

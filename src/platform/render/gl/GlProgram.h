@@ -11,7 +11,9 @@ namespace rb {
 // GL_FRAGMENT_SHADER) gets for the context's API: one source serves OpenGL 3.3 core and OpenGL ES 3.0
 // (and WebGL 2). On ES, vertex shaders work in high precision and fragment shaders in medium (half the
 // cost on many phone GPUs); a fragment shader marks `highp` what positions or texture coordinates feed.
-// Desktop GL accepts the qualifiers and ignores them.
+// Desktop GL accepts the qualifiers and ignores them. RAILBLADE_FRAGMENT_PRECISION=highp in the
+// environment gives ES fragment shaders `highp` too (programs built from then on): to compare frames, or
+// for a driver whose medium precision misdraws.
 const char* shaderPrefix(GlApi api, GLenum stage);
 
 // A linked vertex + fragment program. Sources carry no #version line; build() prepends the prefix.
