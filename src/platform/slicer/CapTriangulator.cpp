@@ -222,6 +222,23 @@ bool CapTriangulator::clipEars(std::uint32_t start, std::size_t count, std::vect
     int mode = 0;
     std::size_t stalled = 0;
     std::uint32_t node = start;
+    bool towardNext = false;
+    if (convex) {
+        // The strip starts at an end of the outline: the corner farthest from its middle.
+        glm::dvec2 middle{0.0};
+        n = start;
+        for (std::size_t i = 0; i < count; ++i, n = nodes_[n].next) middle += at(n);
+        middle /= static_cast<double>(count);
+        double farthest = -1.0;
+        n = start;
+        for (std::size_t i = 0; i < count; ++i, n = nodes_[n].next) {
+            const glm::dvec2 d = at(n) - middle;
+            if (glm::dot(d, d) > farthest) {
+                farthest = glm::dot(d, d);
+                node = n;
+            }
+        }
+    }
     covered_ = 0.0;
     while (count > 3) {
         double area = 0.0;
@@ -251,9 +268,16 @@ bool CapTriangulator::clipEars(std::uint32_t start, std::size_t count, std::vect
                 noteIfReflex(e.prev);
                 noteIfReflex(e.next);
             }
-            // Going on one past the next corner takes every other ear around the outline, not a fan from
-            // one corner: far fewer slivers for the flips to undo.
-            node = nodes_[e.next].next;
+            if (convex) {
+                // A convex outline is cut as a strip, from one end of it across to the other: ears taken
+                // on either side in turn, whose triangles each span the outline rather than hug it.
+                node = towardNext ? e.next : e.prev;
+                towardNext = !towardNext;
+            } else {
+                // Going on one past the next corner takes every other ear around the outline, not a fan
+                // from one corner: far fewer slivers for the flips to undo.
+                node = nodes_[e.next].next;
+            }
             --count;
             stalled = 0;
             mode = 0;

@@ -11,6 +11,7 @@
 #include "platform/mesh/MeshData.h"
 #include "platform/slicer/PassPool.h"
 #include "platform/slicer/SlicePlane.h"
+#include "platform/slicer/SliceTarget.h"
 #include "platform/slicer/SliceTypes.h"
 #include "platform/slicer/TriangleSums.h"
 
@@ -50,6 +51,8 @@ struct CutState {
     std::span<const TriangleSums> blockSums;   // per kSumBlock triangles; empty when `sums` is null
     std::span<const glm::vec4> vertexBounds;   // SliceTarget::vertexBounds(), or empty
     std::span<const glm::vec4> triangleBounds;  // SliceTarget::triangleBounds(), or empty
+    std::span<const SliceTarget::ComponentSpan> componentSpans;  // SliceTarget::componentSpans()
+    std::span<const TriangleSums> componentSums;                 // SliceTarget::componentSums()
     float scale = 1.0f;                         // SliceTarget::scale()
     SlicePlane plane;                           // unit normal, moved off the vertices
     glm::vec3 axisU{1.0f, 0.0f, 0.0f};          // plane coordinates: cross(axisU, axisV) == normal

@@ -486,6 +486,8 @@ void MeshSlicer::cut(const SliceTarget& target, const SlicePlane& plane, const S
     state_.blockSums = target.blockSums();
     state_.vertexBounds = target.vertexBounds();
     state_.triangleBounds = target.triangleBounds();
+    state_.componentSpans = target.componentSpans();
+    state_.componentSums = target.componentSums();
     state_.scale = target.scale();
     chunks_ = threads_ > 1 && mesh.triangleCount() >= parallelFrom_ ? threads_ * kChunksPerThread : 1;
     state_.plane.normal = plane.normal / length;

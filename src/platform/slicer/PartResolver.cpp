@@ -1,11 +1,14 @@
 #include "platform/slicer/PartResolver.h"
 
+#include <algorithm>
+
 #include "platform/slicer/TargetTopology.h"
 
 namespace rb {
 
 std::uint32_t PartResolver::newPart(SliceSide side) {
     sides_.push_back(side);
+    partWhole_.push_back(kNoId);
     return static_cast<std::uint32_t>(sides_.size() - 1);
 }
 
@@ -64,7 +67,18 @@ void PartResolver::labelVertices(const CutState& state) {
     vertexPart_.resize(count);
     const std::uint8_t* unused = state.unused.empty() ? nullptr : state.unused.data();
     const std::uint32_t* component = state.components->ofVertex.data();
+    // A component the plane misses, in a run of its own, takes its part as a block.
+    const std::span<const SliceTarget::ComponentSpan> spans = state.componentSpans;
+    for (std::uint32_t c = 0; c < spans.size(); ++c) {
+        if (crossed_[c]) continue;
+        const std::uint32_t part = cavityPart_[c] != kNoId ? cavityPart_[c] : wholePart_[c];
+        std::fill(vertexPart_.begin() + spans[c].firstVertex, vertexPart_.begin() + spans[c].vertexEnd, part);
+    }
     for (std::uint32_t i = 0; i < count; ++i) {
+        if (!spans.empty() && !crossed_[component[i]]) {
+            i = spans[component[i]].vertexEnd - 1;
+            continue;
+        }
         if (unused != nullptr && unused[i] != 0) {
             vertexPart_[i] = kNoId;
             continue;
@@ -100,6 +114,7 @@ void PartResolver::placeCavities(const CutState& state) {
         const auto side = static_cast<SliceSide>(state.above[v]);
         if (!crossed_[shell]) {
             cavityPart_[c] = wholePart_[shell];
+            if (cavityPart_[c] != kNoId) partWhole_[cavityPart_[c]] = kNoId;  // it holds the cavity too
             continue;
         }
         const std::uint32_t hit =
@@ -120,6 +135,7 @@ void PartResolver::placeCavities(const CutState& state) {
 
 void PartResolver::resolve(const CutState& state) {
     sides_.clear();
+    partWhole_.clear();
     sidePart_[0] = sidePart_[1] = kNoId;
     const std::size_t points = state.cutPoints.size();
     pointPart_.resize(points * 2);
@@ -201,8 +217,10 @@ void PartResolver::resolve(const CutState& state) {
 void PartResolver::addWholePart(const CutState& state, std::size_t component) {
     // A component the plane misses is one part (a cavity, if it is one, joins its shell's later).
     const std::uint32_t first = state.components->firstVertex[component];
-    if (first != kNoId && !heldCavity(state, static_cast<std::uint32_t>(component)))
+    if (first != kNoId && !heldCavity(state, static_cast<std::uint32_t>(component))) {
         wholePart_[component] = newPart(static_cast<SliceSide>(state.above[first]));
+        partWhole_[wholePart_[component]] = static_cast<std::uint32_t>(component);
+    }
 }
 
 bool PartResolver::withinComponents(const CutState& state) const {

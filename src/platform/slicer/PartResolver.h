@@ -27,6 +27,8 @@ class PartResolver {
     std::uint32_t sidePart(std::uint8_t above) const { return sidePart_[above]; }
     // Part of each mesh vertex (kNoId for unused vertices); filled only when not uniform.
     const std::vector<std::uint32_t>& vertexParts() const { return vertexPart_; }
+    // The component a part is, whole (the plane missed it and no cavity joined it), or kNoId.
+    std::uint32_t wholeComponent(std::uint32_t part) const { return partWhole_[part]; }
     // Part of a cut point's copy on a side.
     std::uint32_t pointPart(std::uint32_t point, SliceSide side) const {
         return pointPart_[2 * point + static_cast<std::uint32_t>(side)];
@@ -47,6 +49,7 @@ class PartResolver {
     void finish(const CutState& state);
 
     std::vector<SliceSide> sides_;
+    std::vector<std::uint32_t> partWhole_;  // per part: see wholeComponent()
     bool uniform_ = true;
     std::uint32_t sidePart_[2] = {kNoId, kNoId};
     std::vector<std::uint32_t> vertexPart_;

@@ -79,19 +79,52 @@ void PieceAssembler::countUniform(const CutState& state, const PartResolver& par
     }
 }
 
+void PieceAssembler::findBlocks(const CutState& state, const PartResolver& parts) {
+    // With the target's component spans, a part that is one whole component is written as a block (its
+    // vertices copied as they stand, its indices less the span's first vertex, its volume from the
+    // component's sums); the other components are walked vertex by vertex within their spans.
+    blockPart_.clear();
+    if (state.componentSpans.empty()) return;
+    blockPart_.assign(state.componentSpans.size(), kNoId);
+    for (std::uint32_t p = 0; p < fills_.size(); ++p) {
+        const std::uint32_t c = parts.wholeComponent(p);
+        if (c != kNoId) blockPart_[c] = p;
+    }
+}
+
+template <typename Walk>
+void PieceAssembler::forEachSpan(const CutState& state, Walk&& walk) const {
+    if (blockPart_.empty()) {
+        walk(kNoId, std::uint32_t{0}, state.vertexCount(), std::size_t{0}, state.mesh->indices.size() / 3);
+        return;
+    }
+    for (std::uint32_t c = 0; c < blockPart_.size(); ++c) {
+        const SliceTarget::ComponentSpan& span = state.componentSpans[c];
+        walk(blockPart_[c], span.firstVertex, span.vertexEnd, std::size_t{span.firstTriangle},
+             std::size_t{span.triangleEnd});
+    }
+}
+
 void PieceAssembler::countLabelled(const CutState& state, const PartResolver& parts) {
     const std::uint32_t* label = parts.vertexParts().data();
-    const std::uint32_t count = state.vertexCount();
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (label[i] != kNoId) ++fills_[label[i]].vertexCount;
-    }
     const std::uint32_t* idx = state.mesh->indices.data();
-    const std::size_t indexCount = state.mesh->indices.size();
-    for (std::size_t t = 0; t < indexCount; t += 3) {
-        // A triangle wholly on one side has its three corners in one part; a crossing one never does.
-        const std::uint32_t p = label[idx[t]];
-        if (p == label[idx[t + 1]] && p == label[idx[t + 2]]) ++fills_[p].triangleCount;
-    }
+    forEachSpan(state, [&](std::uint32_t block, std::uint32_t v0, std::uint32_t v1, std::size_t t0,
+                           std::size_t t1) {
+        if (block != kNoId) {
+            fills_[block].vertexCount += v1 - v0;
+            fills_[block].triangleCount += static_cast<std::uint32_t>(t1 - t0);
+            return;
+        }
+        for (std::uint32_t i = v0; i < v1; ++i) {
+            if (label[i] != kNoId) ++fills_[label[i]].vertexCount;
+        }
+        for (std::size_t t = 3 * t0; t < 3 * t1; t += 3) {
+            // A triangle wholly on one side has its three corners in one part; a crossing one never does.
+            const std::uint32_t p = label[idx[t]];
+            if (p == label[idx[t + 1]] && p == label[idx[t + 2]]) ++fills_[p].triangleCount;
+        }
+    });
+    const std::uint32_t count = state.vertexCount();
     for (const SplitTriangle& t : state.splitTriangles) {
         const std::uint32_t v = t.v[0];
         const std::uint32_t p =
@@ -470,34 +503,143 @@ void PieceAssembler::uniformTriangles(const CutState& state, const PartResolver&
 
 void PieceAssembler::labelledVertices(const CutState& state, const PartResolver& parts) {
     const MeshData& mesh = *state.mesh;
-    const std::uint32_t count = state.vertexCount();
     const std::uint32_t* label = parts.vertexParts().data();
-    local_.resize(count);
+    local_.resize(state.vertexCount());
     const bool hasNormals = !mesh.normals.empty(), hasColors = !mesh.colors.empty(),
                hasUvs = !mesh.uvs.empty();
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (label[i] == kNoId) continue;
-        Fill& f = fills_[label[i]];
-        const std::uint32_t n = f.vertices++;
-        local_[i] = n;
-        f.positions[n] = mesh.positions[i];
-        if (hasNormals) f.normals[n] = mesh.normals[i];
-        if (hasColors) f.colors[n] = mesh.colors[i];
-        if (hasUvs) f.uvs[n] = mesh.uvs[i];
-    }
+    forEachSpan(state, [&](std::uint32_t block, std::uint32_t v0, std::uint32_t v1, std::size_t,
+                           std::size_t) {
+        if (block != kNoId) {
+            Fill& f = fills_[block];
+            const std::uint32_t n = f.vertices, k = v1 - v0;
+            std::copy_n(mesh.positions.data() + v0, k, f.positions + n);
+            if (hasNormals) std::copy_n(mesh.normals.data() + v0, k, f.normals + n);
+            if (hasColors) std::copy_n(mesh.colors.data() + v0, k, f.colors + n);
+            if (hasUvs) std::copy_n(mesh.uvs.data() + v0, k, f.uvs + n);
+            f.vertices += k;
+            return;
+        }
+        for (std::uint32_t i = v0; i < v1; ++i) {
+            if (label[i] == kNoId) continue;
+            Fill& f = fills_[label[i]];
+            const std::uint32_t n = f.vertices++;
+            local_[i] = n;
+            f.positions[n] = mesh.positions[i];
+            if (hasNormals) f.normals[n] = mesh.normals[i];
+            if (hasColors) f.colors[n] = mesh.colors[i];
+            if (hasUvs) f.uvs[n] = mesh.uvs[i];
+        }
+    });
 }
 
 void PieceAssembler::labelledTriangles(const CutState& state, const PartResolver& parts) {
     const MeshData& mesh = *state.mesh;
     const glm::vec3 origin = state.plane.point;
+    const glm::dvec3 o{origin};
     const std::uint32_t* label = parts.vertexParts().data();
     const std::uint32_t* idx = mesh.indices.data();
-    for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
-        const std::uint32_t a = idx[t], b = idx[t + 1], c = idx[t + 2];
-        const std::uint32_t p = label[a];
-        if (p != label[b] || p != label[c]) continue;
-        addTriangle(p, {local_[a], local_[b], local_[c]},
-                    {mesh.positions[a] - origin, mesh.positions[b] - origin, mesh.positions[c] - origin});
+    std::uint32_t component = 0;
+    forEachSpan(state, [&](std::uint32_t block, std::uint32_t v0, std::uint32_t, std::size_t t0,
+                           std::size_t t1) {
+        const std::uint32_t c = component++;
+        if (block != kNoId) {
+            // The block's vertices start the piece, in the span's order.
+            Fill& f = fills_[block];
+            if (state.componentSums.empty()) {
+                for (std::size_t t = 3 * t0; t < 3 * t1; t += 3) {
+                    const std::uint32_t a = idx[t], b = idx[t + 1], cc = idx[t + 2];
+                    addTriangle(block, {a - v0, b - v0, cc - v0},
+                                {mesh.positions[a] - origin, mesh.positions[b] - origin,
+                                 mesh.positions[cc] - origin});
+                }
+                return;
+            }
+            std::uint32_t* out = f.index + f.indices;
+            for (std::size_t k = 3 * t0; k < 3 * t1; ++k) out[k - 3 * t0] = idx[k] - v0;
+            f.indices += static_cast<std::uint32_t>(3 * (t1 - t0));
+            f.volume += state.componentSums[c].volume6(o);
+            f.moment += state.componentSums[c].moment24(o);
+            return;
+        }
+        // A crossed component's whole triangles go to one part per side (or a few, when its cut is not
+        // one loop): two parts at a time keep their cursors and running sums in locals, whose terms add
+        // up in single precision over a few triangles (as their products were made), then into the
+        // fill's double sums.
+        std::uint32_t slotPart[2] = {kNoId, kNoId};
+        std::uint32_t* slotOut[2] = {nullptr, nullptr};
+        glm::vec4 slotRun[2] = {glm::vec4{0.0f}, glm::vec4{0.0f}};
+        std::uint32_t slotTerms[2] = {0, 0};
+        std::uint32_t evict = 0;
+        auto flush = [&](std::uint32_t k) {
+            Fill& f = fills_[slotPart[k]];
+            f.volume += static_cast<double>(slotRun[k].x);
+            f.moment += glm::dvec3{slotRun[k].y, slotRun[k].z, slotRun[k].w};
+            slotRun[k] = glm::vec4{0.0f};
+            slotTerms[k] = 0;
+        };
+        auto release = [&](std::uint32_t k) {
+            if (slotPart[k] == kNoId) return;
+            flush(k);
+            Fill& f = fills_[slotPart[k]];
+            f.indices = static_cast<std::uint32_t>(slotOut[k] - f.index);
+            slotPart[k] = kNoId;
+        };
+        // A run of kSumBlock triangles that the sort found wholly on one side, all in one part, takes the
+        // target's sums for the run instead of its corners' terms.
+        const TriangleSums* blockSums = state.blockSums.empty() ? nullptr : state.blockSums.data();
+        const std::uint8_t* runSide =
+            state.triangleRunSide.empty() ? nullptr : state.triangleRunSide.data();
+        for (std::size_t from = t0; from < t1;) {
+            const std::size_t run = from / kSumBlock;
+            const std::size_t to = std::min(t1, (run + 1) * kSumBlock);
+            if (blockSums != nullptr && runSide != nullptr && runSide[run] != kMixedRun &&
+                from == run * kSumBlock && to - from == kSumBlock) {
+                const std::uint32_t p = label[idx[3 * from]];
+                bool one = true;
+                for (std::size_t k = 3 * from; k < 3 * to; ++k) one = one && label[idx[k]] == p;
+                if (one) {
+                    release(0);
+                    release(1);
+                    Fill& f = fills_[p];
+                    std::uint32_t* out = f.index + f.indices;
+                    for (std::size_t k = 3 * from; k < 3 * to; ++k) out[k - 3 * from] = local_[idx[k]];
+                    f.indices += static_cast<std::uint32_t>(3 * kSumBlock);
+                    f.blocks += blockSums[run];
+                    from = to;
+                    continue;
+                }
+            }
+            for (std::size_t t = 3 * from; t < 3 * to; t += 3) {
+                const std::uint32_t a = idx[t], b = idx[t + 1], cc = idx[t + 2];
+                const std::uint32_t p = label[a];
+                if (p != label[b] || p != label[cc]) continue;
+                std::uint32_t k = slotPart[1] == p ? 1u : 0u;
+                if (slotPart[k] != p) {
+                    k = evict;
+                    evict ^= 1u;
+                    release(k);
+                    slotPart[k] = p;
+                    slotOut[k] = fills_[p].index + fills_[p].indices;
+                }
+                std::uint32_t* ids = slotOut[k];
+                ids[0] = local_[a];
+                ids[1] = local_[b];
+                ids[2] = local_[cc];
+                slotOut[k] = ids + 3;
+                const glm::vec3 pa = mesh.positions[a] - origin, pb = mesh.positions[b] - origin,
+                                pc = mesh.positions[cc] - origin;
+                const float v = tetraVolume(pa, pb, pc);
+                slotRun[k] += glm::vec4{v, v * (pa + pb + pc)};
+                if (++slotTerms[k] == kSumBlock) flush(k);
+            }
+            from = to;
+        }
+        release(0);
+        release(1);
+    });
+    for (Fill& f : fills_) {
+        f.volume += f.blocks.volume6(o);
+        f.moment += f.blocks.moment24(o);
     }
 }
 
@@ -845,6 +987,7 @@ void PieceAssembler::assemble(const CutState& state, const PartResolver& parts, 
     if (parts.uniform()) {
         countUniform(state, parts);
     } else {
+        findBlocks(state, parts);
         countLabelled(state, parts);
     }
     if (parts.uniform()) {

@@ -48,6 +48,7 @@ class PieceAssembler {
         std::uint32_t* index = nullptr;
         double volume = 0.0;     // six times the volume
         glm::dvec3 moment{0.0};  // twenty-four times the first moment
+        TriangleSums blocks;     // of runs of whole triangles added as one (see labelledTriangles)
     };
 
     // Where a side's whole vertices and triangles go.
@@ -68,6 +69,11 @@ class PieceAssembler {
     bool finishWhole(const CutState& state, const PartResolver& parts, const SliceOptions& options,
                      SliceResult& result);
     void countUniform(const CutState& state, const PartResolver& parts);
+    void findBlocks(const CutState& state, const PartResolver& parts);
+    // Calls walk(block part or kNoId, first vertex, vertex end, first triangle, triangle end) per
+    // component span, or once over the whole mesh when there are no blocks.
+    template <typename Walk>
+    void forEachSpan(const CutState& state, Walk&& walk) const;
     void countLabelled(const CutState& state, const PartResolver& parts);
     void matchStorage(SliceResult& result);
     void prepare(const CutState& state, const SliceOptions& options, SliceResult& result);
@@ -92,6 +98,7 @@ class PieceAssembler {
     SideOut sideOut_[2];
     std::atomic<std::size_t> verticesDone_{0};  // vertex chunks written
     std::vector<Fill> fills_;
+    std::vector<std::uint32_t> blockPart_;  // per component: the part it is written to as a block, or kNoId
     std::vector<std::uint32_t> order_;  // parts by size
     std::vector<std::uint32_t> roomy_;  // result pieces by the room their storage has
     std::vector<MeshData> spareMeshes_;

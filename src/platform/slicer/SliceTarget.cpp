@@ -86,6 +86,53 @@ SliceTarget::SliceTarget(const MeshData& mesh, std::shared_ptr<const MeshData> o
         hasSums_ = true;
         findBounds();
     }
+    findComponentSpans();
+    if (hasSums_ && !componentSpans_.empty()) {
+        componentSums_.assign(componentSpans_.size(), TriangleSums{});
+        const MeshData& m = *mesh_;
+        for (std::size_t c = 0; c < componentSpans_.size(); ++c) {
+            for (std::uint32_t t = componentSpans_[c].firstTriangle; t < componentSpans_[c].triangleEnd; ++t) {
+                componentSums_[c].add(glm::dvec3{m.positions[m.indices[3 * t]]},
+                                      glm::dvec3{m.positions[m.indices[3 * t + 1]]},
+                                      glm::dvec3{m.positions[m.indices[3 * t + 2]]});
+            }
+        }
+    }
+}
+
+void SliceTarget::findComponentSpans() {
+    // Each component's lowest and highest vertex and triangle, and how many it has: a run of its own when
+    // the count fills the range (nothing else can lie inside it then).
+    const std::size_t count = components_.count();
+    struct Range {
+        std::uint32_t lo = kNone;
+        std::uint32_t hi = 0;
+        std::uint32_t n = 0;
+        void add(std::uint32_t i) {
+            lo = std::min(lo, i);
+            hi = std::max(hi, i + 1);
+            ++n;
+        }
+        bool run() const { return n == 0 || hi - lo == n; }
+    };
+    std::vector<Range> vertices(count), triangles(count);
+    for (std::uint32_t i = 0; i < mesh_->positions.size(); ++i) vertices[components_.ofVertex[i]].add(i);
+    const std::uint32_t triangleCount = static_cast<std::uint32_t>(mesh_->indices.size() / 3);
+    for (std::uint32_t t = 0; t < triangleCount; ++t)
+        triangles[components_.ofVertex[mesh_->indices[3 * t]]].add(t);
+    componentSpans_.clear();
+    for (std::size_t c = 0; c < count; ++c) {
+        // In mesh order too, so that pieces written component by component keep their vertices in it.
+        const bool ordered = c == 0 || vertices[c].lo > vertices[c - 1].lo;
+        if (!vertices[c].run() || !triangles[c].run() || !ordered) {
+            componentSpans_.clear();
+            return;
+        }
+        const bool noTriangles = triangles[c].n == 0;
+        componentSpans_.push_back(ComponentSpan{vertices[c].lo, vertices[c].hi,
+                                                noTriangles ? 0 : triangles[c].lo,
+                                                noTriangles ? 0 : triangles[c].hi});
+    }
 }
 
 namespace {

@@ -63,6 +63,17 @@ class SliceTarget {
     static constexpr std::size_t kBoundBlock = 16;
     std::span<const glm::vec4> vertexBounds() const { return vertexBounds_; }
     std::span<const glm::vec4> triangleBounds() const { return triangleBounds_; }
+    // Where each component lies when every one's vertices and triangles are runs of their own (a mesh
+    // built part by part): a cut copies a part the plane misses as a block. Empty otherwise.
+    struct ComponentSpan {
+        std::uint32_t firstVertex = 0;
+        std::uint32_t vertexEnd = 0;
+        std::uint32_t firstTriangle = 0;
+        std::uint32_t triangleEnd = 0;
+    };
+    std::span<const ComponentSpan> componentSpans() const { return componentSpans_; }
+    // The sums per component, when the spans are there and the target is for many cuts; else empty.
+    std::span<const TriangleSums> componentSums() const { return componentSums_; }
 
   private:
     SliceTarget(const MeshData& mesh, std::shared_ptr<const MeshData> owner, Welding welding, Use use);
@@ -70,6 +81,7 @@ class SliceTarget {
     void uncap();
     void findBounds();
     void findUnused();
+    void findComponentSpans();
 
     std::shared_ptr<const MeshData> owner_;  // the mesh, or its copy without shared faces
     const MeshData* mesh_ = nullptr;
@@ -84,6 +96,8 @@ class SliceTarget {
     std::vector<TriangleSums> blockSums_;
     std::vector<glm::vec4> vertexBounds_;
     std::vector<glm::vec4> triangleBounds_;
+    std::vector<ComponentSpan> componentSpans_;
+    std::vector<TriangleSums> componentSums_;
     bool hasSums_ = false;
 };
 
