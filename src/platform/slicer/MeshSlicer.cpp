@@ -367,18 +367,38 @@ void MeshSlicer::sortTriangles() {
     }
 }
 
-std::uint32_t MeshSlicer::edgeCut(std::uint32_t a, std::uint32_t b) {
+std::uint32_t MeshSlicer::edgeCut(std::uint32_t a, std::uint32_t b, std::uint32_t slot) {
+    const auto fresh = static_cast<std::uint32_t>(state_.edgeCuts.size());
+    std::uint32_t edge = 0;
     bool inserted = false;
-    const std::uint32_t id =
-        edgeIds_.findOrInsert(a, b, static_cast<std::uint32_t>(state_.edgeCuts.size()), inserted);
-    if (!inserted) return id;
+    if (slot != kNoId) {
+        // The target numbers its edges: the number finds the edge's cut without a lookup.
+        edge = edges_[slot];
+        const std::uint32_t known = edgeCutOf_[edge];
+        if (known != kNoId) return known;
+        edgeCutOf_[edge] = fresh;
+        touchedEdges_.push_back(edge);
+    } else {
+        const std::uint32_t id = edgeIds_.findOrInsert(a, b, fresh, inserted);
+        if (!inserted) return id;
+    }
     const std::uint32_t ca = state_.corner(a), cb = state_.corner(b);
     const std::uint32_t lo = std::min(ca, cb), hi = std::max(ca, cb);
     // Without welded corners each mesh edge is its own corner pair: its point is numbered with it.
-    const std::uint32_t point =
-        state_.canonical.empty()
-            ? static_cast<std::uint32_t>(state_.cutPoints.size())
-            : pointIds_.findOrInsert(lo, hi, static_cast<std::uint32_t>(state_.cutPoints.size()), inserted);
+    const auto nextPoint = static_cast<std::uint32_t>(state_.cutPoints.size());
+    std::uint32_t point = nextPoint;
+    inserted = true;
+    if (!state_.canonical.empty() && slot != kNoId) {
+        std::uint32_t& known = pointOf_[weldedEdges_[edge]];
+        inserted = known == kNoId;
+        if (inserted) {
+            known = nextPoint;
+            touchedPoints_.push_back(weldedEdges_[edge]);
+        }
+        point = known;
+    } else if (!state_.canonical.empty()) {
+        point = pointIds_.findOrInsert(lo, hi, nextPoint, inserted);
+    }
     if (inserted) {
         // Computed once per welded edge, from the lower corner: every triangle on it gets this very point.
         const float dl = distanceOf(lo) - shift_, dh = distanceOf(hi) - shift_;
@@ -394,14 +414,25 @@ std::uint32_t MeshSlicer::edgeCut(std::uint32_t a, std::uint32_t b) {
     cut.to = std::max(a, b);
     cut.t = state_.corner(cut.from) == lo ? pointT_[point] : 1.0f - pointT_[point];
     state_.edgeCuts.push_back(cut);
-    return id;
+    return fresh;
 }
 
 void MeshSlicer::splitCrossing() {
     const std::uint32_t* idx = state_.mesh->indices.data();
     const std::uint32_t base = state_.vertexCount();
-    edgeIds_.reset(state_.crossing.size() * 2);
-    if (!state_.canonical.empty()) pointIds_.reset(state_.crossing.size() * 2);
+    // The last cut's marks are cleared first (they stay set if it ended early).
+    for (const std::uint32_t e : touchedEdges_) edgeCutOf_[e] = kNoId;
+    for (const std::uint32_t w : touchedPoints_) pointOf_[w] = kNoId;
+    touchedEdges_.clear();
+    touchedPoints_.clear();
+    const bool numbered = !edges_.empty();
+    if (numbered) {
+        if (edgeCutOf_.size() < edgeCount_) edgeCutOf_.resize(edgeCount_, kNoId);
+        if (pointOf_.size() < weldedEdgeCount_) pointOf_.resize(weldedEdgeCount_, kNoId);
+    } else {
+        edgeIds_.reset(state_.crossing.size() * 2);
+        if (!state_.canonical.empty()) pointIds_.reset(state_.crossing.size() * 2);
+    }
     for (const std::uint32_t t : state_.crossing) {
         const std::array<std::uint32_t, 3> v = {idx[3 * t], idx[3 * t + 1], idx[3 * t + 2]};
         const std::array<std::uint8_t, 3> s = {state_.above[v[0]], state_.above[v[1]], state_.above[v[2]]};
@@ -410,7 +441,10 @@ void MeshSlicer::splitCrossing() {
         const std::uint32_t lone = v[k], p = v[(k + 1) % 3], q = v[(k + 2) % 3];
         const auto loneSide = static_cast<SliceSide>(s[k]);
         const auto otherSide = static_cast<SliceSide>(1 - s[k]);
-        const std::uint32_t e1 = edgeCut(lone, p), e2 = edgeCut(q, lone);
+        // Corner slot 3t + k starts the edge from corner k to the next one.
+        const std::uint32_t e1 = edgeCut(lone, p, numbered ? 3 * t + static_cast<std::uint32_t>(k) : kNoId);
+        const std::uint32_t e2 =
+            edgeCut(q, lone, numbered ? 3 * t + static_cast<std::uint32_t>((k + 2) % 3) : kNoId);
         state_.splitTriangles.push_back(SplitTriangle{{lone, base + e1, base + e2}, loneSide});
         state_.splitTriangles.push_back(SplitTriangle{{base + e1, p, q}, otherSide});
         state_.splitTriangles.push_back(SplitTriangle{{base + e1, q, base + e2}, otherSide});
@@ -488,6 +522,10 @@ void MeshSlicer::cut(const SliceTarget& target, const SlicePlane& plane, const S
     state_.triangleBounds = target.triangleBounds();
     state_.componentSpans = target.componentSpans();
     state_.componentSums = target.componentSums();
+    edges_ = target.edges();
+    weldedEdges_ = target.weldedEdges();
+    edgeCount_ = target.edgeCount();
+    weldedEdgeCount_ = target.weldedEdgeCount();
     state_.scale = target.scale();
     chunks_ = threads_ > 1 && mesh.triangleCount() >= parallelFrom_ ? threads_ * kChunksPerThread : 1;
     state_.plane.normal = plane.normal / length;

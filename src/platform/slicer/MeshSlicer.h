@@ -52,7 +52,9 @@ class MeshSlicer {
     void sortTriangles();
     void dropThinPieces(const SlicePlane& asked, float eps, SliceResult& result);
     void splitCrossing();
-    std::uint32_t edgeCut(std::uint32_t a, std::uint32_t b);
+    // The cut vertex on mesh edge (a, b); `slot` is the corner slot that starts it when the target numbers
+    // its edges, else kNoId (looked up by the pair).
+    std::uint32_t edgeCut(std::uint32_t a, std::uint32_t b, std::uint32_t slot);
 
     PassPool pool_;
     std::size_t threads_ = 1;       // the caller and the helpers
@@ -64,6 +66,16 @@ class MeshSlicer {
     std::vector<std::uint8_t> chunkFlags_;  // per vertex chunk: 1 a vertex near the plane, 2 one within eps
     EdgeCutMap edgeIds_;                    // mesh edge -> edge cut
     EdgeCutMap pointIds_;                   // welded corner pair -> cut point
+    // With the target's edge numbers instead: per edge its cut, per welded edge its cut point (kNoId
+    // where this cut has none), and the ones this cut set.
+    std::span<const std::uint32_t> edges_;
+    std::span<const std::uint32_t> weldedEdges_;
+    std::uint32_t edgeCount_ = 0;
+    std::uint32_t weldedEdgeCount_ = 0;
+    std::vector<std::uint32_t> edgeCutOf_;
+    std::vector<std::uint32_t> pointOf_;
+    std::vector<std::uint32_t> touchedEdges_;
+    std::vector<std::uint32_t> touchedPoints_;
     // Signed distance of a vertex from the plane asked for (as the classify pass works it out).
     float distanceOf(std::uint32_t v) const {
         const glm::vec3 p = state_.mesh->positions[v];

@@ -85,6 +85,7 @@ SliceTarget::SliceTarget(const MeshData& mesh, std::shared_ptr<const MeshData> o
         for (const TriangleSums& block : blockSums_) sums_ += block;
         hasSums_ = true;
         findBounds();
+        findEdges();
     }
     findComponentSpans();
     if (hasSums_ && !componentSpans_.empty()) {
@@ -98,6 +99,49 @@ SliceTarget::SliceTarget(const MeshData& mesh, std::shared_ptr<const MeshData> o
             }
         }
     }
+}
+
+namespace {
+
+// Numbers the undirected pairs (lo << 32 | hi) in `keys`: equal pairs get one number. Returns how many.
+std::uint32_t numberPairs(const std::vector<std::uint64_t>& keys, std::vector<std::uint32_t>& ids) {
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> sorted(keys.size());
+    for (std::uint32_t i = 0; i < keys.size(); ++i) sorted[i] = {keys[i], i};
+    std::sort(sorted.begin(), sorted.end());
+    ids.assign(keys.size(), 0);
+    std::uint32_t next = 0;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (i > 0 && sorted[i].first != sorted[i - 1].first) ++next;
+        ids[sorted[i].second] = next;
+    }
+    return sorted.empty() ? 0 : next + 1;
+}
+
+std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
+    return a < b ? (std::uint64_t{a} << 32) | b : (std::uint64_t{b} << 32) | a;
+}
+
+}  // namespace
+
+void SliceTarget::findEdges() {
+    // A cut's split triangles find the cut vertex of an edge by its number instead of looking the pair
+    // up; welded meshes also number the pairs of welded corners (the cut point that every mesh edge
+    // between them shares).
+    const MeshArray<std::uint32_t>& idx = mesh_->indices;
+    std::vector<std::uint64_t> keys(idx.size());
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+        for (std::size_t k = 0; k < 3; ++k) keys[t + k] = pairKey(idx[t + k], idx[t + (k + 1) % 3]);
+    }
+    edgeCount_ = numberPairs(keys, edges_);
+    weldedEdges_.clear();
+    weldedEdgeCount_ = edgeCount_;
+    if (canonical_.empty()) return;
+    std::vector<std::uint64_t> welded(edgeCount_);
+    for (std::size_t s = 0; s < keys.size(); ++s) {
+        const auto a = static_cast<std::uint32_t>(keys[s] >> 32), b = static_cast<std::uint32_t>(keys[s]);
+        welded[edges_[s]] = pairKey(canonical_[a], canonical_[b]);
+    }
+    weldedEdgeCount_ = numberPairs(welded, weldedEdges_);
 }
 
 void SliceTarget::findComponentSpans() {

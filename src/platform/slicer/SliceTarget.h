@@ -72,6 +72,13 @@ class SliceTarget {
         std::uint32_t triangleEnd = 0;
     };
     std::span<const ComponentSpan> componentSpans() const { return componentSpans_; }
+    // Per triangle corner slot 3t + k: the mesh edge from that corner to the next, numbered (the two
+    // triangles on an edge share its number); per mesh edge, the edge between their welded corners
+    // (empty when nothing is welded: the mesh edges are those). Empty for a one-cut target.
+    std::span<const std::uint32_t> edges() const { return edges_; }
+    std::span<const std::uint32_t> weldedEdges() const { return weldedEdges_; }
+    std::uint32_t edgeCount() const { return edgeCount_; }
+    std::uint32_t weldedEdgeCount() const { return weldedEdgeCount_; }
     // The sums per component, when the spans are there and the target is for many cuts; else empty.
     std::span<const TriangleSums> componentSums() const { return componentSums_; }
 
@@ -82,6 +89,7 @@ class SliceTarget {
     void findBounds();
     void findUnused();
     void findComponentSpans();
+    void findEdges();
 
     std::shared_ptr<const MeshData> owner_;  // the mesh, or its copy without shared faces
     const MeshData* mesh_ = nullptr;
@@ -98,6 +106,10 @@ class SliceTarget {
     std::vector<glm::vec4> triangleBounds_;
     std::vector<ComponentSpan> componentSpans_;
     std::vector<TriangleSums> componentSums_;
+    std::vector<std::uint32_t> edges_;
+    std::vector<std::uint32_t> weldedEdges_;
+    std::uint32_t edgeCount_ = 0;
+    std::uint32_t weldedEdgeCount_ = 0;
     bool hasSums_ = false;
 };
 
