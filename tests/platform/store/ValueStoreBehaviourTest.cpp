@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "compat/StdCompat.h"  // std::bit_cast
 #include "platform/log/Log.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/StoreBatch.h"
