@@ -21,21 +21,6 @@ class GameSounds {
         float seconds() const { return static_cast<float>(samples.size()) / static_cast<float>(sampleRate); }
     };
 
-    static Clip swordHit();
-    static Clip enemyFire();
-    static Clip levelEnd();
-    static Clip skinUnlock();
-    static Clip uiTap();
-    static Clip swingLight();
-    static Clip swingHeavy();
-    static Clip keyPickup();
-    static Clip tokenPickup();
-    static Clip death();
-    static Clip coins();
-    static Clip boxOpen();
-    static Clip chestOpen();
-    static Clip signIn();
-    static Clip combo();
     static std::vector<Clip> all();
 
     // Writes every clip and music loop into `dir`; empty on success, otherwise the first failure.
