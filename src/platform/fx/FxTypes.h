@@ -4,7 +4,7 @@ namespace rb {
 
 class TypeRegistry;
 
-// Registers the effect components (ParticleEffect) for scene files.
+// Registers the effect components (BladeTrail, ParticleEffect) for scene files.
 void registerFxTypes(TypeRegistry& registry);
 
 }  // namespace rb

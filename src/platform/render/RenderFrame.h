@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/mesh/MeshData.h"
+#include "platform/render/Ribbon.h"
 
 namespace rb {
 
@@ -132,6 +133,7 @@ struct RenderFrame {
     Environment env;
     std::vector<MeshInstance> meshes;
     std::vector<ParticleInstance> particles;
+    std::vector<Ribbon> ribbons;  // blade trails
     std::vector<UiCommand> ui;  // in draw order: the last one is on top
 };
 

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/ColorBytes.h"
 #include "platform/render/TextLayout.h"
 
 namespace rb {
 namespace {
-
-std::uint8_t unorm8(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
 
 // Point on the border of the square [-1, 1]^2 in the direction of `degrees`.
 glm::vec2 squareBorder(float degrees) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/fx/BladeTrail.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -52,6 +53,7 @@ void addWorldLabels(const Engine& engine, const RenderCamera& cam, std::vector<U
 void SceneView::build(Engine& engine, RenderFrame& out) {
     out.meshes.clear();
     out.particles.clear();
+    out.ribbons.clear();
     out.ui.clear();
     out.env = Environment{};
     out.camera = RenderCamera{};
@@ -74,6 +76,7 @@ void SceneView::build(Engine& engine, RenderFrame& out) {
         }
     }
     collectParticles(engine, out.particles);
+    collectRibbons(engine, out.ribbons);
     addWorldLabels(engine, out.camera, out.ui);
     UiCollector::collect(engine, out.ui);
 }

@@ -5,15 +5,11 @@
 #include <cstddef>
 #include <numeric>
 
+#include "platform/render/ColorBytes.h"
 #include "platform/render/gl/GlShaderSources.h"
 #include "platform/render/gl/GlStream.h"
 
 namespace rb {
-namespace {
-std::uint8_t unorm8(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-}  // namespace
 
 void buildParticleQuads(const std::vector<ParticleInstance>& particles, const CameraMatrices& camera,
                         std::vector<ParticleVertex>& out) {
@@ -40,43 +36,29 @@ void buildParticleQuads(const std::vector<ParticleInstance>& particles, const Ca
 }
 
 bool GlParticlePass::init(const GlFunctions& gl, GlApi api, std::string& error) {
-    if (!program_.build(gl, api, "particle", shaders::particleVertex(), shaders::particleFragment(), error)) {
+    if (!pass_.build(gl, api, "particle", shaders::particleVertex(), shaders::particleFragment(), error)) {
         return false;
     }
-    uniforms_.locate(gl, program_);
-    gl.GenVertexArrays(1, &vao_);
-    gl.GenBuffers(1, &buffer_);
     namespace a = shaders::attribute;
-    gl.BindVertexArray(vao_);
-    gl.BindBuffer(GL_ARRAY_BUFFER, buffer_);
     const GLsizei stride = sizeof(ParticleVertex);
-    gl.EnableVertexAttribArray(a::kPosition);
-    gl.VertexAttribPointer(a::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                           byteOffset(offsetof(ParticleVertex, position)));
-    gl.EnableVertexAttribArray(a::kCorner);
-    gl.VertexAttribPointer(a::kCorner, 2, GL_FLOAT, GL_FALSE, stride,
-                           byteOffset(offsetof(ParticleVertex, corner)));
-    gl.EnableVertexAttribArray(a::kColor);
-    gl.VertexAttribPointer(a::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                           byteOffset(offsetof(ParticleVertex, color)));
+    pass_.floats(gl, a::kPosition, 3, stride, offsetof(ParticleVertex, position));
+    pass_.floats(gl, a::kCorner, 2, stride, offsetof(ParticleVertex, corner));
+    pass_.colorBytes(gl, a::kColor, stride, offsetof(ParticleVertex, color));
     gl.BindVertexArray(0);
     return true;
 }
 
 void GlParticlePass::destroy(const GlFunctions& gl) {
-    if (buffer_ != 0) gl.DeleteBuffers(1, &buffer_);
-    if (vao_ != 0) gl.DeleteVertexArrays(1, &vao_);
-    buffer_ = vao_ = 0;
-    program_.destroy(gl);
+    pass_.destroy(gl);
 }
 
 void GlParticlePass::draw(const GlFunctions& gl, const RenderFrame& frame, const CameraMatrices& camera,
                           FrameStats& stats) {
     buildParticleQuads(frame.particles, camera, vertices_);
     if (vertices_.empty()) return;
-    gl.UseProgram(program_.id());
-    uniforms_.apply(gl, camera, frame.env);
-    streamTriangles(gl, vao_, buffer_, vertices_, stats);
+    gl.UseProgram(pass_.program.id());
+    pass_.uniforms.apply(gl, camera, frame.env);
+    streamTriangles(gl, pass_.vao, pass_.buffer, vertices_, stats);
 }
 
 }  // namespace rb

@@ -9,8 +9,7 @@
 #include "platform/render/CameraMatrices.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/gl/GlFunctions.h"
-#include "platform/render/gl/GlProgram.h"
-#include "platform/render/gl/GlSceneUniforms.h"
+#include "platform/render/gl/GlStreamedProgram.h"
 
 namespace rb {
 
@@ -35,10 +34,7 @@ class GlParticlePass {
               FrameStats& stats);
 
   private:
-    GlProgram program_;
-    GlSceneUniforms uniforms_;
-    GLuint vao_ = 0;
-    GLuint buffer_ = 0;
+    GlStreamedProgram pass_;
     std::vector<ParticleVertex> vertices_;
 };
 

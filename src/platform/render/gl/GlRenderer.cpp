@@ -21,6 +21,7 @@ void GlRenderer::release() {
     scaler_.destroy(gl_);
     ui_.destroy(gl_);
     particles_.destroy(gl_);
+    ribbons_.destroy(gl_);
     meshes_.destroy(gl_, cache_);
     environment_.destroy(gl_);
 }
@@ -33,7 +34,7 @@ bool GlRenderer::init(GlContext& context, std::string& error) {
     pipelined_ = settings_.pacing == FramePacing::Pipelined ||
                  (settings_.pacing == FramePacing::Auto && softwareRasteriser(context.description()));
     if (!environment_.init(gl_, api, error) || !meshes_.init(gl_, api, cache_, error) ||
-        !particles_.init(gl_, api, error) ||
+        !particles_.init(gl_, api, error) || !ribbons_.init(gl_, api, error) ||
         !ui_.init(gl_, api, settings_.font, settings_.sprites.get(), error) ||
         !scaler_.init(gl_, api, context.msaaSamples(), error)) {
         release();
@@ -106,6 +107,7 @@ void GlRenderer::drawFrame(const RenderFrame& frame, int widthPx, int heightPx) 
     gl_.Disable(GL_CULL_FACE);
     gl_.DepthMask(GL_FALSE);
     gl_.Enable(GL_BLEND);
+    ribbons_.draw(gl_, frame, camera, stats_);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     particles_.draw(gl_, frame, camera, stats_);
 

@@ -14,6 +14,7 @@
 #include "platform/render/gl/GlFunctions.h"
 #include "platform/render/gl/GlMeshPass.h"
 #include "platform/render/gl/GlParticlePass.h"
+#include "platform/render/gl/GlRibbonPass.h"
 #include "platform/render/gl/GlUiPass.h"
 #include "platform/render/gl/GlWarmUpTarget.h"
 
@@ -30,7 +31,7 @@ struct GlRendererSettings {
 };
 
 // The OpenGL 3.3 core / OpenGL ES 3.0 renderer. A frame is drawn as: opaque meshes (batched), ground,
-// sky, particles, UI — about a dozen draw calls for a level (on a software rasteriser the ground and sky
+// sky, ribbons, particles, UI — about a dozen draw calls for a level (on a software rasteriser the ground and sky
 // come first: FramePacing). Destroy it while its GlContext lives.
 class GlRenderer final : public Renderer {
   public:
@@ -74,6 +75,7 @@ class GlRenderer final : public Renderer {
     GlEnvironmentPass environment_;
     GlMeshPass meshes_;
     GlParticlePass particles_;
+    GlRibbonPass ribbons_;
     GlUiPass ui_;
     GlFrameScaler scaler_;
     GlFramePacing pacing_;
