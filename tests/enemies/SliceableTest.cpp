@@ -27,7 +27,7 @@ double totalVolume(const std::vector<GameObject*>& pieces) {
     return v;
 }
 
-TEST(Sliceable, PiecesReplaceTheTargetLaterKeepItsVolumeFlyApartAndExpire) {
+TEST(Sliceable, PiecesReplaceTheTargetLaterKeepItsVolumeFlyApartTumbleAndExpire) {
     EnemyScene s("Slicing");
     s.at("Blade").transform().setPosition({0, 4.5f, 0});
     auto& slicer = s.get<Sliceable>("Crate");
@@ -46,6 +46,7 @@ TEST(Sliceable, PiecesReplaceTheTargetLaterKeepItsVolumeFlyApartAndExpire) {
 
     const GameObject* upper = nullptr;
     const GameObject* lower = nullptr;
+
     for (const GameObject* p : pieces) {
         const double v = EnemyScene::volumeOf(*p);
         const auto* body = p->getComponent<Rigidbody>();
@@ -65,6 +66,11 @@ TEST(Sliceable, PiecesReplaceTheTargetLaterKeepItsVolumeFlyApartAndExpire) {
     const float apart =
         upper->getComponent<Rigidbody>()->velocity().y - lower->getComponent<Rigidbody>()->velocity().y;
     EXPECT_NEAR(apart, 2.0f, 0.1f);
+    // They tumble at 90 degrees a second about the blade's forward axis (+Z), the two sides opposite
+    // ways (within what one tick of the upper half knocking the handle took off).
+    const auto turn = [](const GameObject* p) { return p->getComponent<Rigidbody>()->angularVelocity(); };
+    EXPECT_LT(glm::distance(turn(upper), glm::vec3(0, 0, glm::radians(90.0f))), 0.05f);
+    EXPECT_LT(glm::distance(turn(lower), glm::vec3(0, 0, -glm::radians(90.0f))), 0.05f);
 
     s.seconds(1.1f);
     EXPECT_TRUE(s.pieces().empty());

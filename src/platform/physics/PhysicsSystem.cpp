@@ -82,14 +82,20 @@ void PhysicsSystem::enable(Rigidbody& b) {
         world_.setUseGravity(b.body_, b.useGravity_);
         b.writtenPosition_ = b.transform().position();
         b.writtenRotation_ = b.transform().rotation();
-        if (mass > 0.0f) world_.setVelocity(b.body_, b.startVelocity_);
+        if (mass > 0.0f) {
+            world_.setVelocity(b.body_, b.startVelocity_);
+            world_.setAngularVelocity(b.body_, b.startAngularVelocity_);
+        }
     }
     if (std::find(bodies_.begin(), bodies_.end(), &b) == bodies_.end()) bodies_.push_back(&b);
 }
 
 void PhysicsSystem::disable(Rigidbody& b) {
     if (b.body_.valid() && world_.contains(b.body_)) {
-        if (world_.mass(b.body_) > 0.0f) b.startVelocity_ = world_.velocity(b.body_);
+        if (world_.mass(b.body_) > 0.0f) {
+            b.startVelocity_ = world_.velocity(b.body_);
+            b.startAngularVelocity_ = world_.angularVelocity(b.body_);
+        }
         world_.removeBody(b.body_);
     }
     b.body_ = BodyId{};

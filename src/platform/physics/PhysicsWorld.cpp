@@ -60,6 +60,12 @@ glm::vec3 PhysicsWorld::velocity(BodyId id) const {
 void PhysicsWorld::setVelocity(BodyId id, glm::vec3 velocity) {
     impl_->setVelocity(id, velocity);
 }
+glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const {
+    return impl_->angularVelocity(id);
+}
+void PhysicsWorld::setAngularVelocity(BodyId id, glm::vec3 velocity) {
+    impl_->setAngularVelocity(id, velocity);
+}
 bool PhysicsWorld::usesGravity(BodyId id) const {
     return impl_->usesGravity(id);
 }

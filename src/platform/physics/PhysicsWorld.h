@@ -72,6 +72,9 @@ class PhysicsWorld {
     void setBodyPose(BodyId id, const Pose& pose);
     glm::vec3 velocity(BodyId id) const;
     void setVelocity(BodyId id, glm::vec3 velocity);
+    // Radians per second about each world axis.
+    glm::vec3 angularVelocity(BodyId id) const;
+    void setAngularVelocity(BodyId id, glm::vec3 velocity);
     bool usesGravity(BodyId id) const;
     void setUseGravity(BodyId id, bool use);
     // relPos: where the impulse acts, from the centre of mass, in world axes.

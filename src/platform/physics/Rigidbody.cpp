@@ -34,6 +34,18 @@ void Rigidbody::setVelocity(glm::vec3 v) {
     }
 }
 
+glm::vec3 Rigidbody::angularVelocity() const {
+    return body_.valid() ? engine().physics().world().angularVelocity(body_) : startAngularVelocity_;
+}
+
+void Rigidbody::setAngularVelocity(glm::vec3 v) {
+    if (body_.valid() && engine().physics().world().mass(body_) > 0.0f) {
+        engine().physics().world().setAngularVelocity(body_, v);
+    } else {
+        startAngularVelocity_ = v;
+    }
+}
+
 void Rigidbody::addImpulse(glm::vec3 impulse) {
     if (body_.valid()) {
         if (engine().physics().world().mass(body_) <= 0.0f)

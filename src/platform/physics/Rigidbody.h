@@ -25,6 +25,9 @@ class Rigidbody : public Behaviour, public PhysicsOwner {
     glm::vec3 velocity() const;
     void setVelocity(glm::vec3 v);
     void addImpulse(glm::vec3 impulse);
+    // Radians per second about each world axis (a body not yet in the world takes it when it enters).
+    glm::vec3 angularVelocity() const;
+    void setAngularVelocity(glm::vec3 v);
     bool useGravity() const { return useGravity_; }
     void setUseGravity(bool use);
     float mass() const { return mass_; }
@@ -46,6 +49,7 @@ class Rigidbody : public Behaviour, public PhysicsOwner {
     bool useGravity_ = true;
     bool isKinematic_ = false;
     glm::vec3 startVelocity_{0.0f};
+    glm::vec3 startAngularVelocity_{0.0f};
     BodyId body_;
     glm::vec3 writtenPosition_{0.0f};  // the pose last written into the transform by the physics
     glm::quat writtenRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -108,6 +108,7 @@ class SliceWorkshop : public Component {
         Ref<GameObject> target;
         float impulse = 0.0f;
         float separation = 0.0f;
+        glm::vec3 spin{0.0f};  // the side above the plane turns at this (radians per second), the other at minus it
         std::uint64_t applyFrame = 0;  // the frame whose start turns the cut into debris
         std::vector<Source> sources;
     };
@@ -115,7 +116,7 @@ class SliceWorkshop : public Component {
     std::shared_ptr<const LazyTarget> targetFor(const std::shared_ptr<const MeshData>& mesh);
     bool finish(Group& group);
     void spawn(const Group& group, const MeshRenderer& source, std::shared_ptr<const MeshData> mesh,
-               double volume, glm::vec3 away, ShapeDesc hull);
+               double volume, glm::vec3 away, glm::vec3 spin, ShapeDesc hull);
 
     Engine* engine_ = nullptr;  // the engine it serves, set by of()
     SlicerJobs jobs_;
@@ -161,6 +162,7 @@ void SliceWorkshop::submit(Sliceable& owner, const Transform& planeTransform) {
     group.target = &main->gameObject();
     group.impulse = owner.impulse_;
     group.separation = owner.separation_;
+    group.spin = planeTransform.forward() * glm::radians(owner.spin_);
     group.applyFrame = time().frameCount + 1;
     SliceOptions options;
     options.capColor = owner.capColor_;
@@ -278,7 +280,7 @@ bool SliceWorkshop::finish(Group& group) {
                 made.shapes = {hullShape(*s.mesh, renderer->transform().lossyScale())};
                 made.wholeVolume = mesh::volumeMoments(*s.mesh).volume;
             }
-            spawn(group, *renderer, s.mesh, made.wholeVolume, glm::vec3(0.0f),
+            spawn(group, *renderer, s.mesh, made.wholeVolume, glm::vec3(0.0f), glm::vec3(0.0f),
                   std::move(made.shapes.front()));
             continue;
         }
@@ -288,13 +290,14 @@ bool SliceWorkshop::finish(Group& group) {
         worldNormal = length > 0.0f ? worldNormal / length : glm::vec3(0.0f);
         for (std::size_t i = 0; i < s.result.pieces.size(); ++i) {
             SlicePiece& piece = s.result.pieces[i];
-            const glm::vec3 away = piece.side == SliceSide::Above ? worldNormal : -worldNormal;
+            const bool above = piece.side == SliceSide::Above;
+            const glm::vec3 away = above ? worldNormal : -worldNormal;
             piece.mesh.materialColor = s.mesh->materialColor;
             ShapeDesc hull = i < s.bodies->shapes.size() ? std::move(s.bodies->shapes[i])
                                                          : hullShape(piece.mesh, glm::vec3{1.0f});
             // The piece's storage goes back to the worker's pool when the debris is gone.
             spawn(group, *renderer, jobs_.pool().share(std::move(piece.mesh)), piece.volume, away,
-                  std::move(hull));
+                  above ? group.spin : -group.spin, std::move(hull));
         }
     }
     target->setActive(false);
@@ -304,7 +307,7 @@ bool SliceWorkshop::finish(Group& group) {
 
 void SliceWorkshop::spawn(const Group& group, const MeshRenderer& source,
                           std::shared_ptr<const MeshData> mesh, double volume, glm::vec3 away,
-                          ShapeDesc hull) {
+                          glm::vec3 spin, ShapeDesc hull) {
     Engine& e = engine();
     const Transform& from = source.transform();
     const glm::vec3 scale = from.lossyScale();
@@ -318,6 +321,7 @@ void SliceWorkshop::spawn(const Group& group, const MeshRenderer& source,
     go.addComponent<MeshRenderer>(std::move(mesh), source.color(), MeshRole::Piece);
     Rigidbody& body = go.addComponent<Rigidbody>(hull, mass);
     body.addImpulse(away * group.impulse * mass);
+    body.setAngularVelocity(spin);
     e.destroy(go, e.settings().debrisLifetime);
 }
 
@@ -326,6 +330,7 @@ void Sliceable::registerType(TypeRegistry& registry) {
         .field("target", &Sliceable::target_, Need::Required)
         .field("impulse", &Sliceable::impulse_)
         .field("separation", &Sliceable::separation_)
+        .field("spin", &Sliceable::spin_)
         .field("capColor", &Sliceable::capColor_)
         .field("withChildren", &Sliceable::withChildren_)
         .field("splitParts", &Sliceable::splitParts_)

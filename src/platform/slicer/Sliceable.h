@@ -21,7 +21,9 @@ class TypeRegistry;
 // the worker is not done) each side of each cut mesh (all of its parts on that side together) becomes a
 // root object of its own with a MeshRenderer and a Rigidbody (rough convex hull of the piece, mass from
 // its volume), placed where the target is then, moved `separation` along the side it lies on and
-// given a speed of `impulse` away from the plane; meshes the plane missed fall whole. The target's object
+// given a speed of `impulse` away from the plane and a turn of `spin` degrees per second about the
+// cutting transform's forward axis (the blade), one side one way and the other the other way, so that
+// the halves tumble apart; meshes the plane missed fall whole. The target's object
 // is removed, and the pieces are removed `debrisLifetime` (project settings) seconds later. A plane that
 // misses every mesh leaves them whole; if the target was destroyed meanwhile the result is dropped. A Cut
 // while another is pending is ignored.
@@ -30,7 +32,7 @@ class TypeRegistry;
 // side is a piece of its own (a U cut through its posts falls as three). Models built from many
 // separate closed parts leave it off, or they would burst into a shower of overlapping bodies.
 //
-// Scene fields: target (required), impulse, separation, capColor, withChildren, splitParts.
+// Scene fields: target (required), impulse, separation, spin, capColor, withChildren, splitParts.
 class Sliceable : public Behaviour {
   public:
     void Cut(const Transform& planeTransform);
@@ -47,6 +49,7 @@ class Sliceable : public Behaviour {
     Ref<MeshRenderer> target_;
     float impulse_ = 2.0f;      // world units per second away from the plane
     float separation_ = 0.02f;  // world units along the piece's side of the plane
+    float spin_ = 0.0f;         // degrees per second about the blade's axis
     glm::vec4 capColor_{1.0f};  // vertex colour of the cut faces
     bool withChildren_ = true;
     bool splitParts_ = false;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <array>
 
@@ -130,6 +132,24 @@ TEST_F(PhysicsSystemTest, DynamicBodiesFallOntoTheGroundAndWriteTheirPoseBack) {
     f.setUseGravity(false);
     stepFrames(*engine, 20, 0.02f);
     EXPECT_NEAR(floating.transform().position().y, 5.0f, 1e-4f);
+}
+
+// A turn set on a body turns its object, in radians per second about world axes, and carries over a
+// switch-off as the velocity does.
+TEST_F(PhysicsSystemTest, ABodysTurnRotatesItsObjectAndOutlastsASwitchOff) {
+    GameObject& piece = engine->createObject("Piece");
+    ShapeDesc box;
+    box.size = glm::vec3(0.5f);
+    auto& body = piece.addComponent<Rigidbody>(box, 1.0f);
+    body.setUseGravity(false);
+    body.setAngularVelocity({0, glm::half_pi<float>(), 0});  // a quarter turn a second about up
+    stepFrames(*engine, 50, 0.02f);
+    EXPECT_NEAR(glm::degrees(glm::angle(piece.transform().rotation())), 90.0f, 1.0f);
+    body.setEnabled(false);
+    EXPECT_NEAR(body.angularVelocity().y, glm::half_pi<float>(), 1e-4f);
+    body.setEnabled(true);
+    stepFrames(*engine, 50, 0.02f);
+    EXPECT_NEAR(glm::degrees(glm::angle(piece.transform().rotation())), 180.0f, 1.0f);
 }
 
 }  // namespace

@@ -279,6 +279,17 @@ void BulletWorld::setVelocity(BodyId id, glm::vec3 v) {
     b.body->activate(true);
 }
 
+glm::vec3 BulletWorld::angularVelocity(BodyId id) const {
+    return toGlm(bodies_.at(id).body->getAngularVelocity());
+}
+
+void BulletWorld::setAngularVelocity(BodyId id, glm::vec3 v) {
+    BodyRecord& b = bodies_.at(id);
+    assert(b.mass > 0.0f && "a static body has no velocity to set");
+    b.body->setAngularVelocity(toBt(v));
+    b.body->activate(true);
+}
+
 bool BulletWorld::usesGravity(BodyId id) const {
     return bodies_.at(id).useGravity;
 }

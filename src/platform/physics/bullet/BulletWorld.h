@@ -51,6 +51,8 @@ class BulletWorld {
     void setBodyPose(BodyId id, const Pose& pose);
     glm::vec3 velocity(BodyId id) const;
     void setVelocity(BodyId id, glm::vec3 v);
+    glm::vec3 angularVelocity(BodyId id) const;
+    void setAngularVelocity(BodyId id, glm::vec3 v);
     bool usesGravity(BodyId id) const;
     void setUseGravity(BodyId id, bool use);
     void applyImpulse(BodyId id, glm::vec3 impulse, glm::vec3 relPos);
