@@ -8,6 +8,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/time/GameTime.h"
 
 namespace rb {
 namespace {
@@ -49,12 +50,12 @@ BladeTrail::Sample BladeTrail::sampleNow() const {
     Sample s;
     s.inner = glm::vec3(toParent * glm::vec4(inner, 1.0f));
     s.outer = glm::vec3(toParent * glm::vec4(outer, 1.0f));
-    s.time = engine().time().time;
+    s.time = time().time;
     return s;
 }
 
 void BladeTrail::update() {
-    const float dt = engine().time().frameDelta;
+    const float dt = time().frameDelta;
     if (!(dt > 0.0f)) return;
     Sample s = sampleNow();
     if (!samples_.empty()) s.speed = glm::distance(s.outer, samples_.back().outer) / dt;
@@ -85,7 +86,7 @@ void BladeTrail::ribbon(Ribbon& out) const {
     if (path.size() < 2) return;
 
     const glm::mat4 toWorld = parentToWorld();
-    const double now = engine().time().time;
+    const double now = time().time;
     const auto alphaAt = [&](double time, float speed) {
         const float age = math::clamp01(static_cast<float>((now - time) / static_cast<double>(lifetime)));
         const float fade = 1.0f - age;
