@@ -82,6 +82,10 @@ class TimedRenderer final : public Renderer {
     void setSurfaceSize(glm::ivec2 surfacePx) override { inner_.setSurfaceSize(surfacePx); }
     FrameStats lastFrameStats() const override { return inner_.lastFrameStats(); }
     RgbaImage readPixels() const override { return inner_.readPixels(); }
+    glm::ivec2 pictureSize() const override { return inner_.pictureSize(); }
+    bool readRows(int top, int count, std::uint8_t* out) const override {
+        return inner_.readRows(top, count, out);
+    }
     void finish() override { inner_.finish(); }
 
   private:

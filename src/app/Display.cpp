@@ -1,5 +1,8 @@
 #include "app/Display.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/render/PngWriter.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/gl/GlRenderer.h"
@@ -76,7 +79,21 @@ void Display::present() {
 }
 
 bool Display::saveLastFrame(const std::string& file, std::string& error) {
-    return writePng(renderer_->readPixels(), file, error);
+    // Read a band of rows at a time as the PNG takes them: a large picture never has a copy of its own.
+    const glm::ivec2 size = renderer_->pictureSize();
+    const std::size_t stride = static_cast<std::size_t>(std::max(size.x, 0)) * 4u;
+    std::vector<std::uint8_t> band;
+    int bandTop = 0, bandRows = 0;
+    const PngRows rows = [&](int y) -> const std::uint8_t* {
+        if (y >= bandTop + bandRows) {
+            bandTop = y;
+            bandRows = std::min(kScreenshotBandRows, size.y - y);
+            band.resize(static_cast<std::size_t>(bandRows) * stride);
+            if (!renderer_->readRows(bandTop, bandRows, band.data())) return nullptr;
+        }
+        return band.data() + static_cast<std::size_t>(y - bandTop) * stride;
+    };
+    return writePng(size.x, size.y, rows, file, error);
 }
 
 void Display::render(Engine& engine) {
@@ -92,9 +109,9 @@ void Display::drawAndWait(Engine& engine) {
 
 bool Display::screenshot(Engine& engine, const std::string& file, std::string& error) {
     render(engine);
-    const RgbaImage image = renderer_->readPixels();
+    const bool written = saveLastFrame(file, error);
     context_->swap();
-    return writePng(image, file, error);
+    return written;
 }
 
 }  // namespace rb

@@ -22,6 +22,8 @@ class Display {
                                          bool* noDisplay = nullptr);
     // Screenshot surfaces up to this many pixels are drawn with 4x multisampling, larger ones without.
     static constexpr long long kMsaaPixels = 4096LL * 2160LL;
+    // A screenshot's pixels are read back this many rows at a time, as the PNG is written.
+    static constexpr int kScreenshotBandRows = 64;
     // An offscreen surface of the engine's screen size (so that the UI keeps its layout), for screenshots.
     static std::unique_ptr<Display> openOffscreen(Engine& engine, std::string& error);
     ~Display();  // detaches first

@@ -10,6 +10,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -30,30 +31,35 @@ class PngStream {
     PngStream(const PngStream&) = delete;
     PngStream& operator=(const PngStream&) = delete;
 
-    bool write(const RgbaImage& image) {
+    bool write(int width, int height, const PngRows& rows) {
         static constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P',  'N',  'G',
                                                                    '\r', '\n', 0x1a, '\n'};
         put(kSignature.data(), kSignature.size());
         std::array<std::uint8_t, 13> header{};
-        be32(&header[0], static_cast<std::uint32_t>(image.width));
-        be32(&header[4], static_cast<std::uint32_t>(image.height));
+        be32(&header[0], static_cast<std::uint32_t>(width));
+        be32(&header[4], static_cast<std::uint32_t>(height));
         header[8] = 8;  // bits per channel
         header[9] = 6;  // RGBA
         chunk("IHDR", header.data(), header.size());
         if (deflateInit(&z_, 6) != Z_OK) return false;
         started_ = true;
-        const std::size_t stride = static_cast<std::size_t>(image.width) * 4u;
+        const std::size_t stride = static_cast<std::size_t>(width) * 4u;
         std::vector<std::uint8_t> row(stride + 1);
-        for (int y = 0; y < image.height && !failed_; ++y) {
-            const std::uint8_t* line = &image.pixels[image.offset(0, y)];
-            const std::uint8_t* above = y > 0 ? line - stride : nullptr;
+        std::vector<std::uint8_t> above(stride, 0);  // the row before, as the filter needs it
+        for (int y = 0; y < height && !failed_; ++y) {
+            const std::uint8_t* line = rows(y);
+            if (line == nullptr) {
+                rowMissing_ = true;
+                return false;
+            }
             row[0] = 4;  // Paeth: as good as the best of the five for rendered frames, and one pass
             for (std::size_t i = 0; i < stride; ++i) {
                 const int a = i >= 4 ? line[i - 4] : 0;
-                const int b = above ? above[i] : 0;
-                const int c = above && i >= 4 ? above[i - 4] : 0;
+                const int b = above[i];
+                const int c = i >= 4 ? above[i - 4] : 0;
                 row[i + 1] = static_cast<std::uint8_t>(line[i] - paeth(a, b, c));
             }
+            std::copy(line, line + stride, above.begin());
             compress(row.data(), row.size(), Z_NO_FLUSH);
         }
         compress(nullptr, 0, Z_FINISH);
@@ -61,6 +67,9 @@ class PngStream {
         chunk("IEND", nullptr, 0);
         return !failed_;
     }
+
+    // The last write stopped because a row could not be had.
+    bool rowMissing() const { return rowMissing_; }
 
   private:
     static int paeth(int a, int b, int c) {
@@ -124,6 +133,7 @@ class PngStream {
     z_stream z_{};
     bool started_ = false;
     bool failed_ = false;
+    bool rowMissing_ = false;
     std::vector<std::uint8_t> out_;
     std::size_t used_ = 0;
 };
@@ -159,10 +169,6 @@ std::FILE* openRegularForWriting(const std::string& path, std::string& error) {
 }  // namespace
 
 bool writePng(const RgbaImage& image, const std::string& path, std::string& error) {
-    if (path.find('\0') != std::string::npos) {
-        error = "cannot write a file whose name holds a NUL character";
-        return false;
-    }
     if (image.empty()) {
         error = "cannot write " + path + ": the image is empty";
         return false;
@@ -174,16 +180,33 @@ bool writePng(const RgbaImage& image, const std::string& path, std::string& erro
                 std::to_string(image.width) + " x " + std::to_string(image.height) + " RGBA image";
         return false;
     }
+    return writePng(
+        image.width, image.height, [&image](int y) { return &image.pixels[image.offset(0, y)]; }, path,
+        error);
+}
+
+bool writePng(int width, int height, const PngRows& rows, const std::string& path, std::string& error) {
+    if (path.find('\0') != std::string::npos) {
+        error = "cannot write a file whose name holds a NUL character";
+        return false;
+    }
+    if (width <= 0 || height <= 0) {
+        error = "cannot write " + path + ": the image is empty";
+        return false;
+    }
     std::FILE* file = openRegularForWriting(path, error);
     if (file == nullptr) return false;
     bool written = false;
+    bool rowMissing = false;
     {
         PngStream png(file);
-        written = png.write(image);
+        written = png.write(width, height, rows);
+        rowMissing = png.rowMissing();
     }
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
-        error = "writing " + path + " failed: the disk refused the data";
+        error = "writing " + path + " failed: " +
+                (rowMissing ? "the picture's pixels could not be read" : "the disk refused the data");
         std::remove(path.c_str());
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/render/RenderFrame.h"
@@ -47,6 +48,12 @@ class Renderer {
 
     // The pixels of the last drawn frame (call before presenting).
     virtual RgbaImage readPixels() const = 0;
+    // The size of what readPixels() returns.
+    virtual glm::ivec2 pictureSize() const = 0;
+    // Rows [top, top + count) of the same picture (row 0 at the top), top row first, into `out` (count
+    // rows of pictureSize().x * 4 bytes): a large picture read a band at a time. False when the band
+    // lies outside the picture.
+    virtual bool readRows(int top, int count, std::uint8_t* out) const = 0;
 
     // Blocks until the GPU has finished the frame (benchmarks).
     virtual void finish() = 0;

@@ -345,6 +345,31 @@ TEST_P(GlRendererTest, AReadiedSceneIsSentBeforeItsFirstFrameAndLeavesThePicture
     EXPECT_TRUE(gl_.renderer->takeProblems().empty());
 }
 
+// A large screenshot is read back a band of rows at a time: each band is those rows of the whole
+// picture, top row first; a band outside the picture is refused.
+TEST_P(GlRendererTest, BandsOfRowsAreThoseOfTheWholePicture) {
+    RenderFrame frame = baseFrame();
+    frame.meshes.push_back({cube(glm::vec4(0.9f, 0.5f, 0.1f, 1.0f)),
+                            glm::translate(glm::mat4(1.0f), {0, 0, 4}), glm::vec4(1.0f)});
+    frame.ui.push_back(UiText{{0, 400, 270, 60}, "AB", 40.0f, glm::vec4(0, 0, 0, 1), {}});
+    const RgbaImage whole = render(frame);
+    ASSERT_EQ(gl_.renderer->pictureSize(), glm::ivec2(kWidth, kHeight));
+    const std::size_t stride = kWidth * 4;
+    const struct {
+        int top, count;
+        bool ok;
+    } bands[] = {{0, 64, true},      {201, 64, true},          {kHeight - 16, 16, true},
+                 {0, kHeight, true}, {kHeight - 8, 16, false}, {-1, 4, false},
+                 {10, 0, false}};
+    for (const auto& b : bands) {
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(std::max(b.count, 0)) * stride, 0);
+        ASSERT_EQ(gl_.renderer->readRows(b.top, b.count, rows.data()), b.ok) << b.top << " +" << b.count;
+        if (!b.ok) continue;
+        const auto from = whole.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(b.top) * stride);
+        EXPECT_TRUE(std::equal(rows.begin(), rows.end(), from)) << b.top << " +" << b.count;
+    }
+}
+
 // A frame of another size than the surface is drawn at its own size and shown scaled to fit, its aspect
 // kept, between black bars: a frame twice the surface's size fills it, a square one gets bars above and
 // below, a wide one wider bars. The frame: green, with a red square in its top right corner.

@@ -72,6 +72,14 @@ TEST(PngWriterTest, ReportsBadInputAndUnwritablePaths) {
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
         EXPECT_FALSE(std::filesystem::exists(c.path)) << "no file is left behind: " << c.path;
     }
+    // A picture whose rows stop coming partway (read back a band at a time, and a band failed).
+    const std::vector<std::uint8_t> row(64 * 4, 7);
+    const std::string cut = tempPath("rb_rows_stop.png");
+    std::string error;
+    EXPECT_FALSE(writePng(
+        64, 500, [&row](int y) { return y < 300 ? row.data() : nullptr; }, cut, error));
+    EXPECT_NE(error.find("could not be read"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(cut));
 }
 
 // A path that is no regular file is refused at once: a FIFO without a reader would block the writer

@@ -75,6 +75,8 @@ class RecordingRenderer : public Renderer {
     FrameStats lastFrameStats() const override { return {}; }
     void setSurfaceSize(glm::ivec2) override {}
     RgbaImage readPixels() const override { return {}; }
+    glm::ivec2 pictureSize() const override { return {0, 0}; }
+    bool readRows(int, int, std::uint8_t*) const override { return false; }
     void finish() override {}
 };
 

@@ -167,18 +167,24 @@ RgbaImage GlRenderer::readPixels() const {
     image.width = width_;
     image.height = height_;
     image.pixels.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0);
+    readRows(0, height_, image.pixels.data());
+    return image;
+}
+
+bool GlRenderer::readRows(int top, int count, std::uint8_t* out) const {
+    assert(ready_ && "GlRenderer::readRows before a successful init");
+    if (width_ <= 0 || top < 0 || count <= 0 || count > height_ - top) return false;
     gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl_.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    gl_.ReadPixels(0, height_ - top - count, width_, count, GL_RGBA, GL_UNSIGNED_BYTE, out);
     // GL's rows come bottom first: turned over in place (a second copy would double a large frame's cost).
     const std::size_t row = static_cast<std::size_t>(width_) * 4u;
-    const std::size_t rows = static_cast<std::size_t>(height_);
+    const auto rows = static_cast<std::size_t>(count);
     for (std::size_t y = 0; y < rows / 2; ++y) {
-        std::swap_ranges(&image.pixels[y * row], &image.pixels[y * row] + row,
-                         &image.pixels[(rows - 1 - y) * row]);
+        std::swap_ranges(out + y * row, out + y * row + row, out + (rows - 1 - y) * row);
     }
     // The frame is opaque whatever the surface keeps in its alpha channel.
-    for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
-    return image;
+    for (std::size_t i = 3; i < rows * row; i += 4) out[i] = 255;
+    return true;
 }
 
 std::vector<std::string> GlRenderer::takeProblems() {

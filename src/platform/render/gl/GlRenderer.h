@@ -47,6 +47,8 @@ class GlRenderer final : public Renderer {
     void setSurfaceSize(glm::ivec2 surfacePx) override { surface_ = surfacePx; }
     FrameStats lastFrameStats() const override { return stats_; }
     RgbaImage readPixels() const override;
+    glm::ivec2 pictureSize() const override { return {width_, height_}; }
+    bool readRows(int top, int count, std::uint8_t* out) const override;
 
     // How many MeshData the renderer still holds derived data for.
     std::size_t cachedMeshCount() const { return cache_.size(); }
