@@ -64,6 +64,14 @@ const rb::SliceTarget& target(int level) {
     return *slot;
 }
 
+// As the game cuts: its slicer component puts every part of a side into one piece (no object of the game
+// splits parts), so a model of many closed parts (enemy_sword) falls as two pieces.
+rb::SliceOptions gameOptions() {
+    rb::SliceOptions options;
+    options.parts = rb::PartSplit::WholeSide;
+    return options;
+}
+
 // The single plane of the earlier figures.
 const SlicePlane kPlane{{0.013f, 0.021f, -0.017f}, glm::normalize(glm::vec3{0.3f, 1.0f, 0.2f})};
 
@@ -145,16 +153,16 @@ void setCounters(benchmark::State& state, const MeshData& m) {
 // As the game's worker cuts: prepared target, warm buffers, the pieces' arrays taken from the pool that
 // the previous cut's pieces went back to when their last owner let go. `next` gives the plane.
 template <typename NextPlane>
-void cutPooled(benchmark::State& state, NextPlane&& next) {
+void cutPooled(benchmark::State& state, NextPlane&& next, const rb::SliceOptions& options = gameOptions()) {
     const int level = static_cast<int>(state.range(0));
     const rb::SliceTarget& t = target(level);
-    static std::map<int, std::pair<std::unique_ptr<rb::MeshSlicer>, std::unique_ptr<rb::MeshPool>>> kept;
-    auto& [slicer, pool] = kept[level];
-    const rb::SliceOptions options;
+    static std::map<std::pair<int, bool>,
+                    std::pair<std::unique_ptr<rb::MeshSlicer>, std::unique_ptr<rb::MeshPool>>>
+        kept;
+    auto& [slicer, pool] = kept[{level, options.parts == rb::PartSplit::Connected}];
     auto cutOnce = [&](const SlicePlane& plane) {
         rb::SliceResult result;
-        result.pieces.resize(2);
-        for (rb::SlicePiece& piece : result.pieces) pool->take(piece.mesh);
+        rb::MeshSlicer::takeStorage(t, *pool, result);
         slicer->cut(t, plane, options, result);
         std::vector<std::shared_ptr<const MeshData>> shared;
         for (rb::SlicePiece& piece : result.pieces) shared.push_back(pool->share(std::move(piece.mesh)));
@@ -182,22 +190,15 @@ void oursOnePlane(benchmark::State& state) {
     cutPooled(state, [] { return kPlane; });
 }
 
-// The first cut into memory the process never touched: with the mmap threshold lowered, the heap's top
-// trimmed on every free (no pad kept) and the free pages handed back before each cut (untimed), every
-// array of the result lands on pages fresh from the kernel, so each cut pays the page faults of its output
-// as a phone's first cuts after a level load do. The summary gives the page faults per cut.
-void oursFresh(benchmark::State& state) {
-    const int level = static_cast<int>(state.range(0));
-    const rb::SliceTarget& t = target(level);
-    PlaneWalk& next = walk("ours_fresh", level);
-    static std::map<int, std::unique_ptr<rb::MeshSlicer>> kept;
-    auto& slicer = kept[level];
-    const rb::SliceOptions options;
-    if (!slicer) {
-        slicer = std::make_unique<rb::MeshSlicer>();
-        for (const SlicePlane& p : planes(level)) benchmark::DoNotOptimize(slicer->cut(t, p, options));
-    }
-    // From here on for the rest of the run (this family runs last).
+// Every connected part of a side a piece of its own (the earlier figures' case): enemy_sword's closed parts
+// that the plane misses each fall as a piece.
+void oursConnected(benchmark::State& state) {
+    cutPooled(state, walk("ours_connected", static_cast<int>(state.range(0))), rb::SliceOptions{});
+}
+
+// From the first call on, for the rest of the run (the families that call it run last): every allocation
+// of a page or more gets pages fresh from the kernel, and the heap's top goes back on every free.
+void freshPagesFromHere() {
     static const bool fresh = [] {
         mallopt(M_MMAP_THRESHOLD, 4096);
         mallopt(M_TRIM_THRESHOLD, 0);
@@ -205,6 +206,25 @@ void oursFresh(benchmark::State& state) {
         return malloc_trim(0) >= 0;
     }();
     benchmark::DoNotOptimize(fresh);
+}
+
+// The first cut into memory the process never touched: with the mmap threshold lowered, the heap's top
+// trimmed on every free (no pad kept) and the free pages handed back before each cut (untimed), every
+// array of the result lands on pages fresh from the kernel, so each cut pays the page faults of its output
+// (as a first cut after a load would, had the load not readied the target: ours_first). The summary gives
+// the page faults per cut.
+void oursFresh(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const rb::SliceTarget& t = target(level);
+    PlaneWalk& next = walk("ours_fresh", level);
+    static std::map<int, std::unique_ptr<rb::MeshSlicer>> kept;
+    auto& slicer = kept[level];
+    const rb::SliceOptions options = gameOptions();
+    if (!slicer) {
+        slicer = std::make_unique<rb::MeshSlicer>();
+        for (const SlicePlane& p : planes(level)) benchmark::DoNotOptimize(slicer->cut(t, p, options));
+    }
+    freshPagesFromHere();
     const long faults = minorFaults();
     for (auto _ : state) {
         // Free pages the earlier families left in the heap's bins go back to the kernel too.
@@ -218,6 +238,39 @@ void oursFresh(benchmark::State& state) {
     setCounters(state, subject(level));
 }
 
+// The game's first cut after a level load: the worker readied the target at the load (a new slicer and
+// pool here, MeshSlicer::reserveFor, untimed), so the pieces go into storage already written through
+// while everything else lands on fresh pages as in ours_fresh. The summary gives its page faults per cut.
+void oursFirst(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const rb::SliceTarget& t = target(level);
+    PlaneWalk& next = walk("ours_first", level);
+    const rb::SliceOptions options = gameOptions();
+    freshPagesFromHere();
+    long faults = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        auto slicer = std::make_unique<rb::MeshSlicer>();
+        auto pool = std::make_unique<rb::MeshPool>();
+        slicer->reserveFor(t, *pool);
+        rb::SliceResult result;
+        rb::MeshSlicer::takeStorage(t, *pool, result);
+        const long before = minorFaults();
+        state.ResumeTiming();
+        slicer->cut(t, next(), options, result);
+        state.PauseTiming();
+        faults += minorFaults() - before;
+        benchmark::DoNotOptimize(result.pieces.data());
+        result = {};
+        slicer.reset();
+        pool.reset();
+        state.ResumeTiming();
+    }
+    countFaults("ours_first", level, faults, state.iterations());
+    setCounters(state, subject(level));
+}
+
 // The output storage of the last cut reused in place.
 void cutInPlace(benchmark::State& state, int helpers, const char* family) {
     const int level = static_cast<int>(state.range(0));
@@ -225,7 +278,7 @@ void cutInPlace(benchmark::State& state, int helpers, const char* family) {
     PlaneWalk& next = walk(family, level);
     static std::map<std::pair<int, int>, std::pair<std::unique_ptr<rb::MeshSlicer>, rb::SliceResult>> kept;
     auto& [slicer, result] = kept[{helpers, level}];
-    const rb::SliceOptions options;
+    const rb::SliceOptions options = gameOptions();
     if (!slicer) {
         slicer = std::make_unique<rb::MeshSlicer>(helpers);
         for (const SlicePlane& p : planes(level)) slicer->cut(t, p, options, result);  // warm, untimed
@@ -254,7 +307,7 @@ void oursCold(benchmark::State& state) {
     const MeshData& m = subject(level);
     PlaneWalk& next = walk("ours_cold", level);
     for (auto _ : state) {
-        rb::SliceResult result = rb::cut(m, next());
+        rb::SliceResult result = rb::cut(m, next(), gameOptions());
         benchmark::DoNotOptimize(result.pieces.data());
     }
     setCounters(state, m);
@@ -267,7 +320,7 @@ void memcpyMesh(benchmark::State& state) {
     std::size_t bytes = 0;
     rb::MeshSlicer probe;
     for (const SlicePlane& p : planes(level)) {
-        for (const rb::SlicePiece& piece : probe.cut(target(level), p, {}).pieces)
+        for (const rb::SlicePiece& piece : probe.cut(target(level), p, gameOptions()).pieces)
             bytes += meshBytes(piece.mesh);
     }
     bytes /= planes(level).size();
@@ -335,17 +388,19 @@ std::vector<int> subjects(const std::string& family) {
 }
 
 void registerAll() {
-    // The fresh family runs last: it leaves glibc's thresholds fixed at their defaults.
+    // The fresh families run last: the ones before them run with glibc's thresholds at their defaults.
     const std::vector<std::pair<std::string, void (*)(benchmark::State&)>> families = {
         {"ours_prepared", oursPrepared},
         {"ours_one_plane", oursOnePlane},
+        {"ours_connected", oursConnected},
         {"ours_reused", oursReused},
         {"ours_alone", oursAlone},
         {"ours_cold", oursCold},
         {"memcpy", memcpyMesh},
         {"cgal", cgalClip},
         {"cgal_one_plane", cgalOnePlane},
-        {"ours_fresh", oursFresh}};
+        {"ours_fresh", oursFresh},
+        {"ours_first", oursFirst}};
     for (const auto& [name, fn] : families) {
         for (int level : subjects(name)) {
             benchmark::RegisterBenchmark(name.c_str(), fn)
@@ -398,10 +453,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 // over the memcpy floor, the CPU time of a cut into fresh pages over one into reused storage, and CGAL over
 // ours on the single plane of the earlier figures.
 void printSummary(const SummaryReporter& r) {
-    std::printf("\n%9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %8s %8s %8s %8s %8s %8s %7s %7s\n",
-                "triangles", "ours ms", "p95 ms", "fresh ms", "reused ms", "alone ms", "cold ms", "cgal ms",
-                "memcpy ms", "1pl ours", "1pl cgal", "cgal/us", "cgal/al", "us/cpy", "al/cpy", "frCPU/re",
-                "1pl c/us", "fr flt", "re flt");
+    std::printf(
+        "\n%9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %8s %8s %8s %8s %8s %8s %7s %7s %9s %8s %7s %9s\n",
+        "triangles", "ours ms", "p95 ms", "fresh ms", "reused ms", "alone ms", "cold ms", "cgal ms",
+        "memcpy ms", "1pl ours", "1pl cgal", "cgal/us", "cgal/al", "us/cpy", "al/cpy", "frCPU/re", "1pl c/us",
+        "fr flt", "re flt", "first ms", "1stCPU/re", "1st flt", "conn ms");
     for (int level : subjects("ours")) {
         auto get = [&](const char* family) {
             const auto f = r.figures.find(family);
@@ -409,18 +465,20 @@ void printSummary(const SummaryReporter& r) {
             return f->second.at(level);
         };
         const auto ours = get("ours_prepared"), fresh = get("ours_fresh"), reused = get("ours_reused");
-        const auto alone = get("ours_alone"), cold = get("ours_cold");
+        const auto alone = get("ours_alone"), cold = get("ours_cold"), first = get("ours_first");
         const auto cgal = get("cgal"), copy = get("memcpy");
         const auto ours1 = get("ours_one_plane"), cgal1 = get("cgal_one_plane");
         const double tris = static_cast<double>(subject(level).triangleCount());
         std::printf(
             "%9.0f %9.4f %9.4f %9.4f %9.4f %9.4f %9.4f %9.2f %9.4f %9.4f %9.2f %7.0fx %7.0fx %7.2fx %7.2fx "
-            "%7.2fx %7.0fx %7.1f %7.1f%s\n",
+            "%7.2fx %7.0fx %7.1f %7.1f %9.4f %7.2fx %7.1f %9.4f%s\n",
             tris, ours.median, ours.p95, fresh.median, reused.median, alone.median, cold.median, cgal.median,
             copy.median, ours1.median, cgal1.median, cgal.median / ours.median, cgal.median / alone.median,
             ours.median / copy.median, alone.median / copy.median, fresh.cpu / reused.cpu,
             cgal1.median / ours1.median, faultsPerCut("ours_fresh", level),
-            faultsPerCut("ours_reused", level), level == kSword ? "  (enemy_sword)" : "");
+            faultsPerCut("ours_reused", level), first.median, first.cpu / reused.cpu,
+            faultsPerCut("ours_first", level), get("ours_connected").median,
+            level == kSword ? "  (enemy_sword)" : "");
     }
 }
 
@@ -460,7 +518,7 @@ int profile(int level, int cuts, int helpers) {
     std::size_t pieces = 0;
     PlaneWalk& next = walk("profile", level);
     for (int i = 0; i < cuts; ++i) {
-        slicer.cut(t, next(), {}, result);
+        slicer.cut(t, next(), gameOptions(), result);
         pieces += result.pieces.size();
     }
     std::printf("%zu pieces\n", pieces);

@@ -50,12 +50,12 @@ struct CutState {
     const TriangleSums* sums = nullptr;        // over all of the mesh's triangles; null: integrate both sides
     std::span<const TriangleSums> blockSums;   // per kSumBlock triangles; empty when `sums` is null
     std::span<const glm::vec4> vertexBounds;   // SliceTarget::vertexBounds(), or empty
-    std::span<const glm::vec4> triangleBounds;  // SliceTarget::triangleBounds(), or empty
+    std::span<const glm::vec4> triangleBounds;                   // SliceTarget::triangleBounds(), or empty
     std::span<const SliceTarget::ComponentSpan> componentSpans;  // SliceTarget::componentSpans()
     std::span<const TriangleSums> componentSums;                 // SliceTarget::componentSums()
-    float scale = 1.0f;                         // SliceTarget::scale()
-    SlicePlane plane;                           // unit normal, moved off the vertices
-    glm::vec3 axisU{1.0f, 0.0f, 0.0f};          // plane coordinates: cross(axisU, axisV) == normal
+    float scale = 1.0f;                                          // SliceTarget::scale()
+    SlicePlane plane;                                            // unit normal, moved off the vertices
+    glm::vec3 axisU{1.0f, 0.0f, 0.0f};  // plane coordinates: cross(axisU, axisV) == normal
     glm::vec3 axisV{0.0f, 0.0f, 1.0f};
     bool connect = true;  // split each side into its connected parts
 

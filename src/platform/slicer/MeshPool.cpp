@@ -1,5 +1,6 @@
 #include "platform/slicer/MeshPool.h"
 
+#include <cstring>
 #include <utility>
 
 namespace rb {
@@ -53,6 +54,59 @@ bool MeshPool::take(MeshData& into) {
         spares_->meshes.pop_back();
     }
     into = std::move(spare);
+    return true;
+}
+
+bool MeshPool::take(MeshData& into, std::size_t vertices) {
+    MeshData spare;
+    {
+        const std::lock_guard lock(spares_->mutex);
+        std::vector<MeshData>& meshes = spares_->meshes;
+        if (meshes.empty()) return false;
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < meshes.size(); ++i) {
+            const std::size_t room = meshes[i].positions.capacity(),
+                              bestRoom = meshes[best].positions.capacity();
+            const bool fits = room >= vertices, bestFits = bestRoom >= vertices;
+            if ((fits && (!bestFits || room < bestRoom)) || (!fits && !bestFits && room > bestRoom)) best = i;
+        }
+        spares_->bytes -= bytesOf(meshes[best]);
+        spare = std::move(meshes[best]);
+        meshes[best] = std::move(meshes.back());
+        meshes.pop_back();
+    }
+    into = std::move(spare);
+    return true;
+}
+
+namespace {
+
+// Sizes the array, writes every page of it, and leaves it empty with the room kept.
+template <typename T>
+void fault(MeshArray<T>& array, std::size_t count) {
+    array.resize(count);
+    if (count > 0) std::memset(static_cast<void*>(array.data()), 0, count * sizeof(T));
+    array.clear();
+}
+
+}  // namespace
+
+bool MeshPool::reserve(const MeshData& like, std::size_t vertices, std::size_t triangles) {
+    MeshData spare;
+    const std::size_t bytes = vertices * (sizeof(glm::vec3) + (like.normals.empty() ? 0 : sizeof(glm::vec3)) +
+                                          (like.colors.empty() ? 0 : sizeof(glm::vec4)) +
+                                          (like.uvs.empty() ? 0 : sizeof(glm::vec2))) +
+                              triangles * 3 * sizeof(std::uint32_t);
+    {
+        const std::lock_guard lock(spares_->mutex);
+        if (spares_->bytes + bytes > spares_->maxBytes) return false;
+    }
+    fault(spare.positions, vertices);
+    if (!like.normals.empty()) fault(spare.normals, vertices);
+    if (!like.colors.empty()) fault(spare.colors, vertices);
+    if (!like.uvs.empty()) fault(spare.uvs, vertices);
+    fault(spare.indices, 3 * triangles);
+    spares_->give(std::move(spare));
     return true;
 }
 

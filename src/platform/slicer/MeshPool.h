@@ -22,6 +22,13 @@ class MeshPool {
     std::shared_ptr<const MeshData> share(MeshData&& mesh);
     // Moves a spare's storage into `into` (whose own storage is freed); false when there is none.
     bool take(MeshData& into);
+    // The same, choosing the spare with the least room that still holds `vertices` vertices (or the
+    // roomiest when none does).
+    bool take(MeshData& into, std::size_t vertices);
+    // Adds a spare that holds a piece of up to `vertices` vertices and `triangles` triangles with the
+    // arrays `like` has, every page of it written once, so that a cut into it takes no page fault (a
+    // level load makes them, off the frame). False when it would take the pool past its bytes.
+    bool reserve(const MeshData& like, std::size_t vertices, std::size_t triangles);
 
     std::size_t spares() const;
     std::size_t spareBytes() const;

@@ -475,6 +475,46 @@ void MeshSlicer::dropThinPieces(const SlicePlane& asked, float eps, SliceResult&
     });
 }
 
+void MeshSlicer::takeStorage(const SliceTarget& target, MeshPool& pool, SliceResult& result,
+                             std::size_t pieces) {
+    result.pieces.resize(pieces);
+    const std::size_t vertices = target.mesh().positions.size();
+    for (std::size_t i = 0; i < pieces; ++i)
+        pool.take(result.pieces[i].mesh, i == 0 ? vertices : vertices / 2);
+}
+
+void MeshSlicer::reserveFor(const SliceTarget& target, MeshPool& pool, std::size_t cuts) {
+    const MeshData& mesh = target.mesh();
+    if (!target.error().empty() || mesh.empty()) return;
+    glm::vec3 lo{mesh.positions[0]}, hi{mesh.positions[0]};
+    for (const glm::vec3& p : mesh.positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const SlicePlane planes[3] = {{0.5f * (lo + hi), {1.0f, 0.0f, 0.0f}},
+                                  {0.5f * (lo + hi), {0.0f, 1.0f, 0.0f}},
+                                  {0.5f * (lo + hi), {0.0f, 0.0f, 1.0f}}};
+    SliceResult result;
+    std::size_t crossing = 0;
+    for (const SlicePlane& plane : planes) {
+        cut(target, plane, {}, result);
+        crossing = std::max(crossing, state_.crossing.size());
+    }
+    // A side adds at most two cut and one cap vertex, and three split and one cap triangle, per
+    // crossing triangle (see PieceAssembler::startWhole).
+    const std::size_t room = 2 * crossing;
+    const std::size_t vertices = mesh.positions.size(), triangles = mesh.indices.size() / 3;
+    for (std::size_t k = 0; k < cuts; ++k) {
+        pool.reserve(mesh, vertices + 4 * room, triangles + 6 * room + 8);
+        pool.reserve(mesh, vertices / 2 + vertices / 16 + 4 * room,
+                     triangles / 2 + triangles / 16 + 6 * room + 8);
+    }
+    // One more cut into them, as the game's cuts go, hands two back to the pool with their room.
+    takeStorage(target, pool, result);
+    cut(target, planes[1], {}, result);
+    for (SlicePiece& piece : result.pieces) pool.share(std::move(piece.mesh));
+}
+
 SliceResult MeshSlicer::cut(const SliceTarget& target, const SlicePlane& plane, const SliceOptions& options) {
     SliceResult result;
     cut(target, plane, options, result);

@@ -5,6 +5,7 @@
 #include "platform/slicer/CollinearMerger.h"
 #include "platform/slicer/CutState.h"
 #include "platform/slicer/EdgeCutMap.h"
+#include "platform/slicer/MeshPool.h"
 #include "platform/slicer/PartResolver.h"
 #include "platform/slicer/PassPool.h"
 #include "platform/slicer/PieceAssembler.h"
@@ -34,6 +35,16 @@ class MeshSlicer {
     // Helpers for a machine with this many hardware threads: none on two cores or fewer, else up to 3.
     static int defaultHelpers(unsigned hardwareThreads);
     static int defaultHelpers();
+
+    // Readies this slicer and `pool` for `cuts` cuts of `target` without page faults (at a level load,
+    // off the frame): cuts through its middle size the working buffers, and the pool gets two spares per
+    // cut written through, one for a piece as large as the whole mesh and one for half of it, each with
+    // room for the cut (twice what those cuts crossed).
+    void reserveFor(const SliceTarget& target, MeshPool& pool, std::size_t cuts = 1);
+    // Takes the storage of `pieces` pieces of `target` from `pool` into `result` (the first with room for
+    // the whole mesh, the next for half of it, as reserveFor() made them).
+    static void takeStorage(const SliceTarget& target, MeshPool& pool, SliceResult& result,
+                            std::size_t pieces = 2);
 
     SliceResult cut(const SliceTarget& target, const SlicePlane& plane, const SliceOptions& options);
     // The same cut into `result`, reusing the storage of the pieces it already holds (a worker that gets

@@ -108,22 +108,23 @@ void PieceAssembler::forEachSpan(const CutState& state, Walk&& walk) const {
 void PieceAssembler::countLabelled(const CutState& state, const PartResolver& parts) {
     const std::uint32_t* label = parts.vertexParts().data();
     const std::uint32_t* idx = state.mesh->indices.data();
-    forEachSpan(state, [&](std::uint32_t block, std::uint32_t v0, std::uint32_t v1, std::size_t t0,
-                           std::size_t t1) {
-        if (block != kNoId) {
-            fills_[block].vertexCount += v1 - v0;
-            fills_[block].triangleCount += static_cast<std::uint32_t>(t1 - t0);
-            return;
-        }
-        for (std::uint32_t i = v0; i < v1; ++i) {
-            if (label[i] != kNoId) ++fills_[label[i]].vertexCount;
-        }
-        for (std::size_t t = 3 * t0; t < 3 * t1; t += 3) {
-            // A triangle wholly on one side has its three corners in one part; a crossing one never does.
-            const std::uint32_t p = label[idx[t]];
-            if (p == label[idx[t + 1]] && p == label[idx[t + 2]]) ++fills_[p].triangleCount;
-        }
-    });
+    forEachSpan(state,
+                [&](std::uint32_t block, std::uint32_t v0, std::uint32_t v1, std::size_t t0, std::size_t t1) {
+                    if (block != kNoId) {
+                        fills_[block].vertexCount += v1 - v0;
+                        fills_[block].triangleCount += static_cast<std::uint32_t>(t1 - t0);
+                        return;
+                    }
+                    for (std::uint32_t i = v0; i < v1; ++i) {
+                        if (label[i] != kNoId) ++fills_[label[i]].vertexCount;
+                    }
+                    for (std::size_t t = 3 * t0; t < 3 * t1; t += 3) {
+                        // A triangle wholly on one side has its three corners in one part; a crossing one
+                        // never does.
+                        const std::uint32_t p = label[idx[t]];
+                        if (p == label[idx[t + 1]] && p == label[idx[t + 2]]) ++fills_[p].triangleCount;
+                    }
+                });
     const std::uint32_t count = state.vertexCount();
     for (const SplitTriangle& t : state.splitTriangles) {
         const std::uint32_t v = t.v[0];
@@ -507,29 +508,29 @@ void PieceAssembler::labelledVertices(const CutState& state, const PartResolver&
     local_.resize(state.vertexCount());
     const bool hasNormals = !mesh.normals.empty(), hasColors = !mesh.colors.empty(),
                hasUvs = !mesh.uvs.empty();
-    forEachSpan(state, [&](std::uint32_t block, std::uint32_t v0, std::uint32_t v1, std::size_t,
-                           std::size_t) {
-        if (block != kNoId) {
-            Fill& f = fills_[block];
-            const std::uint32_t n = f.vertices, k = v1 - v0;
-            std::copy_n(mesh.positions.data() + v0, k, f.positions + n);
-            if (hasNormals) std::copy_n(mesh.normals.data() + v0, k, f.normals + n);
-            if (hasColors) std::copy_n(mesh.colors.data() + v0, k, f.colors + n);
-            if (hasUvs) std::copy_n(mesh.uvs.data() + v0, k, f.uvs + n);
-            f.vertices += k;
-            return;
-        }
-        for (std::uint32_t i = v0; i < v1; ++i) {
-            if (label[i] == kNoId) continue;
-            Fill& f = fills_[label[i]];
-            const std::uint32_t n = f.vertices++;
-            local_[i] = n;
-            f.positions[n] = mesh.positions[i];
-            if (hasNormals) f.normals[n] = mesh.normals[i];
-            if (hasColors) f.colors[n] = mesh.colors[i];
-            if (hasUvs) f.uvs[n] = mesh.uvs[i];
-        }
-    });
+    forEachSpan(state,
+                [&](std::uint32_t block, std::uint32_t v0, std::uint32_t v1, std::size_t, std::size_t) {
+                    if (block != kNoId) {
+                        Fill& f = fills_[block];
+                        const std::uint32_t n = f.vertices, k = v1 - v0;
+                        std::copy_n(mesh.positions.data() + v0, k, f.positions + n);
+                        if (hasNormals) std::copy_n(mesh.normals.data() + v0, k, f.normals + n);
+                        if (hasColors) std::copy_n(mesh.colors.data() + v0, k, f.colors + n);
+                        if (hasUvs) std::copy_n(mesh.uvs.data() + v0, k, f.uvs + n);
+                        f.vertices += k;
+                        return;
+                    }
+                    for (std::uint32_t i = v0; i < v1; ++i) {
+                        if (label[i] == kNoId) continue;
+                        Fill& f = fills_[label[i]];
+                        const std::uint32_t n = f.vertices++;
+                        local_[i] = n;
+                        f.positions[n] = mesh.positions[i];
+                        if (hasNormals) f.normals[n] = mesh.normals[i];
+                        if (hasColors) f.colors[n] = mesh.colors[i];
+                        if (hasUvs) f.uvs[n] = mesh.uvs[i];
+                    }
+                });
 }
 
 void PieceAssembler::labelledTriangles(const CutState& state, const PartResolver& parts) {
@@ -587,8 +588,7 @@ void PieceAssembler::labelledTriangles(const CutState& state, const PartResolver
         // A run of kSumBlock triangles that the sort found wholly on one side, all in one part, takes the
         // target's sums for the run instead of its corners' terms.
         const TriangleSums* blockSums = state.blockSums.empty() ? nullptr : state.blockSums.data();
-        const std::uint8_t* runSide =
-            state.triangleRunSide.empty() ? nullptr : state.triangleRunSide.data();
+        const std::uint8_t* runSide = state.triangleRunSide.empty() ? nullptr : state.triangleRunSide.data();
         for (std::size_t from = t0; from < t1;) {
             const std::size_t run = from / kSumBlock;
             const std::size_t to = std::min(t1, (run + 1) * kSumBlock);

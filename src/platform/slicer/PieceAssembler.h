@@ -99,8 +99,8 @@ class PieceAssembler {
     std::atomic<std::size_t> verticesDone_{0};  // vertex chunks written
     std::vector<Fill> fills_;
     std::vector<std::uint32_t> blockPart_;  // per component: the part it is written to as a block, or kNoId
-    std::vector<std::uint32_t> order_;  // parts by size
-    std::vector<std::uint32_t> roomy_;  // result pieces by the room their storage has
+    std::vector<std::uint32_t> order_;      // parts by size
+    std::vector<std::uint32_t> roomy_;      // result pieces by the room their storage has
     std::vector<MeshData> spareMeshes_;
     std::vector<std::uint32_t> local_;     // per mesh vertex: its index in its piece
     std::vector<std::uint32_t> cutLocal_;  // per edge cut and side

@@ -92,7 +92,8 @@ SliceTarget::SliceTarget(const MeshData& mesh, std::shared_ptr<const MeshData> o
         componentSums_.assign(componentSpans_.size(), TriangleSums{});
         const MeshData& m = *mesh_;
         for (std::size_t c = 0; c < componentSpans_.size(); ++c) {
-            for (std::uint32_t t = componentSpans_[c].firstTriangle; t < componentSpans_[c].triangleEnd; ++t) {
+            for (std::uint32_t t = componentSpans_[c].firstTriangle; t < componentSpans_[c].triangleEnd;
+                 ++t) {
                 componentSums_[c].add(glm::dvec3{m.positions[m.indices[3 * t]]},
                                       glm::dvec3{m.positions[m.indices[3 * t + 1]]},
                                       glm::dvec3{m.positions[m.indices[3 * t + 2]]});

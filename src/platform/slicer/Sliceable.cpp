@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,13 +72,16 @@ class SliceWorkshop : public Component {
   public:
     static constexpr const char* kObjectName = "[SliceWorkshop]";
 
-    // The engine's workshop (a service of the engine), made on the first cut.
+    // The engine's workshop (a service of the engine), made when the first slicer component starts.
     static SliceWorkshop& of(Engine& engine);
     SliceWorkshop() = default;
     SliceWorkshop(const SliceWorkshop&) = delete;
     SliceWorkshop& operator=(const SliceWorkshop&) = delete;
     ~SliceWorkshop() override;
 
+    // Has the worker ready the owner's meshes for cutting now (a level load), so that its cuts fault in
+    // no memory: the targets prepared, and storage for the pieces of a few cuts of each written through.
+    void prepare(const Sliceable& owner);
     void submit(Sliceable& owner, const Transform& planeTransform);
     void apply();
     void collect();
@@ -113,7 +117,14 @@ class SliceWorkshop : public Component {
         std::vector<Source> sources;
     };
 
+    // Cuts of one mesh whose pieces' storage a load readies: pieces live a while as debris, so several
+    // enemies of one kind cut in a row each take storage of their own.
+    static constexpr std::size_t kReadiedCuts = 4;
+
     std::shared_ptr<const LazyTarget> targetFor(const std::shared_ptr<const MeshData>& mesh);
+    // The renderers a cut of the owner covers: its target, and with `withChildren` the target's active
+    // descendants.
+    static std::vector<MeshRenderer*> renderersOf(const Sliceable& owner);
     bool finish(Group& group);
     void spawn(const Group& group, const MeshRenderer& source, std::shared_ptr<const MeshData> mesh,
                double volume, glm::vec3 away, glm::vec3 spin, ShapeDesc hull);
@@ -124,6 +135,7 @@ class SliceWorkshop : public Component {
     // Meshes made ready for cutting (by the worker, with their first cut), kept for later cuts of the
     // same mesh (library meshes are shared).
     std::map<const MeshData*, std::shared_ptr<const LazyTarget>> targets_;
+    std::set<const MeshData*> readied_;  // meshes prepare() readied
 };
 
 SliceWorkshop& SliceWorkshop::of(Engine& engine) {
@@ -149,7 +161,7 @@ std::shared_ptr<const LazyTarget> SliceWorkshop::targetFor(const std::shared_ptr
     return it->second;
 }
 
-void SliceWorkshop::submit(Sliceable& owner, const Transform& planeTransform) {
+std::vector<MeshRenderer*> SliceWorkshop::renderersOf(const Sliceable& owner) {
     MeshRenderer* main = owner.target_.get();
     std::vector<MeshRenderer*> renderers{main};
     if (owner.withChildren_) {
@@ -157,6 +169,19 @@ void SliceWorkshop::submit(Sliceable& owner, const Transform& planeTransform) {
             if (r != main && r->isActiveAndEnabled()) renderers.push_back(r);
         }
     }
+    return renderers;
+}
+
+void SliceWorkshop::prepare(const Sliceable& owner) {
+    for (MeshRenderer* r : renderersOf(owner)) {
+        if (!r->mesh() || r->mesh()->empty() || !readied_.insert(r->mesh().get()).second) continue;
+        jobs_.prepare(targetFor(r->mesh()), kReadiedCuts);
+    }
+}
+
+void SliceWorkshop::submit(Sliceable& owner, const Transform& planeTransform) {
+    MeshRenderer* main = owner.target_.get();
+    const std::vector<MeshRenderer*> renderers = renderersOf(owner);
     Group group;
     group.owner = &owner;
     group.target = &main->gameObject();
@@ -338,6 +363,10 @@ void Sliceable::registerType(TypeRegistry& registry) {
             if (s.target_ && !s.target_->mesh()) return "target: the MeshRenderer has no mesh to cut";
             return std::nullopt;
         });
+}
+
+void Sliceable::start() {
+    if (target_) SliceWorkshop::of(engine()).prepare(*this);
 }
 
 void Sliceable::Cut(const Transform& planeTransform) {

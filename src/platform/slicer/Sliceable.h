@@ -45,6 +45,8 @@ class Sliceable : public Behaviour {
 
   private:
     friend class SliceWorkshop;
+    // Has the slicer's worker ready the target's meshes for cutting (at the level load, off the frame).
+    void start() override;
 
     Ref<MeshRenderer> target_;
     float impulse_ = 2.0f;      // world units per second away from the plane

@@ -51,6 +51,19 @@ SlicerJobs::Ticket SlicerJobs::push(std::shared_ptr<Job> job, const SlicePlane& 
     job->finish = std::move(finish);
     job->ticket = nextTicket_++;
     inFlight_.push_back(job);
+    enqueue(std::move(job));
+    return inFlight_.back()->ticket;
+}
+
+void SlicerJobs::prepare(std::shared_ptr<const LazyTarget> target, std::size_t cuts) {
+    assert(target && cuts > 0 && "SlicerJobs::prepare: no target");
+    auto job = std::make_shared<Job>();
+    job->lazy = std::move(target);
+    job->readyCuts = cuts;
+    enqueue(std::move(job));
+}
+
+void SlicerJobs::enqueue(std::shared_ptr<Job> job) {
     // Lock-free push; the release publishes the job's fields to the worker that takes it.
     auto* node = new Node{std::move(job), head_.load(std::memory_order_relaxed)};
     while (!head_.compare_exchange_weak(node->next, node, std::memory_order_release,
@@ -58,7 +71,6 @@ SlicerJobs::Ticket SlicerJobs::push(std::shared_ptr<Job> job, const SlicePlane& 
     }
     signal_.fetch_add(1, std::memory_order_release);
     signal_.notify_one();
-    return inFlight_.back()->ticket;
 }
 
 void SlicerJobs::cancel(Ticket ticket) {
@@ -88,11 +100,14 @@ void SlicerJobs::wait(Ticket ticket) {
 }
 
 void SlicerJobs::run(Job& job, MeshSlicer& slicer) {
-    if (!job.cancelled.load(std::memory_order_relaxed)) {
-        // A cut usually gives two pieces: they go into spent pieces' storage when there is some.
-        job.result.pieces.resize(2);
-        for (SlicePiece& piece : job.result.pieces) pool_.take(piece.mesh);
-        slicer.cut(job.target ? *job.target : job.lazy->get(), job.plane, job.options, job.result);
+    if (job.readyCuts > 0) {
+        slicer.reserveFor(job.lazy->get(), pool_, job.readyCuts);
+    } else if (!job.cancelled.load(std::memory_order_relaxed)) {
+        // A cut usually gives two pieces: they go into spent pieces' storage when there is some, each
+        // into the spare that fits it best (see MeshSlicer::takeStorage).
+        const SliceTarget& target = job.target ? *job.target : job.lazy->get();
+        MeshSlicer::takeStorage(target, pool_, job.result);
+        slicer.cut(target, job.plane, job.options, job.result);
         if (job.finish && job.result.status != SliceStatus::Rejected) job.finish(job.result);
     }
     job.target.reset();

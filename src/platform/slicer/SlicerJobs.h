@@ -46,6 +46,11 @@ class SlicerJobs {
     // SliceStatus::Rejected with the reason).
     Ticket submit(std::shared_ptr<const LazyTarget> target, const SlicePlane& plane,
                   const SliceOptions& options, Finish finish = {});
+    // Main thread: has a worker ready `target` for cutting ahead of its first cut (at a level load): the
+    // target prepared, the worker's buffers sized and the pool given storage written through for its
+    // pieces (MeshSlicer::reserveFor), so that its cuts fault in no memory. Nothing comes back from it.
+    // `cuts`: cuts of it whose pieces may live at once.
+    void prepare(std::shared_ptr<const LazyTarget> target, std::size_t cuts);
     // Main thread: blocks until the ticket's job is done (at once if it is, or if the ticket is unknown).
     void wait(Ticket ticket);
     // Main thread. The ticket's result will not be handed out.
@@ -70,6 +75,7 @@ class SlicerJobs {
         SliceResult result;
         std::atomic<State> state{State::Queued};
         std::atomic<bool> cancelled{false};
+        std::size_t readyCuts = 0;  // prepare(): ready the target for that many cuts, cut nothing
     };
     struct Node {
         std::shared_ptr<Job> job;
@@ -78,6 +84,7 @@ class SlicerJobs {
 
     Ticket push(std::shared_ptr<Job> job, const SlicePlane& plane, const SliceOptions& options,
                 Finish finish);
+    void enqueue(std::shared_ptr<Job> job);
     void work();
     void run(Job& job, MeshSlicer& slicer);
 

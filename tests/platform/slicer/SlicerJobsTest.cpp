@@ -150,6 +150,53 @@ TEST(SlicerJobs, CutsLandInTheStorageOfSpentPieces) {
     EXPECT_EQ(small.spareBytes(), 0u);
 }
 
+// A target readied at a load (MeshSlicer::reserveFor, what SlicerJobs::prepare has the worker do) cuts
+// into the storage written then: over varied planes, with the last two cuts' pieces still alive, no array of
+// a piece is anywhere else (none had to grow), and a smaller mesh's pieces take its own smaller spares.
+TEST(SlicerJobs, ReadiedTargetsCutIntoTheStorageWrittenAtTheLoad) {
+    const auto sphere = target(mesh::icosphere(4, 1.0f));
+    const auto small = target(mesh::icosphere(2, 0.5f));
+    MeshSlicer slicer;
+    MeshPool pool;
+    slicer.reserveFor(*small, pool, 1);
+    slicer.reserveFor(*sphere, pool, 3);
+    std::set<const void*> readied;
+    std::vector<MeshData> spares(pool.spares());
+    for (MeshData& spare : spares) {
+        ASSERT_TRUE(pool.take(spare));
+        readied.insert(spare.positions.data());
+        readied.insert(spare.normals.data());
+        readied.insert(spare.indices.data());
+    }
+    ASSERT_EQ(spares.size(), 8u);
+    for (MeshData& spare : spares) pool.share(std::move(spare));
+
+    SliceOptions options;
+    options.parts = PartSplit::WholeSide;
+    std::vector<std::shared_ptr<const MeshData>> alive;
+    for (int i = 0; i < 16; ++i) {
+        const bool ofSmall = i % 4 == 3;
+        const SliceTarget& t = ofSmall ? *small : *sphere;
+        SliceResult result;
+        MeshSlicer::takeStorage(t, pool, result);
+        SlicePlane p = plane(i);
+        p.point *= ofSmall ? 0.5f : 1.0f;
+        slicer.cut(t, p, options, result);
+        ASSERT_EQ(result.status, SliceStatus::Cut) << i;
+        for (SlicePiece& piece : result.pieces) {
+            EXPECT_TRUE(readied.contains(piece.mesh.positions.data())) << "cut " << i;
+            EXPECT_TRUE(readied.contains(piece.mesh.normals.data())) << "cut " << i;
+            EXPECT_TRUE(readied.contains(piece.mesh.indices.data())) << "cut " << i;
+            if (ofSmall) {
+                EXPECT_LT(piece.mesh.positions.capacity(), sphere->mesh().positions.size() / 2);
+            }
+            alive.push_back(pool.share(std::move(piece.mesh)));
+        }
+        // Debris lives a while: the pieces of the last two cuts are still about.
+        if (alive.size() > 4) alive.erase(alive.begin(), alive.begin() + 2);
+    }
+}
+
 // A target submitted unprepared is made ready by the worker with its first cut: the main thread does none
 // of its checks, a mesh unfit for cutting comes back rejected with the reason, and later cuts share it.
 TEST(SlicerJobs, UnpreparedTargetsAreMadeReadyOnTheWorker) {
