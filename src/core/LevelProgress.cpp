@@ -47,7 +47,7 @@ void LevelProgress::awake() {
         singleton = this;
         repairSavedValues(store(), log());
     } else {
-        engine().destroy(gameObject());
+        destroy(gameObject());
     }
     engine().keepOnLoad(gameObject());
 

@@ -41,7 +41,7 @@ void SignPanelUI::showClaimState() {
 
 void SignPanelUI::InitTimeData() {
     ValueStore& values = store();
-    _today = engine().clock().now();
+    _today = clock().now();
     _signNum = values.getInt(SignNumPrefs);
     _lastDay = DateTime::minValue();
     if (values.hasKey(SignDataPrefs)) {

@@ -47,7 +47,7 @@ void Wallet::awake() {
     if (!singleton) {
         singleton = this;
     } else if (singleton.get() != this) {
-        engine().destroy(gameObject());
+        destroy(gameObject());
     }
     ValueStore& values = store();
     count_ = 0.0f;

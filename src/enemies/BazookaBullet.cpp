@@ -26,7 +26,7 @@ void BazookaBullet::registerType(TypeRegistry& registry) {
 }
 
 void BazookaBullet::onEnable() {
-    engine().destroy(gameObject(), _lifeTime);
+    destroy(gameObject(), _lifeTime);
     _startPosition = transform().position();
     _isSliced = false;
 }

@@ -48,7 +48,7 @@ void CollectableKey::Cut() {
     _rbKeyUp->addImpulse(glm::vec3(-1.0f, 0.0f, 0.0f) * _pushForce);
     _rbKeyDown->addImpulse(glm::vec3(1.0f, 0.0f, 0.0f) * _pushForce);
     onCutKey.raise();
-    engine().destroy(gameObject(), kDestroyDelay);
+    destroy(gameObject(), kDestroyDelay);
 }
 
 }  // namespace rb

@@ -21,7 +21,7 @@ void CollectableSkins::OnChangeSkins() {
 
 void CollectableSkins::ChangeSkinCallBack() {
     onTrySkin.raise(skinId);
-    engine().destroy(gameObject(), kDestroyDelay);
+    destroy(gameObject(), kDestroyDelay);
 }
 
 }  // namespace rb

@@ -49,7 +49,7 @@ void RiderAim::update() {
         lastTarget_ = target;
         seen_ = true;
     }
-    const glm::vec3 drop = engine().physics().world().gravity() * _gravityFactor;
+    const glm::vec3 drop = service<PhysicsSystem>().world().gravity() * _gravityFactor;
     Transform& t = transform();
     t.setRotation(math::lookRotation(
         interceptDirection(t.position(), target, velocity, _projectileSpeed, drop), math::kUp));

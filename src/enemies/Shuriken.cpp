@@ -39,7 +39,7 @@ void Shuriken::onTriggerEnter(Collider& other) {
         gameObject().setTag("Sword");
         _isReflected = true;
     }
-    if (go.compareTag("Enemy") && _isReflected) engine().destroy(gameObject());
+    if (go.compareTag("Enemy") && _isReflected) destroy(gameObject());
 }
 
 }  // namespace rb

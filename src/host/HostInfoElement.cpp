@@ -8,7 +8,7 @@ namespace rb {
 
 void HostInfoElement::ShowAD(const std::string& method, const std::string& objectName,
                              const std::string& answerMethod, const std::string& value) {
-    (void)engine().host().call(method, {objectName, answerMethod, value});
+    (void)service<HostBridge>().call(method, {objectName, answerMethod, value});
 }
 
 void HostInfoElement::askHost(const std::string& request, const std::string& answerMethod) {
@@ -23,7 +23,7 @@ bool HostInfoElement::hideIfUnavailable(const std::string& value) {
 }
 
 void HostInfoButton::ShowAD(const std::string& method) {
-    (void)engine().host().call(method);
+    (void)service<HostBridge>().call(method);
 }
 
 void HostInfoButton::onEnable() {

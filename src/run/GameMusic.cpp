@@ -19,7 +19,7 @@ void GameMusic::registerType(TypeRegistry& registry) {
 
 int GameMusic::wanted() const {
     const int scene = engine().activeSceneIndex();
-    if (!GameSettings::music() || engine().host().coversGame() || scene < 1 || _worldLoops.empty()) return -1;
+    if (!GameSettings::music() || service<HostBridge>().coversGame() || scene < 1 || _worldLoops.empty()) return -1;
     const int world = (scene - 1) / kLevelsPerWorld;
     return std::min(world, static_cast<int>(_worldLoops.size()) - 1);
 }
@@ -30,7 +30,7 @@ void GameMusic::update() {
     stop();
     if (loop < 0) return;
     playing_ = loop;
-    voice_ = engine().audio().playLoop(_worldLoops[static_cast<std::size_t>(loop)].clip, _volume);
+    voice_ = service<AudioSystem>().playLoop(_worldLoops[static_cast<std::size_t>(loop)].clip, _volume);
 }
 
 void GameMusic::onDisable() {
@@ -38,7 +38,7 @@ void GameMusic::onDisable() {
 }
 
 void GameMusic::stop() {
-    if (playing_ >= 0) engine().audio().stopVoice(voice_);
+    if (playing_ >= 0) service<AudioSystem>().stopVoice(voice_);
     playing_ = -1;
     voice_ = VoiceId{};
 }

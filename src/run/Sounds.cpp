@@ -59,7 +59,7 @@ void Sounds::awake() {
     if (!singleton) {
         singleton = this;
     } else {
-        engine().destroy(gameObject());
+        destroy(gameObject());
     }
     engine().keepOnLoad(gameObject());
 }
@@ -155,7 +155,7 @@ void Sounds::SpawnAudioClip(const AudioClip& clip) {
     source.setClip(clip);
     source.setVolume(_volume);
     source.Play();
-    engine().destroy(go, clip.lengthSeconds);
+    destroy(go, clip.lengthSeconds);
 }
 
 }  // namespace rb

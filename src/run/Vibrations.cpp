@@ -36,7 +36,7 @@ void Vibrations::OnDeath() {
 }
 
 void Vibrations::vibrate(int milliseconds, float strength) {
-    if (GameSettings::vibro()) engine().haptics().vibrate(milliseconds, strength);
+    if (GameSettings::vibro()) service<Haptics>().vibrate(milliseconds, strength);
 }
 
 }  // namespace rb

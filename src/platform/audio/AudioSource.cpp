@@ -28,7 +28,7 @@ void AudioSource::registerType(TypeRegistry& registry) {
 }
 
 void AudioSource::Play() {
-    if (clip_.clip.data) engine().audio().playOneShot(clip_.clip, volume_);
+    if (clip_.clip.data) service<AudioSystem>().playOneShot(clip_.clip, volume_);
 }
 
 }  // namespace rb

@@ -79,7 +79,7 @@ void ParticleEffect::play() {
 void ParticleEffect::update() {
     if (view_.empty()) return;
     const float dt = time().deltaTime();
-    const glm::vec3 pull = engine().physics().world().gravity() * gravity * dt;
+    const glm::vec3 pull = service<PhysicsSystem>().world().gravity() * gravity * dt;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < view_.size(); ++i) {
         Motion& m = motion_[i];

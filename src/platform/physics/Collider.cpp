@@ -15,15 +15,15 @@ void Collider::registerType(TypeRegistry& registry) {
 }
 
 void Collider::onEnable() {
-    engine().physics().enable(*this);
+    service<PhysicsSystem>().enable(*this);
 }
 
 void Collider::onDisable() {
-    engine().physics().disable(*this);
+    service<PhysicsSystem>().disable(*this);
 }
 
 void Collider::onDestroy() {
-    engine().physics().remove(*this);
+    service<PhysicsSystem>().remove(*this);
 }
 
 }  // namespace rb

@@ -23,12 +23,12 @@ void GroundPlane::registerType(TypeRegistry& registry) {
 }
 
 glm::vec3 Rigidbody::velocity() const {
-    return body_.valid() ? engine().physics().world().velocity(body_) : startVelocity_;
+    return body_.valid() ? service<PhysicsSystem>().world().velocity(body_) : startVelocity_;
 }
 
 void Rigidbody::setVelocity(glm::vec3 v) {
-    if (body_.valid() && engine().physics().world().mass(body_) > 0.0f) {
-        engine().physics().world().setVelocity(body_, v);
+    if (body_.valid() && service<PhysicsSystem>().world().mass(body_) > 0.0f) {
+        service<PhysicsSystem>().world().setVelocity(body_, v);
     } else {
         startVelocity_ = v;
     }
@@ -48,9 +48,9 @@ void Rigidbody::setAngularVelocity(glm::vec3 v) {
 
 void Rigidbody::addImpulse(glm::vec3 impulse) {
     if (body_.valid()) {
-        if (engine().physics().world().mass(body_) <= 0.0f)
+        if (service<PhysicsSystem>().world().mass(body_) <= 0.0f)
             return;  // static and kinematic bodies do not move
-        engine().physics().world().applyImpulse(body_, impulse);
+        service<PhysicsSystem>().world().applyImpulse(body_, impulse);
     } else if (mass_ > 0.0f) {
         startVelocity_ += impulse / mass_;
     }
@@ -58,23 +58,23 @@ void Rigidbody::addImpulse(glm::vec3 impulse) {
 
 void Rigidbody::setUseGravity(bool use) {
     useGravity_ = use;
-    if (body_.valid()) engine().physics().world().setUseGravity(body_, use);
+    if (body_.valid()) service<PhysicsSystem>().world().setUseGravity(body_, use);
 }
 
 void Rigidbody::onEnable() {
-    engine().physics().enable(*this);
+    service<PhysicsSystem>().enable(*this);
 }
 
 void Rigidbody::onDisable() {
-    engine().physics().disable(*this);
+    service<PhysicsSystem>().disable(*this);
 }
 
 void GroundPlane::onEnable() {
-    body_ = engine().physics().world().addStaticGround(transform().position().y);
+    body_ = service<PhysicsSystem>().world().addStaticGround(transform().position().y);
 }
 
 void GroundPlane::onDisable() {
-    if (body_.valid()) engine().physics().world().removeBody(body_);
+    if (body_.valid()) service<PhysicsSystem>().world().removeBody(body_);
     body_ = BodyId{};
 }
 

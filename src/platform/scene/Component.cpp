@@ -1,5 +1,7 @@
 #include "platform/scene/Component.h"
 
+#include <cassert>
+
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 
@@ -27,6 +29,20 @@ const GameTime& Component::time() const {
 
 Random& Component::random() const {
     return engine().random();
+}
+
+LocalClock& Component::clock() const {
+    return engine().clock();
+}
+
+void Component::destroy(GameObject& object, float delay) const {
+    engine().destroy(object, delay);
+}
+
+void* Component::requireService(const void* key) const {
+    void* s = engine().findService(key);
+    assert(s && "the service is not provided: is the engine a runtime?");
+    return s;
 }
 
 }  // namespace rb

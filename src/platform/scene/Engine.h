@@ -15,6 +15,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ServiceKey.h"
 #include "platform/store/ValueStore.h"
 #include "platform/time/GameTime.h"
 
@@ -93,11 +94,11 @@ class Engine {
     // its facilities, a facility for a helper of its own) and withdrawn (null) before it goes.
     template <class T>
     void provide(T* service) {
-        provideService(&serviceKey<T>, service);
+        provideService(&ServiceKey<T>::key, service);
     }
     template <class T>
     T* findService() const {
-        return static_cast<T*>(findService(&serviceKey<T>));
+        return static_cast<T*>(findService(&ServiceKey<T>::key));
     }
     template <class T>
     T& service() const {
@@ -197,6 +198,7 @@ class Engine {
     void closeScene();
 
   private:
+    friend class Component;
     friend class GameObject;
     friend class SceneTree;
     std::vector<std::unique_ptr<GameObject>>& rootsForTree() { return roots_; }
@@ -220,8 +222,6 @@ class Engine {
         PhaseHook run;  // empty once removed; swept after the phase
     };
 
-    template <class T>
-    static inline const char serviceKey = 0;
     void provideService(const void* key, void* service);
     void* findService(const void* key) const;
 

@@ -326,7 +326,7 @@ bool SliceWorkshop::finish(Group& group) {
         }
     }
     target->setActive(false);
-    engine().destroy(*target);
+    destroy(*target);
     return true;
 }
 
