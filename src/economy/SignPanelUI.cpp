@@ -4,8 +4,11 @@
 #include "economy/SignItem.h"
 #include "economy/Wallet.h"
 #include "host/ADManager.h"
-#include "platform/scene/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/store/ValueStore.h"
+#include "platform/time/DateTime.h"
 #include "run/Sounds.h"
 
 namespace rb {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/SaveKeys.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/store/ValueStore.h"
 

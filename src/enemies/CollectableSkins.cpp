@@ -1,6 +1,7 @@
 #include "enemies/CollectableSkins.h"
 
-#include "platform/scene/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace rb {

@@ -4,8 +4,9 @@
 
 #include "enemies/ZoneVolume.h"
 #include "platform/physics/Collider.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/time/GameTime.h"
 
 namespace rb {
 

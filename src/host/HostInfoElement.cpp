@@ -1,7 +1,8 @@
 #include "host/HostInfoElement.h"
 
 #include "platform/host/HostBridge.h"
-#include "platform/scene/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 
 namespace rb {

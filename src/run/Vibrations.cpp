@@ -2,7 +2,7 @@
 
 #include "enemies/Enemy.h"
 #include "platform/haptics/Haptics.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 #include "run/CameraMovement.h"
 #include "screens/GameSettings.h"

@@ -2,7 +2,7 @@
 
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/ShapeFields.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace rb {
