@@ -7,8 +7,9 @@
 #include "platform/anim/Animator.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/physics/Collider.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/slicer/Sliceable.h"
+#include "platform/time/GameTime.h"
 
 namespace rb {
 
@@ -74,10 +75,9 @@ void Enemy::OnPlayerEnterSlowZone() {
 }
 
 void Enemy::CallOnDeathEvent() {
-    Engine& e = engine();
-    if (EnemyRange* range = _range.get()) e.destroy(range->gameObject());
-    if (EnemySlow* slow = _slow.get()) e.destroy(slow->gameObject());
-    if (GameObject* fov = _fov.get()) e.destroy(*fov);
+    if (EnemyRange* range = _range.get()) destroy(range->gameObject());
+    if (EnemySlow* slow = _slow.get()) destroy(slow->gameObject());
+    if (GameObject* fov = _fov.get()) destroy(*fov);
     onDeath.raise();
 }
 

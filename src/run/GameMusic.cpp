@@ -19,7 +19,8 @@ void GameMusic::registerType(TypeRegistry& registry) {
 
 int GameMusic::wanted() const {
     const int scene = engine().activeSceneIndex();
-    if (!GameSettings::music() || service<HostBridge>().coversGame() || scene < 1 || _worldLoops.empty()) return -1;
+    if (!GameSettings::music() || service<HostBridge>().coversGame() || scene < 1 || _worldLoops.empty())
+        return -1;
     const int world = (scene - 1) / kLevelsPerWorld;
     return std::min(world, static_cast<int>(_worldLoops.size()) - 1);
 }

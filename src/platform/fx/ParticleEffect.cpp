@@ -59,7 +59,8 @@ void ParticleEffect::play() {
     for (int i = 0; i < count; ++i) {
         ParticleInstance p;
         p.position = origin;
-        if (speed == 0.0f) {  // a still glow: no direction to draw, so the game's random numbers stay as they were
+        if (speed ==
+            0.0f) {  // a still glow: no direction to draw, so the game's random numbers stay as they were
             view_.push_back(p);
             motion_.push_back({glm::vec3(0.0f), 0.0f});
             shade(view_.size() - 1);
