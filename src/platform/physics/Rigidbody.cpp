@@ -35,12 +35,12 @@ void Rigidbody::setVelocity(glm::vec3 v) {
 }
 
 glm::vec3 Rigidbody::angularVelocity() const {
-    return body_.valid() ? engine().physics().world().angularVelocity(body_) : startAngularVelocity_;
+    return body_.valid() ? service<PhysicsSystem>().world().angularVelocity(body_) : startAngularVelocity_;
 }
 
 void Rigidbody::setAngularVelocity(glm::vec3 v) {
-    if (body_.valid() && engine().physics().world().mass(body_) > 0.0f) {
-        engine().physics().world().setAngularVelocity(body_, v);
+    if (body_.valid() && service<PhysicsSystem>().world().mass(body_) > 0.0f) {
+        service<PhysicsSystem>().world().setAngularVelocity(body_, v);
     } else {
         startAngularVelocity_ = v;
     }
