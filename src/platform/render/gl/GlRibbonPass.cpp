@@ -22,12 +22,12 @@ void main() {
 )";
 
 // Premultiplied colour: fog takes a covering ribbon toward the haze by its alpha and a glowing one
-// (alpha 0) toward nothing.
+// (alpha 0) toward nothing. Medium precision on ES but for the world position (GlProgram).
 const char* kFragment = R"(
-uniform vec3 uCameraPosition;
+uniform highp vec3 uCameraPosition;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
-in vec3 vWorld;
+uniform highp vec2 uFog;
+in highp vec3 vWorld;
 in vec4 vColor;
 out vec4 oColor;
 void main() {
