@@ -49,7 +49,7 @@ endforeach()
 # reaches for Bullet, SQLite, SDL, GL, FreeType or stb does not compile (tests/app/LayeringTest.cpp checks the
 # includes themselves).
 target_link_libraries(rb_files PRIVATE SDL2::SDL2)
-target_link_libraries(rb_store PRIVATE SQLite::SQLite3)
+target_link_libraries(rb_store PRIVATE SQLite::SQLite3 Threads::Threads)
 target_include_directories(rb_physics SYSTEM PRIVATE ${BULLET_INCLUDE_DIRS})
 target_link_libraries(rb_physics PRIVATE PkgConfig::BULLET)
 target_link_libraries(rb_audio PRIVATE SDL2::SDL2 PkgConfig::SDL2_MIXER)

@@ -1,5 +1,6 @@
 // Store write and read latency against raw SQLite with the same settings: WAL journal, synchronous=FULL,
-// one autocommit statement (one transaction) per write, statements prepared once. Each iteration runs a block
+// one autocommit statement (one transaction) per write, statements prepared once. A store write is timed
+// until it is in the file (the call, then waitUntilWritten: its writer thread's transaction and sync). Each iteration runs a block
 // of store calls and a block of raw calls, the block order alternating, and times every call: both see the
 // same disk over the run, and each call follows a call of its own kind (a sync right after another file's
 // sync costs differently). The reported time is the store's mean; the counters give median and p99 of both,
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchDir.h"
 #include "platform/log/Log.h"
 #include "platform/store/sqlite/SqliteStore.h"
 
@@ -25,16 +27,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
+using rb::bench::benchDir;
 
 constexpr int kKeys = 64;
 const std::string kDate = "2026-12-23 01:58:00";
-
-fs::path benchDir() {
-    const char* dir = std::getenv("RAILBLADE_BENCH_DIR");
-    std::string pattern =
-        ((dir != nullptr ? fs::path(dir) : fs::temp_directory_path()) / "rb-store-bench-XXXXXX").string();
-    return mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
-}
 
 // The baseline: what a hand-written SQLite key-value table with the same guarantees costs.
 class RawSqlite {
@@ -184,14 +180,22 @@ std::string dateText(int n) {
 void WriteInt(benchmark::State& state) {
     Pair p;
     paired(
-        state, [&](int i) { p.store->setInt(keyAt(p.keys, i), i); },
+        state,
+        [&](int i) {
+            p.store->setInt(keyAt(p.keys, i), i);
+            p.store->waitUntilWritten();
+        },
         [&](int i) { p.raw.setInt(keyAt(p.keys, i), i); });
 }
 
 void WriteText(benchmark::State& state) {
     Pair p;
     paired(
-        state, [&](int i) { p.store->setString(keyAt(p.keys, i), dateText(i)); },
+        state,
+        [&](int i) {
+            p.store->setString(keyAt(p.keys, i), dateText(i));
+            p.store->waitUntilWritten();
+        },
         [&](int i) { p.raw.setText(keyAt(p.keys, i), dateText(i)); });
 }
 

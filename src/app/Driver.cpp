@@ -143,6 +143,8 @@ Driver::Json Driver::run(const Entry& entry, const Json& request) {
     }
     if (!answer.is_object()) answer = Json::object();
     if (!answer.contains("ok")) answer["ok"] = true;
+    // An answer reports what was saved too: the store's writer has tried what the command wrote.
+    session_.engine().store().waitUntilWritten();
     return answer;
 }
 

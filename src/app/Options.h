@@ -30,6 +30,9 @@ struct Options {
     std::filesystem::path replay;      // play this recording back instead of live input
     std::filesystem::path trace;       // write every game event and, at the end, the saved values
     Host host = Host::Sim;
+    // Not an option of the command line: benchmarks set it to compare the store writing its file on the
+    // game's own thread (false) with its writer thread.
+    bool storeWriterThread = true;
 };
 
 // Parses argv. On a fault, returns nullopt and sets `error` to a one-line message.

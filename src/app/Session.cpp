@@ -16,6 +16,13 @@
 #include "platform/store/sqlite/SqliteStore.h"
 
 namespace rb {
+namespace {
+
+SqliteStore::WriteMode storeWrites(const Options& options) {
+    return options.storeWriterThread ? SqliteStore::kDefaultWriteMode : SqliteStore::WriteMode::Inline;
+}
+
+}  // namespace
 
 Session::Session(const Options& options) : options_(options), files_(options) {
     EngineOptions eo;
@@ -41,12 +48,12 @@ Session::Session(const Options& options) : options_(options), files_(options) {
         // Only the window plays on the player's own store: a headless run (the bot, the driver) and a
         // replay keep their values in memory unless --store names a file.
     } else if (options.store.empty()) {
-        eo.openStore = [](Log& log) -> std::unique_ptr<ValueStore> {
-            return SqliteStore::open(defaultStorePath(), log);
+        eo.openStore = [this](Log& log) -> std::unique_ptr<ValueStore> {
+            return SqliteStore::open(defaultStorePath(), log, storeWrites(options_));
         };
     } else {
         eo.openStore = [this](Log& log) -> std::unique_ptr<ValueStore> {
-            return SqliteStore::openNamed(options_.store, log, storeRefusal_);
+            return SqliteStore::openNamed(options_.store, log, storeRefusal_, storeWrites(options_));
         };
     }
     if (!options.headless) {

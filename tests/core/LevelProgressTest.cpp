@@ -300,12 +300,15 @@ TEST_F(FirstLaunchOnFile, LandsInOneTransactionAtTheEndOfTheFirstLevelFrame) {
     EXPECT_EQ(engine->store().keys().size(), 44u);  // held, and read at once
     engine->step(1.0f / 60);                        // the start scene's frame; the level loads after it
     EXPECT_EQ(engine->activeSceneIndex(), 1);
+    EXPECT_TRUE(engine->store().waitUntilWritten());
     EXPECT_EQ(rowsInFile(), 0);
     engine->step(1.0f / 60);  // the level's first frame
+    EXPECT_TRUE(engine->store().waitUntilWritten());
     EXPECT_EQ(rowsInFile(), 46);
     EXPECT_EQ(SqliteFile(file).text("SELECT value FROM entries WHERE key = 'openedSkin'"), "1");
-    // From here every write is on file when it returns.
+    // From here every write goes to the file as it is made.
     LevelProgress::singleton->GoToNextLevel();
+    EXPECT_TRUE(engine->store().waitUntilWritten());
     EXPECT_EQ(SqliteFile(file).text("SELECT value FROM entries WHERE key = 'Level'"), "2");
     EXPECT_FALSE(engine->log().contains("store:"));
 }

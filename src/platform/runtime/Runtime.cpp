@@ -59,6 +59,7 @@ void Runtime::step(float realDelta) {
     runEndOfFrameRoutines();
     runDueDestroys();
     endStoreGroup();
+    store().afterFrame();
     const bool loading = hasPendingLoad();
     runPendingLoad();
     if (loading) prepareFirstPicture();

@@ -15,8 +15,8 @@ struct RenderFrame;
 //   input sampled, host messages delivered → first-frame calls → physics ticks (behaviour physics ticks,
 //   physics step, contacts) → UI pointer dispatch → frame ticks → timed sequences on time / next frame →
 //   render (through the attached renderer; none when headless) → timed sequences at the end of the frame →
-//   deferred destruction → a store group that ends with this frame → a pending scene load, whose first
-//   picture the renderer then readies (Renderer::prepare).
+//   deferred destruction → a store group that ends with this frame → the store's writer reports logged →
+//   a pending scene load, whose first picture the renderer then readies (Renderer::prepare).
 class Runtime final : public Engine {
   public:
     Runtime(const TypeRegistry& types, EngineOptions options);

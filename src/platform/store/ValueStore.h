@@ -14,7 +14,8 @@ class StoreBatch;
 // The saved value store: a persistent map from text keys to int, float or text values. Each key holds one
 // type at a time; a read of a key that is absent, or that holds another type, yields the fallback. Writes
 // create or replace the value (and its type) at once. Keys are plain data: any bytes, any length.
-// All calls come from the main thread.
+// All calls come from the main thread. Writes reach permanent storage when the store can take them there
+// (see SqliteStore); a read sees every write made before it at once.
 class ValueStore {
   public:
     virtual ~ValueStore() = default;
@@ -44,6 +45,14 @@ class ValueStore {
     virtual std::optional<ValueType> typeOf(std::string_view key) const = 0;
     // Every key, sorted bytewise (UTF-8 code unit order), for dumps.
     virtual std::vector<std::string> keys() const = 0;
+
+    // After each frame (the engine calls it): a store that writes its file from a thread of its own logs
+    // here what that thread had to report.
+    virtual void afterFrame() {}
+    // Blocks until every write made so far has been tried on permanent storage; true when all of them are
+    // there. For tools that report what is saved (the driver answers after it) and tests; the game never
+    // asks the store to flush.
+    virtual bool waitUntilWritten() { return true; }
 };
 
 }  // namespace rb

@@ -5,6 +5,8 @@
 #include <array>
 #include <atomic>
 #include <cassert>
+#include <mutex>
+#include <thread>
 
 namespace rb::test {
 namespace {
@@ -19,6 +21,10 @@ struct Methods {
 std::atomic<FaultVfs::Fault> gFault{FaultVfs::Fault::None};
 std::atomic<int> gRefused{0};
 std::atomic<int> gSyncs{0};
+std::atomic<int> gOwnThreadSyncs{0};
+std::atomic<long long> gSyncDelayUs{0};
+std::thread::id gOwner;  // set before the VFS is registered, read by every thread after
+std::mutex gMethodsMutex;  // files are opened on the store's writer thread and the tests' own
 sqlite3_vfs* gReal = nullptr;
 sqlite3_vfs gVfs{};
 std::array<Methods, 8> gMethods{};
@@ -57,10 +63,13 @@ int faultRead(sqlite3_file* file, void* data, int size, sqlite3_int64 offset) {
 int faultSync(sqlite3_file* file, int flags) {
     if (gFault.load() == FaultVfs::Fault::IoError) return SQLITE_IOERR_FSYNC;
     ++gSyncs;
+    if (std::this_thread::get_id() == gOwner) ++gOwnThreadSyncs;
+    if (const long long us = gSyncDelayUs.load(); us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
     return realOf(file)->xSync(file, flags);
 }
 
 const sqlite3_io_methods* wrapped(const sqlite3_io_methods* real) {
+    std::lock_guard lock(gMethodsMutex);
     for (std::size_t i = 0; i < gMethodCount; ++i) {
         if (gMethods[i].real == real) return &gMethods[i].methods;
     }
@@ -92,6 +101,9 @@ FaultVfs::FaultVfs() {
     gFault = Fault::None;
     gRefused = 0;
     gSyncs = 0;
+    gOwnThreadSyncs = 0;
+    gSyncDelayUs = 0;
+    gOwner = std::this_thread::get_id();
     sqlite3_vfs_register(&gVfs, 1);
 }
 
@@ -112,6 +124,14 @@ int FaultVfs::refusedWrites() const {
 
 int FaultVfs::syncs() const {
     return gSyncs.load();
+}
+
+int FaultVfs::syncsOnOwnThread() const {
+    return gOwnThreadSyncs.load();
+}
+
+void FaultVfs::delaySyncs(std::chrono::microseconds delay) {
+    gSyncDelayUs = delay.count();
 }
 
 }  // namespace rb::test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "platform/log/Log.h"
@@ -50,34 +51,26 @@ TEST_F(SqliteStoreFile, FileIsAVersionedWalDatabaseInFoldersItCreates) {
     EXPECT_EQ(raw.text("SELECT value FROM entries WHERE key = 'policy'"), "1");
 }
 
-// Nothing is cached: what another connection changes in the file is what the next read sees.
-TEST_F(SqliteStoreFile, ReadsGoToTheFile) {
+// The file is read when the store opens, values no build of the store writes (an edited file) included:
+// they read safely rather than overflowing, and a type code no build knows reads as absent.
+TEST_F(SqliteStoreFile, WhatTheFileHoldsWhenTheStoreOpensIsWhatItReads) {
+    SqliteStore::open(file_, log_)->setInt("Level", 1);
+    {
+        test::SqliteFile other(file_);
+        ASSERT_EQ(other.exec("UPDATE entries SET value = 5 WHERE key = 'Level';"
+                             "INSERT INTO entries VALUES ('big', 0, 1099511627776), ('small', 0, -1099511627776),"
+                             "('huge', 1, 1e300), ('tiny', 1, -1e300), ('fine', 1, 0.1), ('odd', 7, 1)"),
+                  "");
+    }
     std::unique_ptr<SqliteStore> store = SqliteStore::open(file_, log_);
-    store->setInt("Level", 1);
-    store->setInt("KeyCount", 2);
-    test::SqliteFile other(file_);
-    ASSERT_EQ(other.exec("UPDATE entries SET value = 5 WHERE key = 'Level';"
-                         "DELETE FROM entries WHERE key = 'KeyCount';"
-                         "INSERT INTO entries VALUES ('Money', 1, 7.25)"),
-              "");
     EXPECT_EQ(store->getInt("Level"), 5);
-    EXPECT_FALSE(store->hasKey("KeyCount"));
-    EXPECT_EQ(store->getFloat("Money"), 7.25f);
-    EXPECT_EQ(store->keys(), (std::vector<std::string>{"Level", "Money"}));
-}
-
-// Values no build of the store writes (an edited file) read safely rather than overflowing.
-TEST_F(SqliteStoreFile, OutOfRangeValuesReadSafely) {
-    std::unique_ptr<SqliteStore> store = SqliteStore::open(file_, log_);
-    test::SqliteFile other(file_);
-    ASSERT_EQ(other.exec("INSERT INTO entries VALUES ('big', 0, 1099511627776), ('small', 0, -1099511627776),"
-                         "('huge', 1, 1e300), ('tiny', 1, -1e300), ('fine', 1, 0.1)"),
-              "");
     EXPECT_EQ(store->getInt("big"), std::numeric_limits<int>::max());
     EXPECT_EQ(store->getInt("small"), std::numeric_limits<int>::min());
     EXPECT_EQ(store->getFloat("huge"), std::numeric_limits<float>::infinity());
     EXPECT_EQ(store->getFloat("tiny"), -std::numeric_limits<float>::infinity());
     EXPECT_EQ(store->getFloat("fine"), 0.1f);
+    EXPECT_FALSE(store->hasKey("odd"));
+    EXPECT_EQ(store->keys(), (std::vector<std::string>{"Level", "big", "fine", "huge", "small", "tiny"}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Writes held in a group, and what a new file costs: the group reaches the file whole, in one transaction,
 // when committed or when the store closes; a new file is set up without syncs and settled by its first
-// write; later writes are each on disk when they return, as before.
+// write; later writes sync each, on the store's writer.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -44,6 +44,7 @@ class SqliteStoreGroup : public ::testing::Test {
 TEST_F(SqliteStoreGroup, HeldWritesAreReadAtOnceAndReachTheFileTogetherWhenCommitted) {
     std::unique_ptr<SqliteStore> store = open();
     store->setInt("Level", 3);
+    EXPECT_TRUE(store->waitUntilWritten());
     store->beginGroup();
     store->beginGroup();  // already open: nothing changes
     writeLaunch(*store);
@@ -52,13 +53,17 @@ TEST_F(SqliteStoreGroup, HeldWritesAreReadAtOnceAndReachTheFileTogetherWhenCommi
     EXPECT_EQ(store->getInt("Level"), 4);
     EXPECT_FALSE(store->hasKey("gone"));
     EXPECT_EQ(store->keys().size(), 45u);
+    EXPECT_TRUE(store->waitUntilWritten());
     EXPECT_EQ(rowsInFile(), "1");  // only the write made before the group
     EXPECT_EQ(test::SqliteFile(file_).text("SELECT value FROM entries WHERE key = 'Level'"), "3");
+    EXPECT_EQ(store->unsavedCount(), 46u);  // the launch's 45 keys, the deletion included, and "Level"
 
     store->commitGroup();
+    EXPECT_TRUE(store->waitUntilWritten());
     EXPECT_EQ(store->unsavedCount(), 0u);
     EXPECT_EQ(rowsInFile(), "45");
-    store->setInt("after", 1);  // outside the group again: straight to the file
+    store->setInt("after", 1);  // outside the group again: to the file as it is made
+    EXPECT_TRUE(store->waitUntilWritten());
     EXPECT_EQ(rowsInFile(), "46");
     store.reset();
     std::unique_ptr<SqliteStore> again = open();
@@ -84,6 +89,7 @@ TEST_F(SqliteStoreGroup, ANewFileAndItsFirstGroupTakeOneSync) {
     store->beginGroup();
     writeLaunch(*store);
     store->commitGroup();
+    EXPECT_TRUE(store->waitUntilWritten());
     EXPECT_EQ(vfs_.syncs(), 1);
     store.reset();
     EXPECT_EQ(vfs_.syncs(), 1);  // nothing is left in the log to copy into the file on closing
@@ -93,9 +99,11 @@ TEST_F(SqliteStoreGroup, ANewFileAndItsFirstGroupTakeOneSync) {
     EXPECT_EQ(store->getInt("openedSkin"), 1);
     EXPECT_EQ(vfs_.syncs(), 1);
     store->setInt("Level", 2);
+    EXPECT_TRUE(store->waitUntilWritten());
     const int afterOne = vfs_.syncs();
     EXPECT_GT(afterOne, 1);
     store->setInt("Level", 3);
+    EXPECT_TRUE(store->waitUntilWritten());
     EXPECT_GT(vfs_.syncs(), afterOne);
     EXPECT_TRUE(log_.all().empty());
 }
@@ -103,8 +111,10 @@ TEST_F(SqliteStoreGroup, ANewFileAndItsFirstGroupTakeOneSync) {
 TEST_F(SqliteStoreGroup, ANewFileIsSettledByItsFirstWriteAndLaterWritesSyncAsUsual) {
     std::unique_ptr<SqliteStore> store = open();
     store->setInt("Level", 1);
+    EXPECT_TRUE(store->waitUntilWritten());
     EXPECT_EQ(vfs_.syncs(), 1);
     store->setInt("Level", 2);
+    EXPECT_TRUE(store->waitUntilWritten());
     EXPECT_GT(vfs_.syncs(), 1);
     EXPECT_TRUE(log_.all().empty());
 }
@@ -117,6 +127,7 @@ TEST_F(SqliteStoreGroup, ANewFileWhoseFirstSyncFailsIsSettledByTheNextWrite) {
     store->beginGroup();
     writeLaunch(*store);
     store->commitGroup();
+    EXPECT_FALSE(store->waitUntilWritten());
     const std::vector<std::string> lines = log_.takeNew();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("45 values together"), std::string::npos) << lines[0];
@@ -125,6 +136,7 @@ TEST_F(SqliteStoreGroup, ANewFileWhoseFirstSyncFailsIsSettledByTheNextWrite) {
 
     vfs_.arm(FaultVfs::Fault::None);
     store->setInt("Level", 2);
+    EXPECT_TRUE(store->waitUntilWritten());
     EXPECT_EQ(store->unsavedCount(), 0u);
     store.reset();
     std::unique_ptr<SqliteStore> again = open();
@@ -138,15 +150,18 @@ TEST_F(SqliteStoreGroup, ANewFileWhoseFirstSyncFailsIsSettledByTheNextWrite) {
 TEST_F(SqliteStoreGroup, AFailedGroupIsHeldWholeAndLandsWhole) {
     std::unique_ptr<SqliteStore> store = open();
     store->setInt("Level", 1);
+    EXPECT_TRUE(store->waitUntilWritten());
     vfs_.arm(FaultVfs::Fault::DiskFull);
     store->beginGroup();
     writeLaunch(*store);
     store->commitGroup();
+    EXPECT_FALSE(store->waitUntilWritten());
     EXPECT_EQ(log_.takeNew().size(), 1u);
     EXPECT_EQ(rowsInFile(), "1");
 
     vfs_.arm(FaultVfs::Fault::None);
     store->setInt("Level", 2);
+    EXPECT_TRUE(store->waitUntilWritten());
     EXPECT_EQ(rowsInFile(), "45");
     EXPECT_TRUE(log_.takeNew().empty());
 }

@@ -1,6 +1,8 @@
-// A process killed at any moment loses no write that had returned, and tears no batch or group of writes
-// apart, a new file's set-up included. A child writes in a loop and reports each write that returned through
-// a pipe; the parent kills it at a random moment and checks the file.
+// A process killed at any moment loses no write the store had reported in the file, tears no batch or group
+// of writes apart, and keeps them in order, a new file's set-up included. A child writes in a loop and
+// reports through a pipe each write that returned with how many of them the store's writer had put in the
+// file by then; the parent kills it at a random moment and checks that the file holds the first k writes,
+// whole, for some k from the last number reported in the file to the last write made.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -162,6 +164,12 @@ constexpr int kOpenFailed = 3;
 constexpr int kWriteFailed = 4;
 constexpr int kPipeFailed = 5;
 
+// One report: write `index` returned, and the first `durable` writes were in the file then.
+struct Report {
+    std::uint32_t index;
+    std::uint32_t durable;
+};
+
 [[noreturn]] void writeUntilKilled(const std::filesystem::path& file, std::uint32_t seed, int reportFd) {
     Log log{Log::Echo::Silent};
     std::unique_ptr<SqliteStore> store = SqliteStore::open(file, log);
@@ -169,18 +177,24 @@ constexpr int kPipeFailed = 5;
     Writes writes(seed);
     for (std::uint32_t i = 0;; ++i) {
         perform(*store, writes.next());
+        store->afterFrame();
         if (!log.all().empty()) _exit(kWriteFailed);
-        if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(kPipeFailed);
+        const Report report{i, static_cast<std::uint32_t>(store->durableWrites())};
+        if (write(reportFd, &report, sizeof report) != static_cast<ssize_t>(sizeof report)) _exit(kPipeFailed);
     }
 }
 
-// Runs one child for up to `runFor` and kills it; returns how many writes it reported as returned.
-std::uint32_t runAndKill(const std::filesystem::path& file, std::uint32_t seed,
-                         std::chrono::microseconds runFor) {
+struct Reported {
+    std::uint32_t returned = 0;  // writes that returned
+    std::uint32_t durable = 0;   // of them, the first that many were in the file
+};
+
+// Runs one child for up to `runFor` and kills it; returns what it reported.
+Reported runAndKill(const std::filesystem::path& file, std::uint32_t seed, std::chrono::microseconds runFor) {
     int fds[2] = {-1, -1};
     if (pipe(fds) != 0) {
         ADD_FAILURE() << "pipe failed";
-        return 0;
+        return {};
     }
     const pid_t pid = fork();
     if (pid == 0) {
@@ -191,18 +205,21 @@ std::uint32_t runAndKill(const std::filesystem::path& file, std::uint32_t seed,
     if (pid < 0) {
         close(fds[0]);
         ADD_FAILURE() << "fork failed";
-        return 0;
+        return {};
     }
 
-    std::uint32_t reported = 0;
+    Reported reported;
     // False on timeout or when the child's end is closed.
     auto readReport = [&](int timeoutMs) {
         pollfd p{fds[0], POLLIN, 0};
-        std::uint32_t index = 0;
+        Report report{};
         if (poll(&p, 1, timeoutMs) <= 0) return false;
-        if (read(fds[0], &index, sizeof index) != static_cast<ssize_t>(sizeof index)) return false;
-        EXPECT_EQ(index, reported) << "reports out of order";
-        ++reported;
+        if (read(fds[0], &report, sizeof report) != static_cast<ssize_t>(sizeof report)) return false;
+        EXPECT_EQ(report.index, reported.returned) << "reports out of order";
+        EXPECT_GE(report.durable, reported.durable) << "the file went back";
+        EXPECT_LE(report.durable, report.index + 1) << "more in the file than was written";
+        ++reported.returned;
+        reported.durable = report.durable;
         return true;
     };
     const auto deadline = std::chrono::steady_clock::now() + runFor;
@@ -226,7 +243,7 @@ void killRepeatedly(int kills) {
     test::TempDir dir;
     const std::filesystem::path file = dir / "store.db";
     Model model;  // what the file must hold
-    std::uint64_t confirmed = 0;
+    std::uint64_t confirmed = 0;  // writes reported in the file, over all rounds
     for (int round = 0; round < kills; ++round) {
         SCOPED_TRACE("kill " + std::to_string(round));
         // Now and then a new file, so that kills also land while one is set up and settled.
@@ -237,23 +254,24 @@ void killRepeatedly(int kills) {
         const std::uint32_t childSeed = static_cast<std::uint32_t>(rng());
         // Mostly mid-stream, sometimes while the child is still opening (and recovering) the file.
         const std::chrono::microseconds runFor(rng() % 8 == 0 ? rng() % 3000 : rng() % 60000);
-        const std::uint32_t reported = runAndKill(file, childSeed, runFor);
-        confirmed += reported;
-
-        Writes writes(childSeed);
-        for (std::uint32_t i = 0; i < reported; ++i) record(model, writes.next());
-        // The one step that may have been under way (a write, a batch or a group): all there or none of it.
-        Model withInFlight = model;
-        record(withInFlight, writes.next());
+        const Reported reported = runAndKill(file, childSeed, runFor);
+        confirmed += reported.durable;
 
         Log log{Log::Echo::Silent};
         std::unique_ptr<SqliteStore> store = SqliteStore::open(file, log);
         ASSERT_TRUE(log.all().empty()) << log.all()[0];
-        if (storeMatches(*store, withInFlight)) {
-            model = std::move(withInFlight);
-        } else {
-            ASSERT_TRUE(storeMatches(*store, model)) << reported << " writes reported before the kill";
+        // The file holds the first k writes for some k from the number last reported in the file to the
+        // write under way at the kill (one past those that returned), each whole.
+        Writes writes(childSeed);
+        Model after = model;
+        bool found = false;
+        for (std::uint32_t k = 0; k <= reported.returned + 1 && !found; ++k) {
+            if (k > 0) record(after, writes.next());
+            found = k >= reported.durable && storeMatches(*store, after);
         }
+        ASSERT_TRUE(found) << reported.returned << " writes returned, " << reported.durable
+                           << " of them reported in the file before the kill";
+        model = std::move(after);
     }
     // The rounds did write: the check above is not vacuous.
     EXPECT_GT(confirmed, static_cast<std::uint64_t>(kills));

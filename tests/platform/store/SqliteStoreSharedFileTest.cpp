@@ -86,6 +86,7 @@ TEST(SqliteStoreSharedFile, FileReplacedOrRemovedUnderTheStoreIsNeverWritten) {
         ASSERT_TRUE(store);
         store->setInt("Money", 100);
         store->setInt("Level", 7);
+        EXPECT_TRUE(store->waitUntilWritten());
         if (replace) {
             fs::rename(dir / "backup.db", file);
         } else {
@@ -99,6 +100,7 @@ TEST(SqliteStoreSharedFile, FileReplacedOrRemovedUnderTheStoreIsNeverWritten) {
             continue;
         }
         store->setInt("Money", 200);
+        EXPECT_FALSE(store->waitUntilWritten());
         EXPECT_EQ(store->getInt("Money"), 200);
         EXPECT_EQ(store->getInt("Level"), 7);  // what the old file held answers from memory
         EXPECT_FALSE(store->isPersistent());
@@ -139,9 +141,11 @@ TEST(SqliteStoreSharedFile, KilledAfterTheSwapLeavesNoLogForTheNewFile) {
         auto store = SqliteStore::openNamed(file, log, refusal);
         if (!store) ::_exit(3);
         for (int i = 0; i < 50; ++i) store->setInt("Key " + std::to_string(i), i);  // frames in the log
+        if (!store->waitUntilWritten()) ::_exit(6);
         char c = 'a';
         if (::write(toParent[1], &c, 1) != 1 || ::read(toChild[0], &c, 1) != 1) ::_exit(4);
         for (int i = 0; i < 50; ++i) store->setInt("Money", 1000 + i);  // after the swap
+        store->waitUntilWritten();
         if (::write(toParent[1], &c, 1) != 1) ::_exit(5);
         ::pause();
         ::_exit(0);

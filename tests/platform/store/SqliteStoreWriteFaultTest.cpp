@@ -8,6 +8,7 @@
 #include "platform/store/StoreBatch.h"
 #include "platform/store/TempDir.h"
 #include "platform/store/sqlite/SqliteStore.h"
+#include "support/TestFiles.h"
 
 namespace rb {
 namespace {
@@ -33,12 +34,16 @@ TEST_P(SqliteStoreWriteFault, FailedWritesAreLoggedAndStayReadableForTheLaunch) 
     store_->setInt("Money", 1);
     store_->setString("LastDay", "old");
     store_->setInt("SignNum", 4);
+    EXPECT_TRUE(store_->waitUntilWritten());
     ASSERT_TRUE(log_.all().empty());
 
     vfs_.arm(GetParam());
     store_->setFloat("Money", 2.5f);  // replaces, with a new type
+    EXPECT_FALSE(store_->waitUntilWritten());
     store_->setString("fresh key", "新的");
+    EXPECT_FALSE(store_->waitUntilWritten());
     store_->deleteKey("SignNum");
+    EXPECT_FALSE(store_->waitUntilWritten());
     EXPECT_GT(vfs_.refusedWrites(), 0);
 
     // One line per failed write, naming the key.
@@ -61,6 +66,7 @@ TEST_P(SqliteStoreWriteFault, FailedWritesAreLoggedAndStayReadableForTheLaunch) 
     // The device recovers: the next write that gets through takes the held changes with it.
     vfs_.arm(FaultVfs::Fault::None);
     store_->setInt("Level", 7);
+    EXPECT_TRUE(store_->waitUntilWritten());
     EXPECT_EQ(store_->unsavedCount(), 0u);
     std::unique_ptr<SqliteStore> again = reopen();
     EXPECT_EQ(again->getFloat("Money"), 2.5f);
@@ -74,6 +80,7 @@ TEST_P(SqliteStoreWriteFault, FailedWritesAreLoggedAndStayReadableForTheLaunch) 
 TEST_P(SqliteStoreWriteFault, HeldChangesAreWrittenWhenTheStoreCloses) {
     vfs_.arm(GetParam());
     store_->setInt("Level", 3);
+    EXPECT_FALSE(store_->waitUntilWritten());
     vfs_.arm(FaultVfs::Fault::None);
     log_.takeNew();
     EXPECT_EQ(reopen()->getInt("Level"), 3);
@@ -82,9 +89,11 @@ TEST_P(SqliteStoreWriteFault, HeldChangesAreWrittenWhenTheStoreCloses) {
 
 TEST_P(SqliteStoreWriteFault, ChangesThatNeverReachTheFileAreNamedWhenTheStoreCloses) {
     store_->setInt("Level", 1);
+    EXPECT_TRUE(store_->waitUntilWritten());
     vfs_.arm(GetParam());
     store_->setInt("Level", 2);
     store_->setInt("KeyCount", 3);
+    EXPECT_FALSE(store_->waitUntilWritten());
     log_.takeNew();
     store_.reset();
     const std::vector<std::string> lines = log_.takeNew();
@@ -101,11 +110,13 @@ TEST_P(SqliteStoreWriteFault, ChangesThatNeverReachTheFileAreNamedWhenTheStoreCl
 // write that gets through: never some of its writes without the others.
 TEST_P(SqliteStoreWriteFault, FailedBatchIsHeldWholeAndLandsWhole) {
     store_->setInt("GeneratedLevel 11", 11);
+    EXPECT_TRUE(store_->waitUntilWritten());
     vfs_.arm(GetParam());
     StoreBatch line;
     for (int i = 0; i < 41; ++i) line.setInt("GeneratedLevel " + std::to_string(i), 100 + i);
     line.setInt("LevelsIsGenerated", 1);
     store_->commit(line);
+    EXPECT_FALSE(store_->waitUntilWritten());
     const std::vector<std::string> lines = log_.takeNew();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("42 values together"), std::string::npos) << lines[0];
@@ -119,38 +130,40 @@ TEST_P(SqliteStoreWriteFault, FailedBatchIsHeldWholeAndLandsWhole) {
 
     vfs_.arm(FaultVfs::Fault::None);
     store_->setInt("Level", 2);
+    EXPECT_TRUE(store_->waitUntilWritten());
+    {
+        test::SqliteFile look(file_);
+        EXPECT_EQ(look.text("SELECT count(*) FROM entries"), "43");  // before the store closes
+    }
     std::unique_ptr<SqliteStore> again = reopen();
     EXPECT_EQ(again->keys().size(), 43u);
     EXPECT_EQ(again->getInt("GeneratedLevel 40"), 140);
     EXPECT_TRUE(log_.takeNew().empty());
 }
 
-// A read the file refuses yields the default; one log line covers a run of failed reads.
-TEST(SqliteStoreReadFault, FailedReadsYieldDefaultsAndLogOncePerRun) {
+// Reads answer from memory; the file is read once, when the store opens. A file that cannot be read then is
+// kept as it is and the launch runs in memory; the next launch that can read it finds every value.
+TEST(SqliteStoreReadFault, AFileThatCannotBeReadAtOpeningIsKeptAndTheLaunchRunsInMemory) {
     test::TempDir dir;
+    const std::filesystem::path file = dir / "store.db";
     Log log{Log::Echo::Silent};
     FaultVfs vfs;
-    std::unique_ptr<SqliteStore> store = SqliteStore::open(dir / "store.db", log);
-    store->setInt("Level", 5);
-    test::SqliteFile other(dir / "store.db");
-    auto changeFileElsewhere = [&] { ASSERT_EQ(other.exec("UPDATE entries SET value = value + 1"), ""); };
+    SqliteStore::open(file, log)->setInt("Level", 5);
+    const std::string before = readBytes(file);
 
-    changeFileElsewhere();  // the store's cached pages are stale now: its next read goes to the file
     vfs.arm(FaultVfs::Fault::ReadError);
-    EXPECT_EQ(store->getInt("Level", -1), -1);
-    EXPECT_FALSE(store->hasKey("Level"));
-    ASSERT_EQ(log.takeNew().size(), 1u);
-
+    std::unique_ptr<SqliteStore> store = SqliteStore::open(file, log);
     vfs.arm(FaultVfs::Fault::None);
-    EXPECT_EQ(store->getInt("Level"), 6);
-    changeFileElsewhere();
-    vfs.arm(FaultVfs::Fault::ReadError);
+    EXPECT_FALSE(store->isPersistent());
     EXPECT_EQ(store->getInt("Level", -1), -1);
+    store->setInt("Level", 9);
+    EXPECT_EQ(store->getInt("Level"), 9);
+    store.reset();
     const std::vector<std::string> lines = log.takeNew();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("cannot read"), std::string::npos) << lines[0];
-    vfs.arm(FaultVfs::Fault::None);
-    EXPECT_EQ(store->getInt("Level"), 7);
+    EXPECT_NE(lines[0].find("left as it is"), std::string::npos) << lines[0];
+    EXPECT_EQ(readBytes(file), before);
+    EXPECT_EQ(SqliteStore::open(file, log)->getInt("Level"), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SqliteStoreWriteFault,

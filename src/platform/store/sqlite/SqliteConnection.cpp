@@ -131,7 +131,7 @@ SqliteConnection::Opened SqliteConnection::open(const std::filesystem::path& fil
 
 SqliteConnection::~SqliteConnection() {
     // Statements first: a connection with live statements does not close.
-    for (SqliteStatement* s : {&selectType_, &selectValue_, &upsert_, &remove_, &listKeys_}) s->finalize();
+    for (SqliteStatement* s : {&selectAll_, &upsert_, &remove_}) s->finalize();
     sqlite3_close(db_);
     if (lockFd_ >= 0) ::close(lockFd_);
 }
@@ -260,13 +260,11 @@ int SqliteConnection::prepareStatements(std::string& detail) {
         const char* sql;
     };
     const Entry entries[] = {
-        {&selectType_, "SELECT type FROM entries WHERE key = ?1"},
-        {&selectValue_, "SELECT type, value FROM entries WHERE key = ?1"},
+        {&selectAll_, "SELECT key, type, value FROM entries"},
         {&upsert_,
          "INSERT INTO entries (key, type, value) VALUES (?1, ?2, ?3) "
          "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
         {&remove_, "DELETE FROM entries WHERE key = ?1"},
-        {&listKeys_, "SELECT key FROM entries WHERE type IN (0, 1, 2) ORDER BY key"},
     };
     for (const Entry& e : entries) {
         if (const int rc = e.statement->prepare(db_, e.sql); rc != SQLITE_OK) {
@@ -277,44 +275,50 @@ int SqliteConnection::prepareStatements(std::string& detail) {
     return SQLITE_OK;
 }
 
-int SqliteConnection::typeOf(std::string_view key, std::optional<ValueType>& type) {
-    type.reset();
-    SqliteStatement::Use use(selectType_);
-    use.bindText(1, key);
-    const int rc = use.step();
-    if (rc == SQLITE_ROW) {
-        type = typeOfCode(use.columnInt(0));
-        return type ? SQLITE_ROW : SQLITE_DONE;
+int SqliteConnection::loadAll(StoreValues& out) {
+    out.clear();
+    SqliteStatement::Use use(selectAll_);
+    int rc = use.step();
+    for (; rc == SQLITE_ROW; rc = use.step()) {
+        const std::optional<ValueType> type = typeOfCode(use.columnInt(1));
+        if (!type) continue;
+        StoredValue value;
+        switch (*type) {
+            case ValueType::Int:
+                value = StoredValue{clampToInt(use.columnInt(2))};
+                break;
+            case ValueType::Float:
+                // A NaN, which SQLite cannot hold as a REAL, is kept as its bit pattern.
+                if (use.columnType(2) == SQLITE_INTEGER) {
+                    value = StoredValue{std::bit_cast<float>(static_cast<std::uint32_t>(use.columnInt(2)))};
+                } else {
+                    value = StoredValue{toFloat(use.columnReal(2))};
+                }
+                break;
+            case ValueType::Text:
+                value = StoredValue{use.columnText(2)};
+                break;
+        }
+        out.insert_or_assign(use.columnText(0), std::move(value));
     }
-    return rc;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-int SqliteConnection::read(std::string_view key, ValueType want, std::optional<StoredValue>& value) {
-    value.reset();
-    SqliteStatement::Use use(selectValue_);
-    use.bindText(1, key);
-    const int rc = use.step();
-    if (rc != SQLITE_ROW) return rc;
-    const std::optional<ValueType> type = typeOfCode(use.columnInt(0));
-    if (!type) return SQLITE_DONE;
-    if (*type != want) return SQLITE_ROW;
-    switch (want) {
-        case ValueType::Int:
-            value = StoredValue{clampToInt(use.columnInt(1))};
-            break;
-        case ValueType::Float:
-            // A NaN, which SQLite cannot hold as a REAL, is kept as its bit pattern.
-            if (use.columnType(1) == SQLITE_INTEGER) {
-                value = StoredValue{std::bit_cast<float>(static_cast<std::uint32_t>(use.columnInt(1)))};
-            } else {
-                value = StoredValue{toFloat(use.columnReal(1))};
-            }
-            break;
-        case ValueType::Text:
-            value = StoredValue{use.columnText(1)};
-            break;
+int SqliteConnection::apply(const StoreChanges& changes) {
+    auto one = [this](const StoreChanges::value_type& change) {
+        return change.second ? put(change.first, *change.second) : erase(change.first);
+    };
+    // One change is one autocommit statement: the same one sync, without BEGIN and COMMIT.
+    if (changes.size() == 1) return one(*changes.begin());
+    int rc = begin();
+    for (auto change = changes.begin(); rc == SQLITE_OK && change != changes.end(); ++change) {
+        rc = one(*change);
     }
-    return SQLITE_ROW;
+    if (rc != SQLITE_OK) {
+        rollback();
+        return rc;
+    }
+    return commit();
 }
 
 int SqliteConnection::put(std::string_view key, const StoredValue& value) {
@@ -387,17 +391,6 @@ int SqliteConnection::syncFolder() {
 
 void SqliteConnection::rollback() {
     exec("ROLLBACK");
-}
-
-int SqliteConnection::keys(std::vector<std::string>& out) {
-    out.clear();
-    SqliteStatement::Use use(listKeys_);
-    int rc = use.step();
-    while (rc == SQLITE_ROW) {
-        out.push_back(use.columnText(0));
-        rc = use.step();
-    }
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 }  // namespace rb

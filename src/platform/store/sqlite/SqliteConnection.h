@@ -10,15 +10,17 @@
 
 #include "platform/store/StoredValue.h"
 #include "platform/store/sqlite/SqliteStatement.h"
+#include "platform/store/sqlite/StoreChanges.h"
 
 struct sqlite3;
 
 namespace rb {
 
 // One open store file: the SQLite connection with its settings (WAL journal, synchronous=FULL, a busy
-// timeout), the checked and versioned schema, and the statements the store runs, prepared once. Every write
-// is one autocommit statement, hence one transaction that has reached the file when it returns. Calls
-// return SQLite result codes; error() describes the latest failure.
+// timeout), the checked and versioned schema, and the statements the store runs, prepared once. A set of
+// changes is one transaction that has reached the file when apply returns. Calls return SQLite result
+// codes; error() describes the latest failure. One thread at a time: the store opens it and reads it on
+// the main thread, then hands it to its writer (StoreWriter), which alone uses it from then on.
 //
 // A new file is set up (write-ahead log switched on, tables made) without syncing, since it holds nothing
 // yet that was promised to last; the first write or transaction that succeeds then makes the whole file
@@ -50,18 +52,11 @@ class SqliteConnection {
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
-    // SQLITE_ROW with `type` set when the key is present, SQLITE_DONE when absent, else an error.
-    int typeOf(std::string_view key, std::optional<ValueType>& type);
-    // As typeOf; `value` is set only when the key holds a value of type `want`.
-    int read(std::string_view key, ValueType want, std::optional<StoredValue>& value);
-    int put(std::string_view key, const StoredValue& value);
-    int erase(std::string_view key);
-    int keys(std::vector<std::string>& out);
-
-    // One transaction around several writes. commit() rolls back what it could not commit.
-    int begin();
-    int commit();
-    void rollback();
+    // Every value in the file. Values no build writes (an edited file) read safely: a type code it does
+    // not know is left out, integers beyond an int are clamped, doubles beyond a float become infinite.
+    int loadAll(StoreValues& out);
+    // All of the changes in one transaction, or none of them (a failed commit rolls back).
+    int apply(const StoreChanges& changes);
 
     std::string error(int rc) const;
 
@@ -83,15 +78,18 @@ class SqliteConnection {
     int exec(const char* sql);
     int queryText(const char* sql, std::string& out);
     int queryInt(const char* sql, std::int64_t& out);
+    int put(std::string_view key, const StoredValue& value);
+    int erase(std::string_view key);
+    int begin();
+    int commit();
+    void rollback();
 
     sqlite3* db_ = nullptr;
     int lockFd_ = -1;         // holds the file's lock (see open)
     bool unsettled_ = false;  // a new file whose set-up has not been synced yet
-    SqliteStatement selectType_;
-    SqliteStatement selectValue_;
+    SqliteStatement selectAll_;
     SqliteStatement upsert_;
     SqliteStatement remove_;
-    SqliteStatement listKeys_;
 };
 
 }  // namespace rb

@@ -1,13 +1,12 @@
 #include "platform/store/sqlite/SqliteStore.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include "platform/log/Log.h"
 #include "platform/store/StoreBatch.h"
@@ -17,23 +16,7 @@
 namespace rb {
 namespace {
 
-constexpr const char* kInMemory = ": running on an in-memory store, progress will not be saved";
-
-// A key in a log line: quoted, with control bytes escaped so the line stays one line.
-std::string quotedKey(std::string_view key) {
-    std::string out = "\"";
-    for (const char c : key) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f || c == '"' || c == '\\') {
-            char escaped[8] = {};
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
+constexpr const char* kInMemory = StoreWriter::kInMemory;
 
 // An empty file (SQLite makes a database of it) or one that starts with SQLite's header.
 bool looksLikeSqlite(const std::filesystem::path& file) {
@@ -47,19 +30,20 @@ bool looksLikeSqlite(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file, Log& log) {
-    return openFile(file, log, nullptr);
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file, Log& log, WriteMode mode) {
+    return openFile(file, log, nullptr, mode);
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::openNamed(const std::filesystem::path& file, Log& log,
-                                                    std::string& refusal) {
+                                                    std::string& refusal, WriteMode mode) {
     refusal.clear();
-    return openFile(file, log, &refusal);
+    return openFile(file, log, &refusal, mode);
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::openFile(const std::filesystem::path& file, Log& log,
-                                                   std::string* refusal) {
+                                                   std::string* refusal, WriteMode mode) {
     const std::string name = file.string();
+    constexpr const char* kKept = "; the file is left as it is";
     // The game's own file falls back to memory; a named one is refused instead.
     auto unusable = [&](const std::string& why) -> std::unique_ptr<SqliteStore> {
         if (refusal) {
@@ -67,10 +51,17 @@ std::unique_ptr<SqliteStore> SqliteStore::openFile(const std::filesystem::path& 
             return nullptr;
         }
         log.write("store: " + why + kInMemory);
-        return std::unique_ptr<SqliteStore>(new SqliteStore(file, log, nullptr));
+        return std::unique_ptr<SqliteStore>(new SqliteStore(file, log, nullptr, {}, mode));
     };
-    constexpr const char* kKept = "; the file is left as it is";
-
+    // Every value is read once, here; from then on the store answers from memory.
+    auto opened = [&](std::unique_ptr<SqliteConnection> connection) -> std::unique_ptr<SqliteStore> {
+        StoreValues values;
+        if (const int rc = connection->loadAll(values); rc != SQLITE_OK) {
+            return unusable("cannot read " + name + " (" + connection->error(rc) + ")" + kKept);
+        }
+        return std::unique_ptr<SqliteStore>(
+            new SqliteStore(file, log, std::move(connection), std::move(values), mode));
+    };
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) return unusable("cannot create the folder of " + name + " (" + ec.message() + ")");
@@ -81,24 +72,24 @@ std::unique_ptr<SqliteStore> SqliteStore::openFile(const std::filesystem::path& 
                         "new one");
     }
 
-    SqliteConnection::Opened opened = SqliteConnection::open(file);
-    switch (opened.fault) {
+    SqliteConnection::Opened first = SqliteConnection::open(file);
+    switch (first.fault) {
         case SqliteConnection::OpenFault::None:
-            return std::unique_ptr<SqliteStore>(new SqliteStore(file, log, std::move(opened.connection)));
+            return opened(std::move(first.connection));
         case SqliteConnection::OpenFault::InUse:
-            return unusable(name + " is in use by another process (" + opened.detail + ")");
+            return unusable(name + " is in use by another process (" + first.detail + ")");
         case SqliteConnection::OpenFault::CannotCreate:
-            return unusable("cannot create " + name + " (" + opened.detail + ")");
+            return unusable("cannot create " + name + " (" + first.detail + ")");
         case SqliteConnection::OpenFault::Unusable:
-            return unusable("cannot use " + name + " (" + opened.detail + ")" + kKept);
+            return unusable("cannot use " + name + " (" + first.detail + ")" + kKept);
         case SqliteConnection::OpenFault::NotAStore:
-            return unusable(name + " is not a saved value store (" + opened.detail + ")" + kKept);
+            return unusable(name + " is not a saved value store (" + first.detail + ")" + kKept);
         case SqliteConnection::OpenFault::Damaged:
             break;
     }
 
     // Damaged: set it aside, untouched, and start afresh beside it. One attempt only.
-    const std::string damaged = name + " is damaged (" + opened.detail + ")";
+    const std::string damaged = name + " is damaged (" + first.detail + ")";
     const std::filesystem::path aside = moveDamagedAside(file, ec);
     if (aside.empty()) return unusable(damaged + " and cannot be moved aside (" + ec.message() + ")");
     const std::string moved = damaged + ": moved it to " + aside.string();
@@ -108,250 +99,135 @@ std::unique_ptr<SqliteStore> SqliteStore::openFile(const std::filesystem::path& 
         return unusable("cannot create a fresh " + name + " (" + fresh.detail + ")");
     }
     log.write("store: " + moved + ", starting with an empty store");
-    return std::unique_ptr<SqliteStore>(new SqliteStore(file, log, std::move(fresh.connection)));
+    return opened(std::move(fresh.connection));
 }
 
-SqliteStore::SqliteStore(std::filesystem::path file, Log& log, std::unique_ptr<SqliteConnection> connection)
-    : file_(std::move(file)), log_(log), connection_(std::move(connection)) {
-    struct stat st {};
-    if (connection_ && ::stat(file_.c_str(), &st) == 0) {
-        device_ = static_cast<std::uint64_t>(st.st_dev);
-        inode_ = static_cast<std::uint64_t>(st.st_ino);
-    }
-}
-
-bool SqliteStore::fileStillOurs() {
-    if (!connection_) return false;
-    struct stat st {};
-    if (::stat(file_.c_str(), &st) != 0) {
-        letGoOfFile("removed");
-        return false;
-    }
-    if (static_cast<std::uint64_t>(st.st_dev) != device_ || static_cast<std::uint64_t>(st.st_ino) != inode_) {
-        letGoOfFile("replaced by another file");
-        return false;
-    }
-    return true;
-}
-
-void SqliteStore::letGoOfFile(const std::string& what) {
-    // What the opened file holds keeps answering reads, from memory, for the rest of the launch.
-    std::vector<std::string> stored;
-    connection_->keys(stored);
-    for (const std::string& key : stored) {
-        if (unsaved_.count(key) != 0) continue;
-        std::optional<ValueType> type;
-        std::optional<StoredValue> value;
-        if (connection_->typeOf(key, type) == SQLITE_ROW && type &&
-            connection_->read(key, *type, value) == SQLITE_ROW && value) {
-            unsaved_.emplace(key, std::move(value));
-        }
-    }
-    // SQLite does not checkpoint on closing a file that has moved: the log stays, and the file that now
-    // has the path would replay it at its next open. It is emptied into the file it belongs to first.
-    const int emptied = connection_->emptyLog();
-    const std::string logFault =
-        emptied == SQLITE_OK ? "" : " (its log could not be emptied: " + connection_->error(emptied) + ")";
-    connection_.reset();
-    log_.write("store: " + file_.string() + " was " + what +
-               " while the game ran: the file there now is left untouched" + logFault + kInMemory);
+SqliteStore::SqliteStore(std::filesystem::path file, Log& log, std::unique_ptr<SqliteConnection> connection,
+                         StoreValues values, WriteMode mode)
+    : file_(std::move(file)), log_(log), values_(std::move(values)) {
+    if (connection) writer_ = std::make_unique<StoreWriter>(file_, std::move(connection), mode);
 }
 
 SqliteStore::~SqliteStore() {
-    // Checked even with nothing to write: a moved file's log must be emptied into it before closing.
-    if (!connection_ || !fileStillOurs() || unsaved_.empty()) return;
-    retryUnsaved();
-    if (unsaved_.empty()) return;
-    std::string lost;
-    for (const auto& entry : unsaved_) lost += (lost.empty() ? "" : ", ") + quotedKey(entry.first);
-    log_.write("store: " + std::to_string(unsaved_.size()) + " value(s) never reached " + file_.string() +
-               " and are lost: " + lost);
+    if (!writer_) return;
+    if (grouping_) commitGroup();
+    const std::vector<std::string> lost = writer_->close();
+    deliverReports();
+    if (lost.empty()) return;
+    std::string names;
+    for (const std::string& key : lost) names += (names.empty() ? "" : ", ") + quotedStoreKey(key);
+    log_.write("store: " + std::to_string(lost.size()) + " value(s) never reached " + file_.string() +
+               " and are lost: " + names);
 }
 
-void SqliteStore::readDone(int rc) const {
-    if (rc == SQLITE_ROW || rc == SQLITE_DONE || rc == SQLITE_OK) {
-        readFaultLogged_ = false;
-        return;
-    }
-    if (readFaultLogged_) return;
-    readFaultLogged_ = true;
-    log_.write("store: cannot read " + file_.string() + " (" + connection_->error(rc) +
-               "): reads yield their defaults until it recovers");
+void SqliteStore::deliverReports() {
+    if (!writer_) return;
+    for (std::string& line : writer_->takeReports()) log_.write(line);
 }
 
-std::optional<StoredValue> SqliteStore::read(std::string_view key, ValueType want) const {
-    if (!unsaved_.empty()) {
-        if (const auto it = unsaved_.find(key); it != unsaved_.end()) {
-            if (it->second && valueTypeOf(*it->second) == want) return it->second;
-            return std::nullopt;
-        }
-    }
-    if (!connection_) return std::nullopt;
-    std::optional<StoredValue> value;
-    readDone(connection_->read(key, want, value));
-    return value;
+bool SqliteStore::waitUntilWritten() {
+    if (!writer_) return false;
+    const bool written = writer_->waitUntilTried();
+    deliverReports();
+    return written && writer_->holdsFile();
+}
+
+std::size_t SqliteStore::unsavedCount() const {
+    if (!writer_) return values_.size();  // in memory from the start: every value
+    std::vector<std::string> keys = writer_->unwrittenKeys();
+    for (const auto& held : group_) keys.push_back(held.first);
+    std::sort(keys.begin(), keys.end());
+    return static_cast<std::size_t>(std::unique(keys.begin(), keys.end()) - keys.begin());
+}
+
+const StoredValue* SqliteStore::find(std::string_view key) const {
+    const auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
 }
 
 std::optional<ValueType> SqliteStore::typeOf(std::string_view key) const {
-    if (!unsaved_.empty()) {
-        if (const auto it = unsaved_.find(key); it != unsaved_.end()) {
-            if (!it->second) return std::nullopt;
-            return valueTypeOf(*it->second);
-        }
-    }
-    if (!connection_) return std::nullopt;
-    std::optional<ValueType> type;
-    readDone(connection_->typeOf(key, type));
-    return type;
+    const StoredValue* v = find(key);
+    return v ? std::optional<ValueType>(valueTypeOf(*v)) : std::nullopt;
 }
 
 bool SqliteStore::hasKey(std::string_view key) const {
-    return typeOf(key).has_value();
+    return find(key) != nullptr;
 }
 
 int SqliteStore::getInt(std::string_view key, int fallback) const {
-    const std::optional<StoredValue> v = read(key, ValueType::Int);
-    return v ? std::get<int>(*v) : fallback;
+    const StoredValue* v = find(key);
+    const int* i = v ? std::get_if<int>(v) : nullptr;
+    return i ? *i : fallback;
 }
 
 float SqliteStore::getFloat(std::string_view key, float fallback) const {
-    const std::optional<StoredValue> v = read(key, ValueType::Float);
-    return v ? std::get<float>(*v) : fallback;
+    const StoredValue* v = find(key);
+    const float* f = v ? std::get_if<float>(v) : nullptr;
+    return f ? *f : fallback;
 }
 
 std::string SqliteStore::getString(std::string_view key, std::string_view fallback) const {
-    std::optional<StoredValue> v = read(key, ValueType::Text);
-    return v ? std::get<std::string>(std::move(*v)) : std::string(fallback);
+    const StoredValue* v = find(key);
+    const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
+    return s ? *s : std::string(fallback);
 }
 
 std::vector<std::string> SqliteStore::keys() const {
     std::vector<std::string> out;
-    if (connection_) readDone(connection_->keys(out));
-    if (unsaved_.empty()) return out;
-    // Held values override the file: drop what they deleted, add what they set.
-    std::vector<std::string> merged;
-    merged.reserve(out.size() + unsaved_.size());
-    auto held = unsaved_.begin();
-    for (std::string& key : out) {
-        for (; held != unsaved_.end() && held->first < key; ++held) {
-            if (held->second) merged.push_back(held->first);
-        }
-        if (held != unsaved_.end() && held->first == key) {
-            if (held->second) merged.push_back(std::move(key));
-            ++held;
-        } else {
-            merged.push_back(std::move(key));
+    out.reserve(values_.size());
+    for (const auto& entry : values_) out.push_back(entry.first);
+    return out;
+}
+
+void SqliteStore::write(StoreChanges changes) {
+    for (const auto& [key, value] : changes) {
+        if (value) {
+            values_.insert_or_assign(key, *value);
+        } else if (const auto it = values_.find(key); it != values_.end()) {
+            values_.erase(it);
         }
     }
-    for (; held != unsaved_.end(); ++held) {
-        if (held->second) merged.push_back(held->first);
+    if (grouping_) {
+        layOver(group_, std::move(changes));
+        return;
     }
-    return merged;
+    if (!writer_) return;
+    writer_->submit(std::move(changes));
+    deliverReports();
 }
 
 void SqliteStore::setInt(std::string_view key, int value) {
-    write(key, StoredValue{value});
+    write(StoreChanges{{std::string(key), StoredValue{value}}});
 }
 
 void SqliteStore::setFloat(std::string_view key, float value) {
-    write(key, StoredValue{value});
+    write(StoreChanges{{std::string(key), StoredValue{value}}});
 }
 
 void SqliteStore::setString(std::string_view key, std::string_view value) {
-    write(key, StoredValue{std::string(value)});
+    write(StoreChanges{{std::string(key), StoredValue{std::string(value)}}});
 }
 
 void SqliteStore::deleteKey(std::string_view key) {
-    write(key, std::nullopt);
-}
-
-int SqliteStore::writeToFile(std::string_view key, const Held& value) {
-    return value ? connection_->put(key, *value) : connection_->erase(key);
-}
-
-void SqliteStore::hold(std::string_view key, Held value) {
-    if (const auto held = unsaved_.find(key); held != unsaved_.end()) {
-        held->second = std::move(value);
-    } else {
-        unsaved_.emplace(std::string(key), std::move(value));
-    }
-}
-
-void SqliteStore::write(std::string_view key, Held value) {
-    if (!grouping_ && connection_) fileStillOurs();
-    if (!connection_ || grouping_) {
-        hold(key, std::move(value));  // in memory only, or until the group lands
-        return;
-    }
-    const int rc = writeToFile(key, value);
-    if (rc == SQLITE_OK) {
-        if (const auto held = unsaved_.find(key); held != unsaved_.end()) unsaved_.erase(held);
-        if (!unsaved_.empty()) retryUnsaved();
-        return;
-    }
-    log_.write("store: could not " + std::string(value ? "save " : "delete ") + quotedKey(key) +
-               (value ? " to " : " from ") + file_.string() + " (" + connection_->error(rc) +
-               "): the change holds for this launch only unless a later write gets through");
-    hold(key, std::move(value));
+    write(StoreChanges{{std::string(key), std::nullopt}});
 }
 
 void SqliteStore::commit(const StoreBatch& batch) {
     if (batch.empty()) return;
-    if (!grouping_ && connection_) fileStillOurs();
-    if (!connection_ || grouping_) {
-        for (const StoreBatch::Write& w : batch.writes()) hold(w.key, w.value);
-        return;
-    }
-    int rc = connection_->begin();
-    for (auto w = batch.writes().begin(); rc == SQLITE_OK && w != batch.writes().end(); ++w)
-        rc = writeToFile(w->key, w->value);
-    std::string fault;
-    if (rc != SQLITE_OK) {
-        fault = connection_->error(rc);
-        connection_->rollback();
-    } else if (rc = connection_->commit(); rc != SQLITE_OK) {
-        fault = connection_->error(rc);
-    }
-    if (rc == SQLITE_OK) {
-        for (const StoreBatch::Write& w : batch.writes()) {
-            if (const auto held = unsaved_.find(w.key); held != unsaved_.end()) unsaved_.erase(held);
-        }
-        if (!unsaved_.empty()) retryUnsaved();
-        return;
-    }
-    log_.write("store: could not save " + std::to_string(batch.writes().size()) + " values together (" +
-               quotedKey(batch.writes().front().key) + " first) to " + file_.string() + " (" + fault +
-               "): the changes hold for this launch only unless a later write gets through");
-    for (const StoreBatch::Write& w : batch.writes()) hold(w.key, w.value);
+    StoreChanges changes;
+    for (const StoreBatch::Write& w : batch.writes()) changes.insert_or_assign(w.key, w.value);
+    write(std::move(changes));
 }
 
 void SqliteStore::commitGroup() {
     if (!grouping_) return;
     grouping_ = false;
-    if (!connection_ || unsaved_.empty()) return;
-    // Everything held goes together: the group, and any earlier write that is still waiting for the file.
-    StoreBatch batch;
-    for (const auto& [key, value] : unsaved_) {
-        if (value) {
-            batch.setValue(key, *value);
-        } else {
-            batch.deleteKey(key);
-        }
+    if (group_.empty() || !writer_) {
+        group_.clear();
+        return;
     }
-    commit(batch);
-}
-
-void SqliteStore::retryUnsaved() {
-    // Quietly (each of these has been logged once already), and all in one transaction, so that values
-    // that were meant to land together still do.
-    if (connection_->begin() != SQLITE_OK) return;
-    for (const auto& entry : unsaved_) {
-        if (writeToFile(entry.first, entry.second) != SQLITE_OK) {
-            connection_->rollback();
-            return;
-        }
-    }
-    if (connection_->commit() == SQLITE_OK) unsaved_.clear();
+    writer_->submit(std::exchange(group_, {}));
+    deliverReports();
 }
 
 }  // namespace rb

@@ -10,14 +10,20 @@
 
 #include "platform/store/StoredValue.h"
 #include "platform/store/ValueStore.h"
+#include "platform/store/sqlite/StoreChanges.h"
+#include "platform/store/sqlite/StoreWriter.h"
 
 namespace rb {
 
 class Log;
 class SqliteConnection;
 
-// The saved value store in an SQLite file (see SqliteConnection for the settings). Reads go to the file
-// every time; nothing is cached that could differ from it.
+// The saved value store in an SQLite file (see SqliteConnection for the settings). Every value is held in
+// memory as well: reads answer from there at once, and never wait on the disk. Writes change the values
+// in memory and go to the file through a StoreWriter, in order, each write (a batch, a group) in one
+// transaction, from a thread of the writer's own: no sync of the file waits on the game's thread. The file
+// is the store's alone while it is open (locked, see below), so what is held in memory is what the file
+// holds, plus what is still on its way to it.
 //
 // Faults never reach game code:
 // - A file that SQLite reports as corrupt or not a database is moved aside (see moveDamagedAside) and the
@@ -26,38 +32,51 @@ class SqliteConnection;
 //   is and the store runs in memory for this launch; so it does when no file can be created. Either way
 //   one log line says so.
 // - A write that fails (disk full, I/O error) logs one line naming the key and the fault. The new value
-//   (or the deletion) is then held in memory and answers every read of that key for the rest of the
-//   launch; after each later write that succeeds, the held values are written again, and once more when
-//   the store is destroyed.
-// - A group (beginGroup) holds its writes the same way until commitGroup, which sends them to the file in one
-//   transaction; a group that fails to land stays held and is retried as above.
-//
+//   (or the deletion) keeps answering reads for the rest of the launch; it goes to the file again with
+//   each later write, and once more when the store is destroyed. What never got there is named in one line
+//   then.
+// - A group (beginGroup) holds its writes until commitGroup, which hands them to the writer as one
+//   change; a group that fails to land is retried as above.
 // - The file is locked for the life of the store: another store that opens it, in this process or another,
 //   finds it in use (see SqliteConnection::open). A file replaced or removed under the running store (a
-//   backup put back) is never written: before each write, and when it closes, the store checks that the path
-//   still names the file it opened; when it does not, one line says so, every value is kept in memory from
-//   then on, and the connection closes, copying its log into the file it opened and deleting the log, so no
-//   log of the old file is ever replayed onto the new one.
+//   backup put back) is never written (see StoreWriter): one line says so and the launch goes on in memory.
 //
-// Not thread-safe: the game calls it from the main thread. The log must outlive the store.
+// The writer's lines reach the log on the game's thread: at afterFrame, waitUntilWritten, the next write,
+// and when the store is destroyed. Calls come from one thread (the main thread). The log must outlive the
+// store.
 class SqliteStore final : public ValueStore {
   public:
+    using WriteMode = StoreWriter::Mode;
+
     // The game's own file (the default path): never refused, at worst the store runs in memory.
-    static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file, Log& log);
+    static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file, Log& log,
+                                             WriteMode mode = kDefaultWriteMode);
     // A file the player named. Null, with `refusal` set to one line, when it is no store (a folder, a file
     // that is not an SQLite database, a database of something else) or cannot be opened or created: the
     // player's own files are never moved or played on in memory. Only a damaged store file is set aside.
     static std::unique_ptr<SqliteStore> openNamed(const std::filesystem::path& file, Log& log,
-                                                  std::string& refusal);
+                                                  std::string& refusal, WriteMode mode = kDefaultWriteMode);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
-    // False when the store runs in memory because no file could be used.
-    bool isPersistent() const { return connection_ != nullptr; }
+#ifdef __EMSCRIPTEN__
+    // The browser's file system is reached from its main thread; the page mirrors it after each frame.
+    static constexpr WriteMode kDefaultWriteMode = WriteMode::Inline;
+#else
+    static constexpr WriteMode kDefaultWriteMode = WriteMode::Thread;
+#endif
+
+    // False when the store runs in memory: no file could be used, or the file was let go of.
+    bool isPersistent() const { return writer_ && writer_->holdsFile(); }
     const std::filesystem::path& file() const { return file_; }
-    // Values that live in memory only: their writes failed, or an open group holds them.
-    std::size_t unsavedCount() const { return unsaved_.size(); }
+    // Values not in the file (yet): on their way to it, failed, or held by an open group.
+    std::size_t unsavedCount() const;
+    // How many of the writes made since the store opened (a write outside a group, a batch, a group each
+    // count one) are in the file: the first that many, each whole. Any thread.
+    std::uint64_t durableWrites() const { return writer_ ? writer_->durable() : 0; }
+    // How many of them have been handed to the writer.
+    std::uint64_t writesMade() const { return writer_ ? writer_->submitted() : 0; }
 
     bool hasKey(std::string_view key) const override;
     int getInt(std::string_view key, int fallback = 0) const override;
@@ -72,35 +91,26 @@ class SqliteStore final : public ValueStore {
     void commitGroup() override;
     std::optional<ValueType> typeOf(std::string_view key) const override;
     std::vector<std::string> keys() const override;
+    void afterFrame() override { deliverReports(); }
+    bool waitUntilWritten() override;
 
   private:
-    // nullopt: the key was deleted.
-    using Held = std::optional<StoredValue>;
-
-    SqliteStore(std::filesystem::path file, Log& log, std::unique_ptr<SqliteConnection> connection);
+    SqliteStore(std::filesystem::path file, Log& log, std::unique_ptr<SqliteConnection> connection,
+                StoreValues values, WriteMode mode);
     // `refusal` null: the game's own file, which falls back to memory; else a named file, refused.
     static std::unique_ptr<SqliteStore> openFile(const std::filesystem::path& file, Log& log,
-                                                 std::string* refusal);
+                                                 std::string* refusal, WriteMode mode);
 
-    std::optional<StoredValue> read(std::string_view key, ValueType want) const;
-    void write(std::string_view key, Held value);
-    void hold(std::string_view key, Held value);
-    int writeToFile(std::string_view key, const Held& value);
-    void retryUnsaved();
-    // False (after letting go of the file) when the path no longer names the file that was opened.
-    bool fileStillOurs();
-    void letGoOfFile(const std::string& what);
-    // Logs the first failed read of a run of failures; a successful read ends the run.
-    void readDone(int rc) const;
+    const StoredValue* find(std::string_view key) const;
+    void write(StoreChanges changes);
+    void deliverReports();
 
     std::filesystem::path file_;
     Log& log_;
-    std::unique_ptr<SqliteConnection> connection_;
-    std::map<std::string, Held, std::less<>> unsaved_;
+    StoreValues values_;  // every value, as the file holds it once the writer has caught up
+    StoreChanges group_;  // held by an open group
     bool grouping_ = false;
-    std::uint64_t device_ = 0;  // the file opened, as the system names it
-    std::uint64_t inode_ = 0;
-    mutable bool readFaultLogged_ = false;
+    std::unique_ptr<StoreWriter> writer_;  // none: in memory from the start
 };
 
 }  // namespace rb
