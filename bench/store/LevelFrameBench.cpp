@@ -1,9 +1,11 @@
 // The game's frames on a store file whose every sync takes 10 ms more than the disk's (a phone's slow
 // flash), the bot playing levels (won and lost, the screens after them writing what they write), with the
 // store writing its file on the game's own thread and from its writer thread, side by side. Arguments:
-// writer thread (0/1), injected ms per sync. Counters: the frame's median, p99 and worst in ms (level
-// frames only: from the first frame the rider exists), syncs made on the game's thread and in all, and how
-// long a write took to be in the file, measured at the end of each frame (p99 and worst, ms).
+// writer thread (0/1), injected ms per sync. Counters: the frame's median, p99, p99.9 and worst in ms, and
+// the frames over 16.7 ms (level frames only: from the first frame the rider exists; scene loads are among
+// them in every case), syncs made on the game's thread and in all, and how long a write took to be in the
+// file, measured at the end of each frame (p99 and worst, ms). The frames are not paced: headless, a frame
+// takes well under a millisecond, so syncs fall in fewer than 1 % of them and the p99 alone hides them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -94,7 +96,10 @@ void LevelFrameSlowSync(benchmark::State& state) {
     }
     state.counters["p50_ms"] = percentileOf(frameMs, 0.5);
     state.counters["p99_ms"] = percentileOf(frameMs, 0.99);
+    state.counters["p999_ms"] = percentileOf(frameMs, 0.999);
     state.counters["max_ms"] = frameMs.empty() ? 0.0 : *std::max_element(frameMs.begin(), frameMs.end());
+    state.counters["over_16ms"] =
+        static_cast<double>(std::count_if(frameMs.begin(), frameMs.end(), [](double ms) { return ms > 1000.0 / 60; }));
     state.counters["level_frames"] = static_cast<double>(frameMs.size());
     state.counters["game_thread_syncs"] = gameThreadSyncs;
     state.counters["syncs"] = syncs;

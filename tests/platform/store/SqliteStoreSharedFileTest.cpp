@@ -123,43 +123,72 @@ TEST(SqliteStoreSharedFile, FileReplacedOrRemovedUnderTheStoreIsNeverWritten) {
     }
 }
 
-// The game is killed after the swap: no log of the old file is left to be replayed onto the new one at
-// the next open.
+// The game is killed after the swap, whether it wrote after it or not: no log of the old file is replayed
+// onto the new one at the next open. Having written, the game emptied its log into the old file itself;
+// killed before its next write, it leaves the log beside the new file, where the next open finds it is
+// another file's and sets it aside, in one line.
 TEST(SqliteStoreSharedFile, KilledAfterTheSwapLeavesNoLogForTheNewFile) {
-    test::TempDir dir;
-    const fs::path file = dir / "store.db";
-    makeStore(dir / "backup.db", 5);
-    int toChild[2];
-    int toParent[2];
-    ASSERT_EQ(::pipe(toChild), 0);
-    ASSERT_EQ(::pipe(toParent), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    struct Case {
+        bool replace;  // false: the file removed
+        bool writeAfter;
+    };
+    for (const auto [replace, writeAfter] : {Case{true, true}, Case{true, false}, Case{false, false}}) {
+        SCOPED_TRACE(std::string(replace ? "replaced" : "removed") + (writeAfter ? ", written after" : ""));
+        test::TempDir dir;
+        const fs::path file = dir / "store.db";
+        makeStore(dir / "backup.db", 5);
+        int toChild[2];
+        int toParent[2];
+        ASSERT_EQ(::pipe(toChild), 0);
+        ASSERT_EQ(::pipe(toParent), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Log log(Log::Echo::Silent);
+            std::string refusal;
+            auto store = SqliteStore::openNamed(file, log, refusal);
+            if (!store) ::_exit(3);
+            store->setInt("Level", 1);  // a new file's first write: its log is emptied into it
+            if (!store->waitUntilWritten()) ::_exit(6);
+            for (int i = 0; i < 50; ++i) store->setInt("Key " + std::to_string(i), i);  // frames in the log
+            if (!store->waitUntilWritten()) ::_exit(6);
+            char c = 'a';
+            if (::write(toParent[1], &c, 1) != 1 || ::read(toChild[0], &c, 1) != 1) ::_exit(4);
+            if (writeAfter) {
+                for (int i = 0; i < 50; ++i) store->setInt("Money", 1000 + i);
+                store->waitUntilWritten();
+            }
+            if (::write(toParent[1], &c, 1) != 1) ::_exit(5);
+            ::pause();
+            ::_exit(0);
+        }
+        char c = 0;
+        ASSERT_EQ(::read(toParent[0], &c, 1), 1);
+        if (replace) {
+            fs::rename(dir / "backup.db", file);
+        } else {
+            fs::remove(file);
+        }
+        ASSERT_EQ(::write(toChild[1], &c, 1), 1);
+        ASSERT_EQ(::read(toParent[0], &c, 1), 1);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) ::close(fd);
+
         Log log(Log::Echo::Silent);
         std::string refusal;
         auto store = SqliteStore::openNamed(file, log, refusal);
-        if (!store) ::_exit(3);
-        for (int i = 0; i < 50; ++i) store->setInt("Key " + std::to_string(i), i);  // frames in the log
-        if (!store->waitUntilWritten()) ::_exit(6);
-        char c = 'a';
-        if (::write(toParent[1], &c, 1) != 1 || ::read(toChild[0], &c, 1) != 1) ::_exit(4);
-        for (int i = 0; i < 50; ++i) store->setInt("Money", 1000 + i);  // after the swap
-        store->waitUntilWritten();
-        if (::write(toParent[1], &c, 1) != 1) ::_exit(5);
-        ::pause();
-        ::_exit(0);
+        ASSERT_TRUE(store) << refusal;
+        EXPECT_EQ(store->getInt("Money", -1), replace ? 5 : -1);
+        EXPECT_FALSE(store->hasKey("Key 3"));
+        if (writeAfter) {
+            EXPECT_TRUE(log.all().empty());
+        } else {
+            ASSERT_EQ(log.all().size(), 1u);
+            EXPECT_NE(log.all()[0].find("is not the log of"), std::string::npos) << log.all()[0];
+        }
     }
-    char c = 0;
-    ASSERT_EQ(::read(toParent[0], &c, 1), 1);
-    fs::rename(dir / "backup.db", file);
-    ASSERT_EQ(::write(toChild[1], &c, 1), 1);
-    ASSERT_EQ(::read(toParent[0], &c, 1), 1);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_FALSE(fs::exists(dir / "store.db-wal") && fs::file_size(dir / "store.db-wal") > 0);
-    EXPECT_EQ(moneyIn(file), 5);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "compat/StdCompat.h"
+#include "platform/store/sqlite/LogOwner.h"
 
 namespace rb {
 namespace {
@@ -90,11 +91,12 @@ SqliteConnection::Opened SqliteConnection::open(const std::filesystem::path& fil
         return out;
     }
 
+    const bool fresh = !existed || std::filesystem::file_size(file, ec) == 0;
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(
         file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
     // The handle is owned (and closed) even when opening failed.
-    std::unique_ptr<SqliteConnection> connection(new SqliteConnection(db));
+    std::unique_ptr<SqliteConnection> connection(new SqliteConnection(db, file));
     if (rc != SQLITE_OK) {
         out.fault = faultOf(rc, existed);
         out.detail = connection->error(rc);
@@ -111,6 +113,15 @@ SqliteConnection::Opened SqliteConnection::open(const std::filesystem::path& fil
                                         : std::error_code(err, std::generic_category()).message();
         return out;
     }
+    // Nothing has read the file or its log yet: a log left beside it by another file goes aside now. A new
+    // file (none, or empty) is this store's to make: its log is recorded as its own before its set-up
+    // writes the first frames to it; an existing file once it has passed its checks.
+    out.notice = setAsideForeignLog(file, fresh);
+    auto recordOwner = [&] {
+        if (const std::optional<FileIdentity> id = identityOf(file))
+            connection->ownerUnsynced_ = recordLogOwner(file, *id);
+    };
+    if (fresh) recordOwner();
     // Until the file has passed its checks, closing must not checkpoint: that would write a damaged file's
     // log into it and delete the log, where it is to be set aside as found.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -125,6 +136,7 @@ SqliteConnection::Opened SqliteConnection::open(const std::filesystem::path& fil
         return out;
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (!fresh) recordOwner();
     out.connection = std::move(connection);
     return out;
 }
@@ -305,6 +317,9 @@ int SqliteConnection::loadAll(StoreValues& out) {
 }
 
 int SqliteConnection::apply(const StoreChanges& changes) {
+    // The record that the log is this file's must last before anything in the log must. A new file's
+    // settling syncs the folder anyway.
+    if (ownerUnsynced_ && syncLogOwner(file_, !unsettled_) == 0) ownerUnsynced_ = false;
     auto one = [this](const StoreChanges::value_type& change) {
         return change.second ? put(change.first, *change.second) : erase(change.first);
     };

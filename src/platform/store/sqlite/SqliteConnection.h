@@ -45,6 +45,7 @@ class SqliteConnection {
         std::unique_ptr<SqliteConnection> connection;  // set when fault is None
         OpenFault fault = OpenFault::None;
         std::string detail;  // what went wrong, for the log
+        std::string notice;  // a line to log whatever the outcome: a foreign log set aside (LogOwner.h)
     };
     static Opened open(const std::filesystem::path& file);
 
@@ -66,7 +67,7 @@ class SqliteConnection {
     int emptyLog();
 
   private:
-    explicit SqliteConnection(sqlite3* db) : db_(db) {}
+    SqliteConnection(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {}
 
     // Each returns the result code of the first thing that failed, detail saying what it was.
     int check(std::string& detail, OpenFault& fault);
@@ -85,7 +86,9 @@ class SqliteConnection {
     void rollback();
 
     sqlite3* db_ = nullptr;
+    std::filesystem::path file_;
     int lockFd_ = -1;         // holds the file's lock (see open)
+    bool ownerUnsynced_ = false;  // the log's owner was recorded at opening and is not durable yet
     bool unsettled_ = false;  // a new file whose set-up has not been synced yet
     SqliteStatement selectAll_;
     SqliteStatement upsert_;

@@ -73,6 +73,7 @@ std::unique_ptr<SqliteStore> SqliteStore::openFile(const std::filesystem::path& 
     }
 
     SqliteConnection::Opened first = SqliteConnection::open(file);
+    if (!first.notice.empty()) log.write(first.notice);
     switch (first.fault) {
         case SqliteConnection::OpenFault::None:
             return opened(std::move(first.connection));
