@@ -16,11 +16,11 @@
 
 #include "BenchDir.h"
 #include "app/AutoplayBot.h"
-#include "app/Options.h"
 #include "app/Session.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/FaultVfs.h"
 #include "platform/store/sqlite/SqliteStore.h"
+#include "support/BotOnFile.h"
 
 namespace rb {
 namespace {
@@ -51,13 +51,7 @@ void LevelFrameSlowSync(benchmark::State& state) {
         {
             test::FaultVfs vfs;  // before the game: its store closes first
             vfs.delaySyncs(delay);
-            Options o;
-            o.assets = RAILBLADE_ASSET_DIR;
-            o.headless = o.autoplay = true;
-            o.seed = 5;
-            o.store = dir / "store.db";
-            o.storeWriterThread = writerThread;
-            Session session(o);
+            Session session(test::botOnFile(dir / "store.db", writerThread));
             Engine& e = session.engine();
             e.log().setEcho(Log::Echo::Silent);
             if (session.start()) {

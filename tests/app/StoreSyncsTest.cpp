@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "app/AutoplayBot.h"
-#include "app/Options.h"
 #include "app/Session.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/FaultVfs.h"
 #include "platform/store/TempDir.h"
+#include "support/BotOnFile.h"
 
 namespace rb::test {
 namespace {
@@ -25,13 +25,7 @@ Syncs playOnFile(bool writerThread, int frames) {
     TempDir dir;
     FaultVfs vfs;  // before the game: its store closes first
     {
-        Options o;
-        o.assets = RAILBLADE_ASSET_DIR;
-        o.headless = o.autoplay = true;
-        o.seed = 5;
-        o.store = dir / "store.db";
-        o.storeWriterThread = writerThread;
-        Session session(o);
+        Session session(botOnFile(dir / "store.db", writerThread));
         session.engine().log().setEcho(Log::Echo::Silent);
         EXPECT_EQ(session.start(), std::nullopt);
         AutoplayBot bot(session.engine());

@@ -1,9 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace rb {
+
+// "<file><suffix>": the path of a companion of the file ("-wal", "-shm").
+std::filesystem::path companionOf(const std::filesystem::path& file, const char* suffix);
+// The local time now as "YYYYMMDD-HHMMSS", for the names files are moved aside to.
+std::string asideStamp();
 
 // Moves a damaged store file, with its -wal and -shm companions, aside to a new name next to it:
 // "<name>.corrupt-<YYYYMMDD-HHMMSS>", with "-2", "-3", ... added when that name is taken. Nothing is

@@ -5,35 +5,19 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cinttypes>
-#include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <system_error>
+
+#include "platform/store/sqlite/DamagedFile.h"
 
 namespace rb {
 namespace {
 
-std::filesystem::path withSuffix(const std::filesystem::path& file, const char* suffix) {
-    std::filesystem::path out = file;
-    out += suffix;
-    return out;
-}
-
 std::optional<FileIdentity> readRecord(const std::filesystem::path& file) {
-    std::ifstream in(withSuffix(file, "-owner"));
+    std::ifstream in(companionOf(file, "-owner"));
     FileIdentity id;
     if (!(in >> id.device >> id.inode >> id.bornNs)) return std::nullopt;
     return id;
-}
-
-std::string timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
 }
 
 int syncPath(const std::filesystem::path& path, int flags) {
@@ -64,7 +48,7 @@ std::optional<FileIdentity> identityOf(const std::filesystem::path& file) {
 }
 
 std::string setAsideForeignLog(const std::filesystem::path& file, bool fileIsNew) {
-    const std::filesystem::path log = withSuffix(file, "-wal");
+    const std::filesystem::path log = companionOf(file, "-wal");
     std::error_code ec;
     const auto size = std::filesystem::file_size(log, ec);
     if (ec || size == 0) return {};  // no log, or nothing in it to replay
@@ -81,28 +65,28 @@ std::string setAsideForeignLog(const std::filesystem::path& file, bool fileIsNew
     std::filesystem::path aside;
     for (int n = 1; n <= 1000 && aside.empty(); ++n) {
         std::filesystem::path stem = file;
-        stem += ".foreign-log-" + timestamp() + (n == 1 ? "" : "-" + std::to_string(n));
-        if (!std::filesystem::exists(withSuffix(stem, "-wal"), ec) &&
-            !std::filesystem::exists(withSuffix(stem, "-shm"), ec))
+        stem += ".foreign-log-" + asideStamp() + (n == 1 ? "" : "-" + std::to_string(n));
+        if (!std::filesystem::exists(companionOf(stem, "-wal"), ec) &&
+            !std::filesystem::exists(companionOf(stem, "-shm"), ec))
             aside = stem;
     }
-    if (!aside.empty()) std::filesystem::rename(log, withSuffix(aside, "-wal"), ec);
+    if (!aside.empty()) std::filesystem::rename(log, companionOf(aside, "-wal"), ec);
     if (aside.empty() || ec) {
         // Left where it is, it would be replayed: without it the file opens as it is.
         std::filesystem::remove(log, ec);
         return "store: " + log.string() + " is not the log of " + file.string() + ": " + why +
                "; it could not be moved aside and was deleted";
     }
-    const std::filesystem::path shm = withSuffix(file, "-shm");
-    if (std::filesystem::exists(shm, ec)) std::filesystem::rename(shm, withSuffix(aside, "-shm"), ec);
+    const std::filesystem::path shm = companionOf(file, "-shm");
+    if (std::filesystem::exists(shm, ec)) std::filesystem::rename(shm, companionOf(aside, "-shm"), ec);
     return "store: " + log.string() + " is not the log of " + file.string() + ": " + why + "; moved it to " +
-           withSuffix(aside, "-wal").string() + ", the file opens without it";
+           companionOf(aside, "-wal").string() + ", the file opens without it";
 }
 
 bool recordLogOwner(const std::filesystem::path& file, const FileIdentity& id) {
     if (readRecord(file) == id) return false;
-    const std::filesystem::path record = withSuffix(file, "-owner");
-    const std::filesystem::path fresh = withSuffix(file, "-owner.new");
+    const std::filesystem::path record = companionOf(file, "-owner");
+    const std::filesystem::path fresh = companionOf(file, "-owner.new");
     {
         std::ofstream out(fresh, std::ios::trunc);
         out << id.device << ' ' << id.inode << ' ' << id.bornNs << '\n';
@@ -125,7 +109,7 @@ bool recordLogOwner(const std::filesystem::path& file, const FileIdentity& id) {
 }
 
 int syncLogOwner(const std::filesystem::path& file, bool folderToo) {
-    if (const int rc = syncPath(withSuffix(file, "-owner"), O_RDONLY); rc != 0 || !folderToo) return rc;
+    if (const int rc = syncPath(companionOf(file, "-owner"), O_RDONLY); rc != 0 || !folderToo) return rc;
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     return syncPath(folder, O_RDONLY | O_DIRECTORY);
 }
