@@ -12,9 +12,10 @@ namespace rb::bench {
 // on the disk you mean to measure. Empty when none can be made.
 inline std::filesystem::path benchDir() {
     const char* dir = std::getenv("RAILBLADE_BENCH_DIR");
-    std::string pattern = ((dir != nullptr ? std::filesystem::path(dir) : std::filesystem::temp_directory_path()) /
-                           "rb-store-bench-XXXXXX")
-                              .string();
+    std::string pattern =
+        ((dir != nullptr ? std::filesystem::path(dir) : std::filesystem::temp_directory_path()) /
+         "rb-store-bench-XXXXXX")
+            .string();
     return mkdtemp(pattern.data()) != nullptr ? std::filesystem::path(pattern) : std::filesystem::path();
 }
 

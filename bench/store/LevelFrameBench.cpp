@@ -92,13 +92,14 @@ void LevelFrameSlowSync(benchmark::State& state) {
     state.counters["p99_ms"] = percentileOf(frameMs, 0.99);
     state.counters["p999_ms"] = percentileOf(frameMs, 0.999);
     state.counters["max_ms"] = frameMs.empty() ? 0.0 : *std::max_element(frameMs.begin(), frameMs.end());
-    state.counters["over_16ms"] =
-        static_cast<double>(std::count_if(frameMs.begin(), frameMs.end(), [](double ms) { return ms > 1000.0 / 60; }));
+    state.counters["over_16ms"] = static_cast<double>(
+        std::count_if(frameMs.begin(), frameMs.end(), [](double ms) { return ms > 1000.0 / 60; }));
     state.counters["level_frames"] = static_cast<double>(frameMs.size());
     state.counters["game_thread_syncs"] = gameThreadSyncs;
     state.counters["syncs"] = syncs;
     state.counters["write_p99_ms"] = percentileOf(writeMs, 0.99);
-    state.counters["write_max_ms"] = writeMs.empty() ? 0.0 : *std::max_element(writeMs.begin(), writeMs.end());
+    state.counters["write_max_ms"] =
+        writeMs.empty() ? 0.0 : *std::max_element(writeMs.begin(), writeMs.end());
 }
 BENCHMARK(LevelFrameSlowSync)
     ->ArgNames({"writer", "sync_ms"})

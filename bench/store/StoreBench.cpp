@@ -1,10 +1,10 @@
 // Store write and read latency against raw SQLite with the same settings: WAL journal, synchronous=FULL,
 // one autocommit statement (one transaction) per write, statements prepared once. A store write is timed
-// until it is in the file (the call, then waitUntilWritten: its writer thread's transaction and sync). Each iteration runs a block
-// of store calls and a block of raw calls, the block order alternating, and times every call: both see the
-// same disk over the run, and each call follows a call of its own kind (a sync right after another file's
-// sync costs differently). The reported time is the store's mean; the counters give median and p99 of both,
-// in microseconds, and their ratios.
+// until it is in the file (the call, then waitUntilWritten: its writer thread's transaction and sync). Each
+// iteration runs a block of store calls and a block of raw calls, the block order alternating, and times
+// every call: both see the same disk over the run, and each call follows a call of its own kind (a sync right
+// after another file's sync costs differently). The reported time is the store's mean; the counters give
+// median and p99 of both, in microseconds, and their ratios.
 //
 // The files go in RAILBLADE_BENCH_DIR, else the system temp folder: put it on the disk you mean to measure.
 #include <benchmark/benchmark.h>

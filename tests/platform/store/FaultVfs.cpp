@@ -23,7 +23,7 @@ std::atomic<int> gRefused{0};
 std::atomic<int> gSyncs{0};
 std::atomic<int> gOwnThreadSyncs{0};
 std::atomic<long long> gSyncDelayUs{0};
-std::thread::id gOwner;  // set before the VFS is registered, read by every thread after
+std::thread::id gOwner;    // set before the VFS is registered, read by every thread after
 std::mutex gMethodsMutex;  // files are opened on the store's writer thread and the tests' own
 sqlite3_vfs* gReal = nullptr;
 sqlite3_vfs gVfs{};
@@ -64,7 +64,8 @@ int faultSync(sqlite3_file* file, int flags) {
     if (gFault.load() == FaultVfs::Fault::IoError) return SQLITE_IOERR_FSYNC;
     ++gSyncs;
     if (std::this_thread::get_id() == gOwner) ++gOwnThreadSyncs;
-    if (const long long us = gSyncDelayUs.load(); us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
+    if (const long long us = gSyncDelayUs.load(); us > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(us));
     return realOf(file)->xSync(file, flags);
 }
 

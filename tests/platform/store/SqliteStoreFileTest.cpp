@@ -57,10 +57,11 @@ TEST_F(SqliteStoreFile, WhatTheFileHoldsWhenTheStoreOpensIsWhatItReads) {
     SqliteStore::open(file_, log_)->setInt("Level", 1);
     {
         test::SqliteFile other(file_);
-        ASSERT_EQ(other.exec("UPDATE entries SET value = 5 WHERE key = 'Level';"
-                             "INSERT INTO entries VALUES ('big', 0, 1099511627776), ('small', 0, -1099511627776),"
-                             "('huge', 1, 1e300), ('tiny', 1, -1e300), ('fine', 1, 0.1), ('odd', 7, 1)"),
-                  "");
+        ASSERT_EQ(
+            other.exec("UPDATE entries SET value = 5 WHERE key = 'Level';"
+                       "INSERT INTO entries VALUES ('big', 0, 1099511627776), ('small', 0, -1099511627776),"
+                       "('huge', 1, 1e300), ('tiny', 1, -1e300), ('fine', 1, 0.1), ('odd', 7, 1)"),
+            "");
     }
     std::unique_ptr<SqliteStore> store = SqliteStore::open(file_, log_);
     EXPECT_EQ(store->getInt("Level"), 5);

@@ -180,7 +180,8 @@ struct Report {
         store->afterFrame();
         if (!log.all().empty()) _exit(kWriteFailed);
         const Report report{i, static_cast<std::uint32_t>(store->durableWrites())};
-        if (write(reportFd, &report, sizeof report) != static_cast<ssize_t>(sizeof report)) _exit(kPipeFailed);
+        if (write(reportFd, &report, sizeof report) != static_cast<ssize_t>(sizeof report))
+            _exit(kPipeFailed);
     }
 }
 
@@ -242,7 +243,7 @@ void killRepeatedly(int kills) {
     std::mt19937 rng(seed);
     test::TempDir dir;
     const std::filesystem::path file = dir / "store.db";
-    Model model;  // what the file must hold
+    Model model;                  // what the file must hold
     std::uint64_t confirmed = 0;  // writes reported in the file, over all rounds
     for (int round = 0; round < kills; ++round) {
         SCOPED_TRACE("kill " + std::to_string(round));

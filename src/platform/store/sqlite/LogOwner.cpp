@@ -34,7 +34,8 @@ std::optional<FileIdentity> identityOf(const std::filesystem::path& file) {
 #ifdef STATX_BTIME
     struct statx sx {};
     if (::statx(AT_FDCWD, file.c_str(), 0, STATX_INO | STATX_BTIME, &sx) == 0) {
-        FileIdentity id{(static_cast<std::uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor, sx.stx_ino, 0};
+        FileIdentity id{(static_cast<std::uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor, sx.stx_ino,
+                        0};
         if ((sx.stx_mask & STATX_BTIME) != 0)
             id.bornNs = static_cast<std::int64_t>(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec;
         return id;

@@ -87,9 +87,9 @@ class SqliteConnection {
 
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
-    int lockFd_ = -1;         // holds the file's lock (see open)
+    int lockFd_ = -1;             // holds the file's lock (see open)
     bool ownerUnsynced_ = false;  // the log's owner was recorded at opening and is not durable yet
-    bool unsettled_ = false;  // a new file whose set-up has not been synced yet
+    bool unsettled_ = false;      // a new file whose set-up has not been synced yet
     SqliteStatement selectAll_;
     SqliteStatement upsert_;
     SqliteStatement remove_;

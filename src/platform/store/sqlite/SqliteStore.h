@@ -68,15 +68,23 @@ class SqliteStore final : public ValueStore {
 #endif
 
     // False when the store runs in memory: no file could be used, or the file was let go of.
-    bool isPersistent() const { return writer_ && writer_->holdsFile(); }
-    const std::filesystem::path& file() const { return file_; }
+    bool isPersistent() const {
+        return writer_ && writer_->holdsFile();
+    }
+    const std::filesystem::path& file() const {
+        return file_;
+    }
     // Values not in the file (yet): on their way to it, failed, or held by an open group.
     std::size_t unsavedCount() const;
     // How many of the writes made since the store opened (a write outside a group, a batch, a group each
     // count one) are in the file: the first that many, each whole. Any thread.
-    std::uint64_t durableWrites() const { return writer_ ? writer_->durable() : 0; }
+    std::uint64_t durableWrites() const {
+        return writer_ ? writer_->durable() : 0;
+    }
     // How many of them have been handed to the writer.
-    std::uint64_t writesMade() const { return writer_ ? writer_->submitted() : 0; }
+    std::uint64_t writesMade() const {
+        return writer_ ? writer_->submitted() : 0;
+    }
 
     bool hasKey(std::string_view key) const override;
     int getInt(std::string_view key, int fallback = 0) const override;
@@ -87,11 +95,15 @@ class SqliteStore final : public ValueStore {
     void setString(std::string_view key, std::string_view value) override;
     void deleteKey(std::string_view key) override;
     void commit(const StoreBatch& batch) override;
-    void beginGroup() override { grouping_ = true; }
+    void beginGroup() override {
+        grouping_ = true;
+    }
     void commitGroup() override;
     std::optional<ValueType> typeOf(std::string_view key) const override;
     std::vector<std::string> keys() const override;
-    void afterFrame() override { deliverReports(); }
+    void afterFrame() override {
+        deliverReports();
+    }
     bool waitUntilWritten() override;
 
   private:

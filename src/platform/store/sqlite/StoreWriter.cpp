@@ -166,16 +166,17 @@ void StoreWriter::writeOnce(std::unique_lock<std::mutex>& lock) {
     } else {
         failed_ = std::move(batch);  // kept for the next pass, or for good once the file is let go of
         if (ours && freshCount > 0) {
-            const std::string held = " (" + fault + "): the change" + (freshCount == 1 ? "" : "s") +
-                                     " hold" + (freshCount == 1 ? "s" : "") +
+            const std::string held = " (" + fault + "): the change" + (freshCount == 1 ? "" : "s") + " hold" +
+                                     (freshCount == 1 ? "s" : "") +
                                      " for this launch only unless a later write gets through";
             if (freshCount == 1) {
                 reports_.push_back("store: could not " + std::string(deletesOne ? "delete " : "save ") +
                                    quotedStoreKey(first) + (deletesOne ? " from " : " to ") + file_.string() +
                                    held);
             } else {
-                reports_.push_back("store: could not save " + std::to_string(freshCount) + " values together (" +
-                                   quotedStoreKey(first) + " first) to " + file_.string() + held);
+                reports_.push_back("store: could not save " + std::to_string(freshCount) +
+                                   " values together (" + quotedStoreKey(first) + " first) to " +
+                                   file_.string() + held);
             }
         }
     }
