@@ -31,7 +31,7 @@ int syncPath(const std::filesystem::path& path, int flags) {
 }  // namespace
 
 std::optional<FileIdentity> identityOf(const std::filesystem::path& file) {
-#ifdef STATX_BTIME
+#if defined(STATX_BTIME) && !defined(__EMSCRIPTEN__) && (!defined(__ANDROID__) || __ANDROID_API__ >= 30)
     struct statx sx {};
     if (::statx(AT_FDCWD, file.c_str(), 0, STATX_INO | STATX_BTIME, &sx) == 0) {
         FileIdentity id{(static_cast<std::uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor, sx.stx_ino,
