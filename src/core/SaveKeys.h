@@ -28,6 +28,10 @@ inline constexpr std::string_view kPolicy = "policy";                         //
 inline constexpr std::string_view kSignNum = "SignNum";                       // int
 inline constexpr std::string_view kLastDay = "LastDay";                       // text
 
+// Skin ids run from 0 (the default skin) to kSkinCount - 1: the sword's models, the shop's tiles and the
+// pictures the scenes hold, one per id.
+inline constexpr int kSkinCount = 12;
+
 // "GeneratedLevel 7": the prefix, then the number in decimal without leading zeros.
 std::string generatedLevel(int slot);
 std::string openSkin(int skinId);

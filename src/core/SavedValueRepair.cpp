@@ -51,6 +51,23 @@ void repairSavedValues(ValueStore& store, Log& log) {
     // A balance beyond what a float holds is not one the game can add to: no upper bound but finiteness.
     repairFloat(store, log, keys::kMoney, FLT_MAX, "a finite amount of 0 or more");
     repairFloat(store, log, keys::kSkinProgress, 100.0f, "0 to 100");
+    const std::string skinIds = "0 to " + std::to_string(keys::kSkinCount - 1);
+    auto skinId = [&store](std::string_view key) {
+        if (!store.hasKey(key)) return true;
+        const int id = store.getInt(key);
+        return id >= 0 && id < keys::kSkinCount;
+    };
+    if (!skinId(keys::kChoicedSkinID)) {
+        // The default skin, which the sword wears for an id it has no model for.
+        logRepair(log, keys::kChoicedSkinID, store.getInt(keys::kChoicedSkinID), skinIds.c_str(), "set to 0");
+        store.setInt(keys::kChoicedSkinID, 0);
+    }
+    if (!skinId(keys::kOpenedSkin)) {
+        // Absent, the skin progress bar chooses its next skin to earn, as after a reset.
+        logRepair(log, keys::kOpenedSkin, store.getInt(keys::kOpenedSkin), skinIds.c_str(),
+                  "a new skin to earn is chosen");
+        store.deleteKey(keys::kOpenedSkin);
+    }
     if (store.hasKey(keys::kSignNum)) {
         const int days = store.getInt(keys::kSignNum);
         if (days < 0 || days > 6) {

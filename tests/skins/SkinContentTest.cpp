@@ -12,13 +12,15 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include "core/SaveKeys.h"
 #include "platform/render/MeshLibrary.h"
 
 namespace rb {
 namespace {
 
-// Skins 1 to 11 are offered in the menu; skin 0 is the default.
-constexpr int kSkinCount = 12;
+// Skins 1 to 11 are offered in the menu; skin 0 is the default. The launch repairs a saved skin id against
+// this count, so it must be the content's.
+constexpr int kSkinCount = keys::kSkinCount;
 
 struct Look {
     std::set<std::tuple<int, int, int>> colours;
@@ -70,6 +72,7 @@ TEST(SkinContent, EverySkinHasItsOwnModelAndAPictureOfIt) {
         EXPECT_LT(covered, static_cast<std::size_t>(w * h) / 2) << picture;
         stbi_image_free(pixels);
     }
+    EXPECT_FALSE(meshes.get("sword_skin_" + std::to_string(kSkinCount)).mesh) << "a skin beyond the count";
 }
 
 }  // namespace
