@@ -4,6 +4,7 @@
 #include "enemies/Bullet.h"
 #include "enemies/CollectableKey.h"
 #include "enemies/CollectableSkins.h"
+#include "enemies/CutSparks.h"
 #include "enemies/EnemyBazooka.h"
 #include "enemies/EnemyFov.h"
 #include "enemies/EnemyPistol.h"
@@ -24,6 +25,7 @@ void registerEnemyTypes(TypeRegistry& registry) {
     CollectableKey::registerType(registry);
     CollectableSkins::registerType(registry);
     Frisbee::registerType(registry);
+    CutSparks::registerType(registry);
     TestCompression::registerType(registry);
     EnemyRange::registerType(registry);
     EnemySlow::registerType(registry);

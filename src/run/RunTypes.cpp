@@ -5,6 +5,7 @@
 #include "run/ComboCount.h"
 #include "run/ComboSystem.h"
 #include "run/GameMusic.h"
+#include "run/ImpactShake.h"
 #include "run/Path.h"
 #include "run/RunProgressNote.h"
 #include "run/ScreenFlash.h"
@@ -32,6 +33,7 @@ void registerRunTypes(TypeRegistry& registry) {
     GameMusic::registerType(registry);
     Vibrations::registerType(registry);
     ScreenFlash::registerType(registry);
+    ImpactShake::registerType(registry);
     ComboCount::registerType(registry);
     RunProgressNote::registerType(registry);
 }

@@ -8,6 +8,7 @@
 #include "enemies/EnemyFixture.h"
 #include "enemies/Shuriken.h"
 #include "platform/anim/Animator.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/math/MathUtil.h"
 #include "platform/physics/Collider.h"
 
@@ -58,6 +59,26 @@ TEST(Bullet, TwoBladeContactsMakeOneCut) {
     EXPECT_EQ(s.raised("Bullet.onDead"), 1);
     ASSERT_TRUE(s.stepUntil([&] { return !bullet; }));
     EXPECT_EQ(s.pieces().size(), 2u);
+}
+
+// A cut bullet's sparks fly from where it was cut and outlive it (its pieces replace it), then go.
+TEST(Bullet, ItsSparksFlyFromWhereItWasCutAndOutliveIt) {
+    EnemyScene s("Ranged");
+    s.tap("Rider", {0, 1, 3});
+    Ref<GameObject> bullet = &onlyOne(s.rootsWith<Bullet>());
+    const glm::vec3 at = bullet->transform().position();
+    EXPECT_EQ(s.engine->find("Sparks"), nullptr);  // a child of the bullet until the cut
+    s.touch("Sword", at);
+    Ref<GameObject> sparks = s.engine->find("Sparks");
+    ASSERT_TRUE(sparks);
+    EXPECT_EQ(sparks->parent(), nullptr);
+    const auto& flying = sparks->getComponent<ParticleEffect>()->particles();
+    ASSERT_EQ(flying.size(), 12u);
+    EXPECT_LT(glm::distance(flying.front().position, at), 0.2f);
+    ASSERT_TRUE(s.stepUntil([&] { return !bullet; }));
+    EXPECT_TRUE(sparks);
+    s.seconds(0.35f);
+    EXPECT_FALSE(sparks);
 }
 
 TEST(EnemyBazooka, DeathAfterTheSecondRocketEndsTheSalvo) {

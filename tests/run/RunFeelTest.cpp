@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include "app/GameTypes.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ViewShake.h"
+#include "platform/runtime/SceneView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRaycaster.h"
 #include "run/ComboCount.h"
+#include "run/ImpactShake.h"
 #include "run/ScreenFlash.h"
 #include "support/EngineFixture.h"
 #include "support/SceneText.h"
@@ -25,7 +30,9 @@ std::string comboScene() {
        "components": [{"type": "Collider", "size": [1, 1, 0.2]}]},
       {"name": "Combo", "components": [{"type": "ComboSystem", "_maxSecondsBetweenKills": 1.5}]},
       {"name": "Feel",
-       "components": [{"type": "ComboCount"}, {"type": "ScreenFlash"}, {"type": "Vibrations"}]},
+       "components": [{"type": "ComboCount"}, {"type": "ScreenFlash"}, {"type": "Vibrations"},
+                      {"type": "ImpactShake"}]},
+      {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 60}]},
       {"name": "Settings", "components": [{"type": "GameSettings"}]},
       {"name": "Canvas", "children": [{"name": "InGame", "children": [{"name": "Panel", "children": [
         {"name": "Combo", "children": [
@@ -92,6 +99,43 @@ TEST_F(RunFeel, TheDeathFlashOutlastsAKillJustAfterIt) {
     EXPECT_LE(flash->alpha(), death);
     stepFrames(*engine, 3, 0.3f);
     EXPECT_EQ(flash->alpha(), 0.0f);
+}
+
+// The kick of a kill is drawn only: the picture turns and narrows while the camera the game reads stays as
+// it is, and it dies away in real time whatever the time scale.
+TEST_F(RunFeel, AKillKicksTheDrawnViewOnlyAndItSettlesInRealTime) {
+    const Transform& cam = engine->find("Cam")->transform();
+    const glm::quat still = cam.rotation();
+    RenderFrame drawn;
+    const auto view = [&] {
+        SceneView::build(*engine, drawn);
+        return drawn.camera;
+    };
+    EXPECT_EQ(view().rotation, still);
+    kill(0);
+    const RenderCamera kicked = view();
+    EXPECT_GT(glm::degrees(glm::angle(kicked.rotation * glm::inverse(still))), 0.2f);
+    EXPECT_LT(kicked.verticalFovDeg, 59.5f);
+    EXPECT_EQ(cam.rotation(), still);
+    EXPECT_EQ(engine->find("Cam")->getComponent<Camera>()->fieldOfView(), 60.0f);
+    engine->setTimeScale(0.0f);
+    engine->step(0.3f);  // real seconds: the kick is over although game time stood still
+    EXPECT_EQ(view().rotation, still);
+    EXPECT_EQ(view().verticalFovDeg, 60.0f);
+    EXPECT_EQ(engine->timeScale(), 0.0f);
+}
+
+// The rider's death shakes longer and harder than a kill, and the killer cut down just after does not
+// cut the death's shake short.
+TEST_F(RunFeel, TheDeathsShakeOutlastsAKillJustAfterIt) {
+    engine->find("Feel")->getComponent<ImpactShake>()->OnDeath();
+    kill(0);
+    const ViewShake* shake = engine->find("Cam")->getComponent<ViewShake>();
+    ASSERT_NE(shake, nullptr);
+    stepFrames(*engine, 10, 0.025f);  // past a kill's kick
+    EXPECT_TRUE(shake->shaking());
+    stepFrames(*engine, 10, 0.025f);
+    EXPECT_FALSE(shake->shaking());
 }
 
 }  // namespace

@@ -27,6 +27,9 @@ void ParticleEffect::registerType(TypeRegistry& registry) {
         .field("color", &ParticleEffect::color)
         .field("endColor", &ParticleEffect::endColor)
         .field("playOnEnable", &ParticleEffect::playOnEnable)
+        .field("additive", &ParticleEffect::additive)
+        .field("stretch", &ParticleEffect::stretch)
+        .field("withChildren", &ParticleEffect::withChildren)
         .method("play", &ParticleEffect::play);
 }
 
@@ -49,7 +52,13 @@ void ParticleEffect::onDisable() {
 }
 
 void ParticleEffect::play() {
-    if (!isActiveAndEnabled() || count <= 0 || !(lifetime > 0.0f)) return;
+    if (!isActiveAndEnabled()) return;
+    if (withChildren) {
+        for (std::size_t i = 0; i < gameObject().childCount(); ++i) {
+            for (ParticleEffect* e : gameObject().child(i).getComponents<ParticleEffect>()) e->play();
+        }
+    }
+    if (count <= 0 || !(lifetime > 0.0f)) return;
     Random& rng = random();
     const glm::vec3 origin = transform().position();
     const glm::quat rotation = transform().rotation();
@@ -59,8 +68,9 @@ void ParticleEffect::play() {
     for (int i = 0; i < count; ++i) {
         ParticleInstance p;
         p.position = origin;
-        if (speed ==
-            0.0f) {  // a still glow: no direction to draw, so the game's random numbers stay as they were
+        p.stretch = stretch;
+        p.additive = additive;
+        if (speed == 0.0f) {  // a still glow: no direction to draw, so the game's random numbers stay as they were
             view_.push_back(p);
             motion_.push_back({glm::vec3(0.0f), 0.0f});
             shade(view_.size() - 1);
@@ -71,8 +81,9 @@ void ParticleEffect::play() {
         const float around = rng.range(0.0f, glm::two_pi<float>());
         const float ring = std::sqrt(std::max(0.0f, 1.0f - y * y));
         const glm::vec3 local{ring * std::cos(around), y, ring * std::sin(around)};
+        p.velocity = rotation * local * speed;
         view_.push_back(p);
-        motion_.push_back({rotation * local * speed, 0.0f});
+        motion_.push_back({p.velocity, 0.0f});
         shade(view_.size() - 1);
     }
 }
@@ -88,6 +99,7 @@ void ParticleEffect::update() {
         if (m.age >= lifetime) continue;
         m.velocity += pull;
         view_[i].position += m.velocity * dt;
+        view_[i].velocity = m.velocity;
         view_[kept] = view_[i];
         motion_[kept] = m;
         shade(kept);

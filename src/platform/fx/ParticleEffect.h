@@ -20,6 +20,10 @@ class TypeRegistry;
 // from color to endColor over their lifetime, all in game time. A particle dies when its age reaches the
 // lifetime.
 //
+// `additive` particles glow (their light adds to what lies behind); with a `stretch` (seconds) each is
+// drawn out along its motion into a streak, as sparks are. With `withChildren`, playing the effect also
+// plays the effects on its object's children (a burst of chunks with a shower of sparks).
+//
 // Playing again adds another burst to the live particles. Play on an effect that is not live (disabled,
 // or on an inactive object) does nothing; switching an effect off clears its particles.
 class ParticleEffect : public Behaviour {
@@ -35,6 +39,9 @@ class ParticleEffect : public Behaviour {
     glm::vec4 color{1.0f};
     glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
     bool playOnEnable = false;
+    bool additive = false;
+    float stretch = 0.0f;
+    bool withChildren = false;
 
     void play();
     // The live particles, for the renderer.

@@ -42,11 +42,16 @@ struct MeshInstance {
     MeshRole role = MeshRole::Model;  // settled the first time the MeshData is drawn
 };
 
-// A camera-facing square of side `size` world units centred on `position`, drawn as a round dot.
+// A camera-facing square of side `size` world units centred on `position`, drawn as a round dot; with a
+// `stretch`, drawn out along its motion across the view into a streak `stretch` seconds of it longer.
+// `additive`: its colour times its alpha is added to what lies behind (a spark that glows).
 struct ParticleInstance {
     glm::vec3 position{0.0f};
     float size = 0.1f;
     glm::vec4 color{1.0f};
+    glm::vec3 velocity{0.0f};  // world units per second
+    float stretch = 0.0f;      // seconds
+    bool additive = false;
 };
 
 // Screen rectangle in pixels, origin at the bottom-left corner of the window, y up.

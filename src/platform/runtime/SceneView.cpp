@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkySettings.h"
+#include "platform/render/ViewShake.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
@@ -63,6 +64,10 @@ void SceneView::build(Engine& engine, RenderFrame& out) {
         out.camera.verticalFovDeg = cam->fieldOfView();
         out.camera.nearPlane = cam->nearClip();
         out.camera.farPlane = cam->farClip();
+        if (const auto* shake = cam->gameObject().getComponent<ViewShake>(); shake && shake->isActiveAndEnabled()) {
+            out.camera.rotation = out.camera.rotation * shake->turn();
+            out.camera.verticalFovDeg += shake->fovChange();
+        }
     }
     for (const auto& root : engine.roots()) {
         if (!root->activeInHierarchy()) continue;

@@ -51,6 +51,30 @@ TEST_F(ParticleEffectTest, PlaySpawnsOneBurstPerCallAtTheObjectsWorldPosition) {
     EXPECT_TRUE(e.particles().empty());
 }
 
+// With withChildren, playing also plays the effects of the object's children, each its own burst; the
+// particles carry their motion and their look (glow, streak) for the renderer.
+TEST_F(ParticleEffectTest, PlayingWithChildrenPlaysTheChildEffectsAndParticlesCarryTheirLook) {
+    ParticleEffect& chunks = effect();
+    ParticleEffect& sparks = effect(&chunks.gameObject());
+    sparks.count = 10;
+    sparks.additive = true;
+    sparks.stretch = 0.05f;
+    chunks.play();
+    EXPECT_TRUE(sparks.particles().empty());
+    chunks.withChildren = true;
+    chunks.play();
+    EXPECT_EQ(chunks.particles().size(), 100u);
+    ASSERT_EQ(sparks.particles().size(), 10u);
+    engine->step(kDt);
+    for (const ParticleInstance& p : sparks.particles()) {
+        EXPECT_TRUE(p.additive);
+        EXPECT_FLOAT_EQ(p.stretch, 0.05f);
+        EXPECT_NEAR(glm::length(p.velocity), 2.0f, 1e-4f);
+        EXPECT_NEAR(glm::length(p.position), 2.0f * kDt, 1e-4f);  // moving along that velocity
+    }
+    for (const ParticleInstance& p : chunks.particles()) EXPECT_FALSE(p.additive);
+}
+
 TEST_F(ParticleEffectTest, ParticlesDieAtTheirLifetimeAndShadeTowardTheEndValues) {
     ParticleEffect& e = effect();
     e.lifetime = 0.5f;

@@ -12,8 +12,9 @@
 namespace rb {
 
 void buildParticleQuads(const std::vector<ParticleInstance>& particles, const CameraMatrices& camera,
-                        std::vector<ParticleVertex>& out) {
+                        std::vector<ParticleVertex>& out, std::vector<ParticleVertex>& glowing) {
     out.clear();
+    glowing.clear();
     std::vector<std::size_t> order(particles.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     auto depth = [&](std::size_t i) {
@@ -25,12 +26,24 @@ void buildParticleQuads(const std::vector<ParticleInstance>& particles, const Ca
         const ParticleInstance& p = particles[i];
         if (p.size <= 0.0f || p.color.w <= 0.0f) continue;
         const float half = p.size * 0.5f;
+        glm::vec3 along = camera.right * half;
+        glm::vec3 across = camera.up * half;
+        if (p.stretch > 0.0f) {
+            const glm::vec2 seen{glm::dot(p.velocity, camera.right), glm::dot(p.velocity, camera.up)};
+            const float speed = glm::length(seen);
+            if (speed > 1e-4f) {
+                const glm::vec2 d = seen / speed;
+                along = (camera.right * d.x + camera.up * d.y) * (half + 0.5f * speed * p.stretch);
+                across = (camera.up * d.x - camera.right * d.y) * half;
+            }
+        }
         ParticleVertex v;
         for (int k = 0; k < 4; ++k) v.color[k] = unorm8(p.color[k]);
+        std::vector<ParticleVertex>& into = p.additive ? glowing : out;
         for (const glm::vec2& corner : kCorners) {
-            v.position = p.position + (camera.right * corner.x + camera.up * corner.y) * half;
+            v.position = p.position + along * corner.x + across * corner.y;
             v.corner = corner;
-            out.push_back(v);
+            into.push_back(v);
         }
     }
 }
@@ -54,11 +67,15 @@ void GlParticlePass::destroy(const GlFunctions& gl) {
 
 void GlParticlePass::draw(const GlFunctions& gl, const RenderFrame& frame, const CameraMatrices& camera,
                           FrameStats& stats) {
-    buildParticleQuads(frame.particles, camera, vertices_);
-    if (vertices_.empty()) return;
+    buildParticleQuads(frame.particles, camera, vertices_, glowing_);
+    if (vertices_.empty() && glowing_.empty()) return;
     gl.UseProgram(pass_.program.id());
     pass_.uniforms.apply(gl, camera, frame.env);
-    streamTriangles(gl, pass_.vao, pass_.buffer, vertices_, stats);
+    if (!vertices_.empty()) streamTriangles(gl, pass_.vao, pass_.buffer, vertices_, stats);
+    if (glowing_.empty()) return;
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    streamTriangles(gl, pass_.vao, pass_.buffer, glowing_, stats);
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 }  // namespace rb

@@ -21,11 +21,13 @@ struct ParticleVertex {
 static_assert(sizeof(ParticleVertex) == 24, "vertex layout is shared with the shaders");
 
 // Builds the camera-facing quads of all particles, farthest first so alpha blending composes, two
-// triangles each with corners spanning the camera's right and up axes.
+// triangles each with corners spanning the camera's right and up axes (a streak: its motion across the
+// view and the axis square to it); covering particles into `out`, glowing ones into `glowing`.
 void buildParticleQuads(const std::vector<ParticleInstance>& particles, const CameraMatrices& camera,
-                        std::vector<ParticleVertex>& out);
+                        std::vector<ParticleVertex>& out, std::vector<ParticleVertex>& glowing);
 
-// All particles in one blended draw, depth-tested against the meshes but not writing depth.
+// All covering particles in one blended draw, then the glowing ones in one additive draw; depth-tested
+// against the meshes but not writing depth. Leaves the blend function as it found it (straight alpha).
 class GlParticlePass {
   public:
     bool init(const GlFunctions& gl, GlApi api, std::string& error);
@@ -36,6 +38,7 @@ class GlParticlePass {
   private:
     GlStreamedProgram pass_;
     std::vector<ParticleVertex> vertices_;
+    std::vector<ParticleVertex> glowing_;
 };
 
 }  // namespace rb

@@ -43,7 +43,7 @@ Ribbon square(float z, glm::vec4 color, bool additive, bool flipped) {
     return r;
 }
 
-class RibbonRenderTest : public ::testing::TestWithParam<ApiChoice> {
+class BlendedPasses : public ::testing::TestWithParam<ApiChoice> {
   protected:
     void SetUp() override { ASSERT_TRUE(gl_.open(kWidth, kHeight, GetParam())); }
     test::OffscreenRenderer gl_;
@@ -51,7 +51,7 @@ class RibbonRenderTest : public ::testing::TestWithParam<ApiChoice> {
 
 // Covering ribbons blend by their alpha, glowing ones add their light and never darken, both sides of a
 // ribbon show, and the wall in front of a ribbon hides it.
-TEST_P(RibbonRenderTest, RibbonsCoverOrGlowOverWhatIsBehindAndHideBehindWhatIsInFront) {
+TEST_P(BlendedPasses, RibbonsCoverOrGlowOverWhatIsBehindAndHideBehindWhatIsInFront) {
     struct Case {
         const char* name;
         Ribbon ribbon;
@@ -80,7 +80,7 @@ TEST_P(RibbonRenderTest, RibbonsCoverOrGlowOverWhatIsBehindAndHideBehindWhatIsIn
 }
 
 // Alpha falls off along a ribbon from an opaque head to a clear tail: the picture fades the same way.
-TEST_P(RibbonRenderTest, AFadingRibbonFadesOnTheScreen) {
+TEST_P(BlendedPasses, AFadingRibbonFadesOnTheScreen) {
     Ribbon r;
     const glm::vec4 head{1, 1, 1, 1};
     const glm::vec4 tail{1, 1, 1, 0};
@@ -102,7 +102,43 @@ TEST_P(RibbonRenderTest, AFadingRibbonFadesOnTheScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Apis, RibbonRenderTest, test::kBothApis, test::apiTestName);
+// A glowing spark adds its light and never darkens what is behind it; a streak is drawn out along its
+// motion across the view and stays as thin as a dot across it.
+TEST_P(BlendedPasses, SparksGlowAndStreakAlongTheirMotion) {
+    RenderFrame frame = wallFrame();
+    ParticleInstance glow;
+    glow.position = {-1.0f, 0.0f, 5.0f};
+    glow.size = 0.4f;
+    glow.color = {0.4f, 0.4f, 0.0f, 1.0f};
+    glow.additive = true;
+    ParticleInstance dark = glow;
+    dark.position = {1.0f, 0.0f, 5.0f};
+    dark.color = {0.0f, 0.0f, 0.0f, 1.0f};
+    ParticleInstance streak;
+    streak.position = {0.0f, 1.2f, 5.0f};
+    streak.size = 0.1f;
+    streak.color = {1.0f, 0.0f, 0.0f, 1.0f};
+    streak.velocity = {10.0f, 0.0f, 0.0f};  // across the view
+    streak.stretch = 0.1f;                  // one unit long
+    frame.particles = {glow, dark, streak};
+    gl_.renderer->draw(frame, kWidth, kHeight);
+    EXPECT_EQ(gl_.renderer->takeGlError(), "");
+    const RgbaImage image = gl_.renderer->readPixels();
+    test::dumpIfAsked(image, "sparks");
+    const float pxPerUnit = 1.0f / 5.0f / std::tan(glm::radians(30.0f)) * kHeight * 0.5f;
+    const auto at = [&](glm::vec2 world) {
+        return image.at(static_cast<int>(kWidth * 0.5f + world.x * pxPerUnit),
+                        static_cast<int>(kHeight * 0.5f - world.y * pxPerUnit));
+    };
+    EXPECT_LT(colorDistance(at({-1.0f, 0.0f}), {0.9f, 0.9f, 0.5f}), 0.03f);
+    EXPECT_LT(colorDistance(at({1.0f, 0.0f}), {0.5f, 0.5f, 0.5f}), 0.02f);
+    EXPECT_LT(colorDistance(at({0.35f, 1.2f}), {1.0f, 0.0f, 0.0f}), 0.05f) << "the streak's length";
+    EXPECT_LT(colorDistance(at({-0.35f, 1.2f}), {1.0f, 0.0f, 0.0f}), 0.05f);
+    EXPECT_LT(colorDistance(at({0.0f, 1.35f}), {0.5f, 0.5f, 0.5f}), 0.02f) << "as thin as its size across";
+    EXPECT_LT(colorDistance(at({0.65f, 1.2f}), {0.5f, 0.5f, 0.5f}), 0.02f) << "and no longer than its motion";
+}
+
+INSTANTIATE_TEST_SUITE_P(Apis, BlendedPasses, test::kBothApis, test::apiTestName);
 
 }  // namespace
 }  // namespace rb
