@@ -1,7 +1,7 @@
 #include "enemies/CutSparks.h"
 
 #include "platform/fx/ParticleEffect.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/slicer/Sliceable.h"
 
@@ -19,7 +19,7 @@ void CutSparks::update() {
     GameObject& sparks = _sparks->gameObject();
     sparks.setParent(nullptr);
     _sparks->play();
-    engine().destroy(sparks, _sparks->lifetime);
+    destroy(sparks, _sparks->lifetime);
 }
 
 }  // namespace rb
