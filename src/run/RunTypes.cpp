@@ -1,5 +1,6 @@
 #include "run/RunTypes.h"
 
+#include "run/BladeView.h"
 #include "run/CameraMovement.h"
 #include "run/CameraMovementTen.h"
 #include "run/ComboCount.h"
@@ -26,6 +27,7 @@ void registerRunTypes(TypeRegistry& registry) {
     CameraMovementTen::registerType(registry);
     SwordPivotRotate::registerType(registry);
     SwordFollow::registerType(registry);
+    BladeView::registerType(registry);
     ComboSystem::registerType(registry);
     SlowEffect::registerType(registry);
     Sounds::registerType(registry);

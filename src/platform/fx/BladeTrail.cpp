@@ -32,6 +32,7 @@ void BladeTrail::registerType(TypeRegistry& registry) {
         .field("fullSpeed", &BladeTrail::fullSpeed)
         .field("subdivisions", &BladeTrail::subdivisions)
         .field("additive", &BladeTrail::additive)
+        .field("space", &BladeTrail::space)
         .check([](const BladeTrail& t) -> std::optional<std::string> {
             if (!(t.lifetime > 0.0f) || !std::isfinite(t.lifetime)) return "lifetime: must be above 0";
             if (!(t.fullSpeed > 0.0f)) return "fullSpeed: must be above 0";
@@ -41,8 +42,8 @@ void BladeTrail::registerType(TypeRegistry& registry) {
 }
 
 glm::mat4 BladeTrail::parentToWorld() const {
-    const Transform* parent = transform().parent();
-    return parent ? parent->localToWorld() : glm::mat4(1.0f);
+    const Transform* frame = space ? space.get() : transform().parent();
+    return frame ? frame->localToWorld() : glm::mat4(1.0f);
 }
 
 BladeTrail::Sample BladeTrail::sampleNow() const {

@@ -7,16 +7,18 @@
 
 #include "platform/render/Ribbon.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
 
 namespace rb {
 
 class Engine;
+class Transform;
 class TypeRegistry;
 
 // The fading trail of a swung blade. Every frame in which game time moves on, the segment from `inner` to
-// `outer` (points in the object's own space, along the blade) is sampled in the space of the object's
-// parent, the view that carries the blade: the rider's own travel and turns leave no smear, only the
-// swing does. Samples live `lifetime` seconds of game time, so the trail keeps its length in slow motion
+// `outer` (points in the object's own space, along the blade) is sampled in the space of `space` (the
+// object's parent when it is empty), the view that carries the blade: the rider's own travel and turns
+// leave no smear, only the swing does. Samples live `lifetime` seconds of game time, so the trail keeps its length in slow motion
 // and stands still while the game does.
 //
 // The trail is a ribbon from the blade as it is now back through the samples, smoothed between them
@@ -25,7 +27,7 @@ class TypeRegistry;
 // `fullSpeed` units per second, none when the blade was still) and across the strip to `innerAlpha` times
 // that at the inner edge. `additive` makes it glow (Ribbon).
 //
-// Scene fields: inner, outer, lifetime, color, innerAlpha, fullSpeed, subdivisions, additive.
+// Scene fields: inner, outer, lifetime, color, innerAlpha, fullSpeed, subdivisions, additive, space.
 class BladeTrail : public Behaviour {
   public:
     glm::vec3 inner{0.0f, 0.0f, 0.4f};
@@ -36,6 +38,7 @@ class BladeTrail : public Behaviour {
     float fullSpeed = 6.0f;
     int subdivisions = 4;
     bool additive = false;
+    Ref<Transform> space;
 
     // The trail in world space as it stands; no points when there is nothing to draw.
     void ribbon(Ribbon& out) const;
