@@ -1,6 +1,7 @@
 #include "platform/slicer/PartResolver.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/slicer/TargetTopology.h"
 
@@ -72,7 +73,8 @@ void PartResolver::labelVertices(const CutState& state) {
     for (std::uint32_t c = 0; c < spans.size(); ++c) {
         if (crossed_[c]) continue;
         const std::uint32_t part = cavityPart_[c] != kNoId ? cavityPart_[c] : wholePart_[c];
-        std::fill(vertexPart_.begin() + spans[c].firstVertex, vertexPart_.begin() + spans[c].vertexEnd, part);
+        std::fill(vertexPart_.begin() + static_cast<std::ptrdiff_t>(spans[c].firstVertex),
+                  vertexPart_.begin() + static_cast<std::ptrdiff_t>(spans[c].vertexEnd), part);
     }
     for (std::uint32_t i = 0; i < count; ++i) {
         if (!spans.empty() && !crossed_[component[i]]) {
