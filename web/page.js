@@ -4,6 +4,8 @@
 //   &seed=N        the run's random seed
 //   &store=NAME    a store of its own (letters, digits, - and _), kept in IndexedDB like the player's
 //   &fresh         that store emptied before the start
+//   &frametimes=N  with autoplay: the bot plays from the first frame and N frames of its run are timed
+//                  (the console gets "frame times: ..." with their percentiles)
 'use strict';
 (function () {
   const query = new URLSearchParams(location.search);
@@ -53,6 +55,10 @@
   if (query.has('autoplay')) args.push('--autoplay');
   const seed = query.get('seed');
   if (seed !== null && /^[0-9]{1,19}$/.test(seed)) args.push('--seed', seed);
+  const frameTimes = query.get('frametimes');
+  if (query.has('autoplay') && frameTimes !== null && /^[1-9][0-9]{0,5}$/.test(frameTimes)) {
+    args.push('--frame-times', frameTimes);
+  }
 
   // The files, fetched with their progress shown; the program is given them instead of fetching them.
   const files = { wasm: 'railblade.wasm', data: 'railblade.data' };

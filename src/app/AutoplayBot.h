@@ -26,6 +26,8 @@ class AutoplayBot {
     void setStartDelay(int frames) { startDelay_ = frames; }
 
     void beforeFrame();
+    // True from the tap that starts a run (until a new level scene shows its start area).
+    bool steering() const { return stage_ == Stage::Steering; }
 
   private:
     enum class Stage { FindStart, Steering };

@@ -30,6 +30,8 @@ std::string usageText() {
            "  --clock \"YYYY-MM-DD HH:MM:SS\"  local time at start; it then advances with real frame time\n"
            "  --frames N             stop after N frames (headless default 3600; the window: until quit)\n"
            "  --fps N                headless: frames per second of simulated real time (default 60)\n"
+           "  --frame-times N        with --autoplay: time N frames of the bot's run, log their percentiles\n"
+           "                         (\"frame times: ...\") and stop (the window; the page plays on)\n"
            "  --screenshot FILE      write the frame after --frames frames as PNG (in the window, what the\n"
            "                         window shows after its last frame: --frames N or a --replay's end)\n"
            "  --record FILE          write the play (seed, clock, saved values, frame times, pointer, and\n"
@@ -110,6 +112,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.frames = n;
+        } else if (a == "--frame-times") {
+            const auto* v = value("a number");
+            long n = 0;
+            if (!v) return std::nullopt;
+            if (!parseNumber(*v, n) || n < 1) {
+                error = "--frame-times needs a positive integer, got \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.frameTimes = n;
         } else if (a == "--fps") {
             const auto* v = value("a number");
             int n = 0;
@@ -147,6 +158,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     }
     if (o.host == Options::Host::Jni && (!o.replay.empty() || !o.record.empty())) {
         error = "--host jni answers on Java threads, at times no recording keeps: no --record or --replay";
+        return std::nullopt;
+    }
+    if (o.frameTimes && !o.autoplay) {
+        error = "--frame-times times the bot's run: it needs --autoplay";
         return std::nullopt;
     }
     if (!o.screenshot.empty() && !o.headless && !o.frames && o.replay.empty()) {

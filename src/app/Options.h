@@ -25,6 +25,7 @@ struct Options {
     std::optional<DateTime> clock;
     std::optional<long> frames;  // headless: frames to run (default: until quit)
     int fps = 60;
+    std::optional<long> frameTimes;  // with --autoplay: time this many frames of the bot's run, then log them
     std::filesystem::path screenshot;  // headless: write the frame after `frames` frames as PNG
     std::filesystem::path record;      // write the play to this file (PlayRecording)
     std::filesystem::path replay;      // play this recording back instead of live input

@@ -9,6 +9,7 @@
 #include "app/AutoplayBot.h"
 #include "app/Display.h"
 #include "app/Driver.h"
+#include "app/FrameTimes.h"
 #include "app/GameCommands.h"
 #include "app/LoadErrorOverlay.h"
 #include "app/Options.h"
@@ -75,8 +76,11 @@ int runWindow(const Options& options) {
     long framesRun = 0;
     bool wroteScreenshot = false;
     LoadErrorOverlay loadError(session.engine());
+    std::optional<FrameTimes> timed;
+    if (options.frameTimes && bot) timed.emplace(*options.frameTimes);
     while (running && !(options.frames && framesRun >= *options.frames)) {
         ++framesRun;
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
         const WindowRequests asked = pumpWindowEvents(display->context().window(), session.engine().pointer(),
                                                       session.engine().screenSize(), feed);
         if (asked.quit || session.replayOver()) running = false;
@@ -110,6 +114,13 @@ int runWindow(const Options& options) {
             wroteScreenshot = true;
         }
         display->present();
+        if (timed && bot->steering()) {
+            timed->add(static_cast<double>(frameStart) / freq, static_cast<double>(SDL_GetPerformanceCounter()) / freq);
+            if (timed->complete()) {
+                session.engine().log().write(timed->report(session.engine().screenSize()));
+                running = false;
+            }
+        }
     }
     if (loadError.visible()) return 1;
     if (auto fault = session.replayFault()) {

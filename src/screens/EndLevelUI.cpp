@@ -54,6 +54,10 @@ void EndLevelUI::start() {
     showOnlyIcon(_claimedSkins, -1);
 }
 
+bool EndLevelUI::panelShown() const {
+    return _panel && _panel->activeInHierarchy();
+}
+
 int EndLevelUI::keyCount() const {
     return store().getInt(keys::kKeyCount);
 }

@@ -34,6 +34,8 @@ class EndLevelUI : public Behaviour {
     void DoubleRewardCallBack();
 
     int claimedSkinId() const { return _claimedSkinId; }
+    // The level-end panel is up (after the level's end and its delay).
+    bool panelShown() const;
 
     static void registerType(TypeRegistry& registry);
 

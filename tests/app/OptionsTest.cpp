@@ -9,7 +9,7 @@ TEST(Options, ReadsEveryOption) {
     std::string error;
     const auto o = parseOptions(
         {"--driver", "--autoplay", "--store", "/tmp/x.db", "--seed", "9", "--clock", "2026-12-23 10:11:12",
-         "--frames", "30", "--fps", "30", "--assets", "/a", "--host", "jni"},
+         "--frames", "30", "--fps", "30", "--frame-times", "600", "--assets", "/a", "--host", "jni"},
         error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);  // the driver implies headless
@@ -19,6 +19,7 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o->clock->toString(), "2026-12-23 10:11:12");
     EXPECT_EQ(o->frames, 30);
     EXPECT_EQ(o->fps, 30);
+    EXPECT_EQ(o->frameTimes, 600);
     EXPECT_EQ(o->assets, "/a");
     EXPECT_EQ(o->host, Options::Host::Jni);
     EXPECT_EQ(parseOptions({}, error)->host, Options::Host::Sim);
@@ -39,6 +40,8 @@ TEST(Options, FaultsGiveOneLineNamingTheOption) {
         {{"--frames"}, "--frames needs"},
         {{"--fps", "0"}, "--fps"},
         {{"--clock", "noon"}, "--clock"},
+        {{"--autoplay", "--frame-times", "0"}, "--frame-times needs a positive integer"},
+        {{"--frame-times", "60"}, "it needs --autoplay"},
         {{"--fly"}, "unknown option \"--fly\""},
         {{"--screenshot", "a.png"}, "--screenshot in the window needs --frames N or --replay"},
         {{"--driver", "--replay", "p.rec"}, "run it without --driver"},

@@ -34,6 +34,15 @@ function listen(page, lines) {
 }
 const glErrors = (lines) => lines.filter((l) => /WebGL|GL_INVALID|GL ERROR/i.test(l));
 const state = (page) => page.evaluate(() => JSON.parse(UTF8ToString(Module._rb_web_state())));
+// Holds the game's loop after the first frame that shows what is asked (1: cut pieces, 2: the level-end
+// panel), so that a screenshot shows that frame; release() lets it go on.
+const kPieces = 1;
+const kEndPanel = 2;
+const hold = (page, what) => page.evaluate((w) => Module._rb_web_hold(w), what);
+const release = (page) => page.evaluate(() => Module._rb_web_release());
+async function held(page, lines, ms) {
+  return waitFor(page, lines, async () => (await state(page)).held, ms);
+}
 
 // A picture is drawn when it is not one flat colour: many distinct colours across it.
 async function shot(page, name) {
@@ -89,7 +98,8 @@ try {
   check(ready, 'the page loads and the game starts');
   if (!ready) throw new Error('the game did not start:\n' + lines.join('\n'));
   await waitFor(page, lines, async () => (await state(page)).frames > 30, 20000);
-  figures.firstFrameMs = Date.now() - started;
+  figures.firstFrameMs = (await state(page)).firstFrameMs;
+  figures.thirtiethFrameMs = Date.now() - started;
   await sleep(1000);
   const menu = await shot(page, '1-menu');
   check(menu.colours > 40, 'the menu is drawn (' + menu.colours + ' colours in ' + menu.file + ')');
@@ -105,15 +115,24 @@ try {
   await sleep(4000);
   const mid = await shot(page, '2-mid-run');
   check(mid.colours > 40, 'mid-run the level is drawn (' + mid.colours + ' colours)');
-  await sleep(2500);
+  // The frame right after a cut: its pieces are in the scene and drawn.
+  await hold(page, kPieces);
+  const cutHeld = await held(page, lines, 60000);
+  const sCut = await state(page);
   const cut = await shot(page, '3-cut');
-  check(cut.colours > 40, 'after the first cuts the level is drawn (' + cut.colours + ' colours)');
+  check(cutHeld && sCut.pieces > 0 && cut.colours > 40,
+        'the frame after a cut is drawn with its pieces (' + sCut.pieces + ' pieces, ' + cut.colours + ' colours)');
+  await release(page);
 
-  // 3. The level's end, then the next level: the bot moves on and the store says so.
+  // 3. The level's end: the end panel, then the next level (the bot moves on and the store says so).
+  await hold(page, kEndPanel);
   const ended = await waitFor(page, lines, () => lines.some((l) => l.includes('ShowAD:ShowWinAndlose')), 120000);
   check(ended, 'the bot plays level 1 to its end');
-  await sleep(3000);
-  await shot(page, '4-level-end');
+  const panelHeld = await held(page, lines, 30000);
+  const sEnd = await state(page);
+  const end = await shot(page, '4-level-end');
+  check(panelHeld && sEnd.endPanel && end.colours > 40, 'the level-end panel is drawn (' + end.colours + ' colours)');
+  await release(page);
   const next = await waitFor(page, lines, async () => (await state(page)).level >= 1, 60000);
   const s1 = await state(page);
   check(next, 'the store holds the level reached (' + JSON.stringify(s1) + ')');

@@ -3,6 +3,7 @@
 #include <SDL.h>  // the frame clock
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,11 +16,15 @@
 
 #include "app/AutoplayBot.h"
 #include "app/Display.h"
+#include "app/FrameTimes.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/web/WebStoreFlush.h"
 #include "core/SaveKeys.h"
 #include "platform/input/sdl/SdlInput.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "screens/EndLevelUI.h"
 
 namespace rb {
 
@@ -57,15 +62,19 @@ struct WebGame {
     std::unique_ptr<Display> display;
     std::optional<AutoplayBot> bot;
     std::optional<WebStoreFlush> flush;
+    std::optional<FrameTimes> timed;
     bool autoplay = false;
     int taps = 0;
     bool wasDown = false;
     Uint64 last = 0;
     double freq = 1.0;
     long frames = 0;
+    double firstFrameMs = 0.0;  // the first frame's start, in ms since the page's navigation
 
     void frame() {
         ++frames;
+        if (frames == 1) firstFrameMs = emscripten_get_now();
+        const Uint64 start = SDL_GetPerformanceCounter();
         const glm::ivec2 pixels = canvasPixels();
         int w = 0;
         int h = 0;
@@ -80,12 +89,19 @@ struct WebGame {
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>(static_cast<double>(now - last) / freq);
         last = now;
-        if (bot) bot->beforeFrame();
+        if (bot && !botWaits()) bot->beforeFrame();
         display->beginFrame(engine);
         session.frame(dt);
         display->present();
         if (flush) flush->afterFrame();
+        if (timed && bot && bot->steering() && !timed->complete()) {
+            timed->add(static_cast<double>(start) / freq, static_cast<double>(SDL_GetPerformanceCounter()) / freq);
+            if (timed->complete()) engine.log().write(timed->report(engine.screenSize()));
+        }
     }
+
+    // While a test waits to see the level-end panel, the bot leaves it up (defined below).
+    bool botWaits();
 
     void countTap() {
         const bool down = session.engine().pointer().rawDown();
@@ -103,8 +119,55 @@ struct WebGame {
 
 WebGame* game = nullptr;
 
+// What a test asked the loop to stop at (rb_web_hold), and whether it stopped.
+enum class HoldAt { Nothing, Pieces, EndPanel };
+HoldAt holdAt = HoldAt::Nothing;
+bool held = false;
+double seenSince = -1.0;  // when what the hold waits for was first seen (ms), below 0: not yet
+// How long it is shown before the loop stops: the pieces have come apart, the panel has eased in.
+constexpr double kShownMs = 300.0;
+
+int piecesInScene(const Engine& engine) {
+    int pieces = 0;
+    for (const auto& root : engine.roots()) {
+        const MeshRenderer* mesh = root->getComponent<MeshRenderer>();
+        if (mesh && mesh->role() == MeshRole::Piece && root->activeInHierarchy()) ++pieces;
+    }
+    return pieces;
+}
+
+bool endPanelShown(const Engine& engine) {
+    const EndLevelUI* end = engine.findFirst<EndLevelUI>();
+    return end && end->panelShown();
+}
+
+bool holdSeen(const Engine& engine) {
+    return (holdAt == HoldAt::Pieces && piecesInScene(engine) > 0) ||
+           (holdAt == HoldAt::EndPanel && endPanelShown(engine));
+}
+
+// After a frame: stops the loop once it has shown what a test waits for for kShownMs.
+void holdIfAsked() {
+    if (!holdSeen(game->session.engine())) {
+        seenSince = -1.0;
+        return;
+    }
+    const double now = emscripten_get_now();
+    if (seenSince < 0.0) seenSince = now;
+    if (now - seenSince < kShownMs) return;
+    holdAt = HoldAt::Nothing;
+    seenSince = -1.0;
+    held = true;
+    emscripten_pause_main_loop();
+}
+
+bool WebGame::botWaits() {
+    return holdAt == HoldAt::EndPanel && endPanelShown(session.engine());
+}
+
 void frameCallback() {
     game->frame();
+    if (holdAt != HoldAt::Nothing) holdIfAsked();
 }
 
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void*) {
@@ -112,7 +175,7 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, voi
         emscripten_pause_main_loop();
         SDL_PauseAudio(1);
         game->session.engine().log().write("web: paused while the page is hidden");
-    } else {
+    } else if (!held) {
         game->resumed();
         SDL_PauseAudio(0);
         emscripten_resume_main_loop();
@@ -147,6 +210,11 @@ int runWeb(const Options& options) {
         return 1;
     }
     owned->autoplay = options.autoplay;
+    // A timed run is the bot's from the first frame, as in the window.
+    if (options.frameTimes) {
+        owned->timed.emplace(*options.frameTimes);
+        owned->bot.emplace(owned->session.engine());
+    }
     if (!options.store.empty()) owned->flush.emplace(options.store, flushStoreToPage);
     owned->display->attach(owned->session.engine());
     owned->last = SDL_GetPerformanceCounter();
@@ -169,8 +237,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rb_web_state() {
         rb::Engine& engine = rb::game->session.engine();
         state = {{"scene", engine.activeSceneName()},
                  {"frames", rb::game->frames},
-                 {"level", engine.store().getInt(rb::keys::kLevel)}};
+                 {"level", engine.store().getInt(rb::keys::kLevel)},
+                 {"pieces", rb::piecesInScene(engine)},
+                 {"endPanel", rb::endPanelShown(engine)},
+                 {"held", rb::held},
+                 {"firstFrameMs", rb::game->firstFrameMs},
+                 {"heapInUse", mallinfo().uordblks}};
     }
     text = state.dump();
     return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void rb_web_hold(int when) {
+    rb::holdAt = when == 1 ? rb::HoldAt::Pieces : when == 2 ? rb::HoldAt::EndPanel : rb::HoldAt::Nothing;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void rb_web_release() {
+    if (!rb::held || rb::game == nullptr) return;
+    rb::held = false;
+    rb::game->resumed();
+    emscripten_resume_main_loop();
 }

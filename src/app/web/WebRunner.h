@@ -14,6 +14,13 @@ int runWeb(const Options& options);
 
 }  // namespace rb
 
-// For the page's tests: {"scene": the active scene, "frames": frames run, "level": the saved level} as
+// For the page's tests: {"scene": the active scene, "frames": frames run, "level": the saved level,
+// "pieces": cut pieces in the scene, "endPanel": the level-end panel is up, "held": the loop is held,
+// "firstFrameMs": when the first frame started (ms from the navigation), "heapInUse": bytes allocated} as
 // JSON, valid until the next call.
 extern "C" const char* rb_web_state();
+// For the page's tests: holds the loop once its frames have shown cut pieces (when = 1) or the level-end
+// panel (when = 2) for 0.3 s (the bot leaves the panel up meanwhile), so that the page keeps that frame
+// until rb_web_release().
+extern "C" void rb_web_hold(int when);
+extern "C" void rb_web_release();
