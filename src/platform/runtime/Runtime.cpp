@@ -13,6 +13,7 @@
 #include "platform/scene/EngineOptions.h"
 #include "platform/scene/ProjectSettings.h"
 #include "platform/time/RoutineScheduler.h"
+#include "platform/ui/HiddenEases.h"
 #include "platform/ui/PointerDispatch.h"
 
 namespace rb {
@@ -24,6 +25,7 @@ Runtime::Runtime(const TypeRegistry& types, EngineOptions options)
       sprites_(std::make_unique<SpriteLibrary>(options.assetDir)),
       host_(std::make_unique<HostBridge>()),
       pointerDispatch_(std::make_unique<PointerDispatch>()),
+      hiddenEases_(std::make_unique<HiddenEases>()),
       frame_(std::make_unique<RenderFrame>()) {
     if (options.openAudio) audio_ = options.openAudio(log());
     if (!audio_) audio_ = std::make_unique<SilentAudioSystem>();
@@ -36,6 +38,7 @@ Runtime::Runtime(const TypeRegistry& types, EngineOptions options)
     provide(audio_.get());
     provide(haptics_.get());
     provide(host_.get());
+    provide(hiddenEases_.get());
 }
 
 Runtime::~Runtime() {

@@ -5,6 +5,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/HiddenEases.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiCountUp.h"
@@ -151,7 +152,8 @@ void UiCollector::collect(const Engine& engine, std::vector<UiCommand>& out) {
     });
     // Panels easing out, over the live UI; only those whose parent is still shown (a panel inside a
     // hidden screen has gone with it).
-    for (const UiEase* ease : UiEase::closing(engine)) {
+    const HiddenEases* hidden = engine.findService<HiddenEases>();
+    for (const UiEase* ease : hidden ? hidden->closingAt(now) : std::vector<const UiEase*>{}) {
         GameObject& go = ease->gameObject();
         if (go.activeSelf() || (go.parent() != nullptr && !go.parent()->activeInHierarchy())) continue;
         emitHidden(go, now, out);

@@ -3,20 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/time/GameTime.h"
+#include "platform/ui/HiddenEases.h"
 
 namespace rb {
 
 namespace {
-
-// The live eases that have been hidden at least once: few, and only the main thread touches them.
-// Never destroyed: a game that outlives static destruction (one kept in a static, as a fuzz harness
-// keeps it) still disables and destroys its eases after this list would otherwise be gone.
-std::vector<const UiEase*>& hiddenOnce() {
-    static auto* eases = new std::vector<const UiEase*>();
-    return *eases;
-}
 
 float easeOutCubic(float t) {
     const float u = 1.0f - t;
@@ -43,7 +37,7 @@ void UiEase::registerType(TypeRegistry& registry) {
 }
 
 UiEase::~UiEase() {
-    if (registered_) std::erase(hiddenOnce(), this);
+    if (hiddenIn_) hiddenIn_->remove(*this);
 }
 
 void UiEase::onEnable() {
@@ -59,9 +53,9 @@ void UiEase::onDisable() {
     const float shown = changedAt_ < 0.0 ? 0.0f : shownAt(now);
     changedAt_ = now - static_cast<double>(progressFor(1.0f - shown) * duration_);
     opening_ = false;
-    if (!registered_) {
-        hiddenOnce().push_back(this);
-        registered_ = true;
+    if (!hiddenIn_) {
+        hiddenIn_ = &service<HiddenEases>();
+        hiddenIn_->add(*this);
     }
 }
 
@@ -75,15 +69,6 @@ float UiEase::shownAt(double now) const {
 
 bool UiEase::closingAt(double now) const {
     return !opening_ && changedAt_ >= 0.0 && now - changedAt_ < static_cast<double>(duration_);
-}
-
-std::vector<const UiEase*> UiEase::closing(const Engine& engine) {
-    std::vector<const UiEase*> out;
-    const double now = engine.time().unscaledTime;
-    for (const UiEase* e : hiddenOnce()) {
-        if (&e->engine() == &engine && e->closingAt(now)) out.push_back(e);
-    }
-    return out;
 }
 
 }  // namespace rb

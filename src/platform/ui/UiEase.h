@@ -1,12 +1,10 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/scene/Behaviour.h"
 
 namespace rb {
 
-class Engine;
+class HiddenEases;
 class TypeRegistry;
 
 // Eases a panel in when its object is shown and out when it is hidden, in real time (it runs while the
@@ -31,9 +29,6 @@ class UiEase : public Behaviour {
     // Hidden, and still easing out at `now`.
     bool closingAt(double now) const;
 
-    // The eases of `engine` whose objects are hidden and still easing out at its current real time.
-    static std::vector<const UiEase*> closing(const Engine& engine);
-
   protected:
     void onEnable() override;
     void onDisable() override;
@@ -43,7 +38,7 @@ class UiEase : public Behaviour {
     float fromScale_ = 0.9f;
     double changedAt_ = -1.0;  // real time of the last show or hide; below 0: never shown
     bool opening_ = false;
-    bool registered_ = false;
+    HiddenEases* hiddenIn_ = nullptr;  // the engine's list, once hidden (see HiddenEases)
 };
 
 }  // namespace rb
