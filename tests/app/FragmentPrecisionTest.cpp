@@ -2,6 +2,7 @@
 #include <stb_image.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,11 @@ Picture levelOnEs(const TempDir& dir, const std::string& name, int frames) {
     EXPECT_NE(session.engine().find("Rider"), nullptr) << "the level runs";
     const std::string file = (dir / (name + ".png")).string();
     EXPECT_TRUE(display->screenshot(session.engine(), file, error)) << error;
+    if (const char* keep = std::getenv("RB_RENDER_DUMP_DIR"); keep != nullptr && *keep != '\0') {
+        std::error_code ec;  // for looking at: the two pictures, kept where the render tests put theirs
+        std::filesystem::copy_file(file, std::filesystem::path(keep) / ("level_es_" + name + ".png"),
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+    }
     Picture p;
     int channels = 0;
     unsigned char* pixels = stbi_load(file.c_str(), &p.width, &p.height, &channels, 4);
