@@ -1,5 +1,5 @@
-#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,13 +26,18 @@ struct Declaration {
     std::string name;
 };
 
+// The `in` and `uniform` declarations of a shader body, one a line: "in highp vec3 vWorld;".
 std::vector<Declaration> inputsAndUniforms(const std::string& source) {
-    static const std::regex declaration(
-        R"((?:^|\n)\s*(?:in|uniform)\s+(?:(highp|mediump|lowp)\s+)?\w+\s+(\w+)\s*;)");
     std::vector<Declaration> out;
-    for (auto it = std::sregex_iterator(source.begin(), source.end(), declaration);
-         it != std::sregex_iterator(); ++it) {
-        out.push_back({(*it)[1].str(), (*it)[2].str()});
+    std::istringstream lines(source);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.size() < 3 || (w[0] != "in" && w[0] != "uniform") || w.back().back() != ';') continue;
+        const bool qualified = w[1] == "highp" || w[1] == "mediump" || w[1] == "lowp";
+        if (w.size() != (qualified ? 4u : 3u)) continue;
+        out.push_back({qualified ? w[1] : "", w.back().substr(0, w.back().size() - 1)});
     }
     return out;
 }
