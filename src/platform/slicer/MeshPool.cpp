@@ -1,5 +1,7 @@
 #include "platform/slicer/MeshPool.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -21,7 +23,18 @@ void MeshPool::Spares::give(MeshData&& mesh) {
     const std::lock_guard lock(mutex);
     if (bytes + size > maxBytes) return;  // freed as `mesh` goes out of scope in the caller
     bytes += size;
-    meshes.push_back(std::move(mesh));
+    ++count;
+    byRoom[static_cast<std::size_t>(std::bit_width(mesh.positions.capacity()))].push_back(std::move(mesh));
+}
+
+MeshData MeshPool::Spares::takeFrom(std::size_t roomClass, std::size_t index) {
+    std::vector<MeshData>& spares = byRoom[roomClass];
+    MeshData spare = std::move(spares[index]);
+    if (index + 1 != spares.size()) spares[index] = std::move(spares.back());
+    spares.pop_back();
+    bytes -= bytesOf(spare);
+    --count;
+    return spare;
 }
 
 namespace {
@@ -48,10 +61,10 @@ bool MeshPool::take(MeshData& into) {
     MeshData spare;
     {
         const std::lock_guard lock(spares_->mutex);
-        if (spares_->meshes.empty()) return false;
-        spares_->bytes -= bytesOf(spares_->meshes.back());
-        spare = std::move(spares_->meshes.back());
-        spares_->meshes.pop_back();
+        std::size_t k = spares_->byRoom.size();
+        while (k > 0 && spares_->byRoom[k - 1].empty()) --k;
+        if (k == 0) return false;
+        spare = spares_->takeFrom(k - 1, spares_->byRoom[k - 1].size() - 1);
     }
     into = std::move(spare);
     return true;
@@ -61,19 +74,35 @@ bool MeshPool::take(MeshData& into, std::size_t vertices) {
     MeshData spare;
     {
         const std::lock_guard lock(spares_->mutex);
-        std::vector<MeshData>& meshes = spares_->meshes;
-        if (meshes.empty()) return false;
-        std::size_t best = 0;
-        for (std::size_t i = 1; i < meshes.size(); ++i) {
-            const std::size_t room = meshes[i].positions.capacity(),
-                              bestRoom = meshes[best].positions.capacity();
-            const bool fits = room >= vertices, bestFits = bestRoom >= vertices;
-            if ((fits && (!bestFits || room < bestRoom)) || (!fits && !bestFits && room > bestRoom)) best = i;
+        Spares& s = *spares_;
+        if (s.count == 0) return false;
+        // Its own class may hold one with enough room (the last few looked at); every class above does.
+        const auto own = static_cast<std::size_t>(std::bit_width(vertices));
+        constexpr std::size_t kLook = 8;
+        std::size_t from = s.byRoom.size();
+        std::size_t index = 0;
+        const std::vector<MeshData>& same = s.byRoom[own];
+        for (std::size_t n = 0; n < std::min(kLook, same.size()) && from == s.byRoom.size(); ++n) {
+            const std::size_t i = same.size() - 1 - n;
+            if (same[i].positions.capacity() >= vertices) {
+                from = own;
+                index = i;
+            }
         }
-        spares_->bytes -= bytesOf(meshes[best]);
-        spare = std::move(meshes[best]);
-        meshes[best] = std::move(meshes.back());
-        meshes.pop_back();
+        for (std::size_t k = own + 1; k < s.byRoom.size() && from == s.byRoom.size(); ++k) {
+            if (!s.byRoom[k].empty()) {
+                from = k;
+                index = s.byRoom[k].size() - 1;
+            }
+        }
+        if (from == s.byRoom.size()) {
+            // None holds it: the roomiest.
+            from = own + 1;
+            while (s.byRoom[from - 1].empty()) --from;
+            --from;
+            index = s.byRoom[from].size() - 1;
+        }
+        spare = s.takeFrom(from, index);
     }
     into = std::move(spare);
     return true;
@@ -112,7 +141,7 @@ bool MeshPool::reserve(const MeshData& like, std::size_t vertices, std::size_t t
 
 std::size_t MeshPool::spares() const {
     const std::lock_guard lock(spares_->mutex);
-    return spares_->meshes.size();
+    return spares_->count;
 }
 
 std::size_t MeshPool::spareBytes() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -20,10 +21,11 @@ class MeshPool {
 
     // The mesh, shared; its storage comes back here when the last owner releases it.
     std::shared_ptr<const MeshData> share(MeshData&& mesh);
-    // Moves a spare's storage into `into` (whose own storage is freed); false when there is none.
+    // Moves the roomiest spare's storage into `into` (whose own storage is freed); false when there is
+    // none.
     bool take(MeshData& into);
-    // The same, choosing the spare with the least room that still holds `vertices` vertices (or the
-    // roomiest when none does).
+    // The same, choosing a spare that holds `vertices` vertices with the least room to spare (within
+    // twice as much), or the roomiest when none does.
     bool take(MeshData& into, std::size_t vertices);
     // Adds a spare that holds a piece of up to `vertices` vertices and `triangles` triangles with the
     // arrays `like` has, every page of it written once, so that a cut into it takes no page fault (a
@@ -35,13 +37,16 @@ class MeshPool {
 
     static std::size_t bytesOf(const MeshData& mesh);
 
-    // The spares' shared state (what a shared mesh goes back to).
+    // The spares' shared state (what a shared mesh goes back to), by room: class k holds the spares
+    // whose positions have room for fewer than 2^k vertices and at least half of that.
     struct Spares {
         mutable std::mutex mutex;
-        std::vector<MeshData> meshes;
+        std::array<std::vector<MeshData>, 65> byRoom;
+        std::size_t count = 0;
         std::size_t bytes = 0;
         std::size_t maxBytes = 0;
         void give(MeshData&& mesh);
+        MeshData takeFrom(std::size_t roomClass, std::size_t index);
     };
 
   private:
