@@ -2,8 +2,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "app/GameTypes.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ViewHold.h"
 #include "platform/render/ViewShake.h"
 #include "platform/runtime/SceneView.h"
 #include "platform/ui/Text.h"
@@ -136,6 +138,44 @@ TEST_F(RunFeel, TheDeathsShakeOutlastsAKillJustAfterIt) {
     EXPECT_TRUE(shake->shaking());
     stepFrames(*engine, 10, 0.025f);
     EXPECT_FALSE(shake->shaking());
+}
+
+// The hit-stop of a kill is in the picture only: frames drawn during it show the world as first drawn
+// after the kill's frame while the game's sparks fly on beneath, and then the picture is live again.
+TEST_F(RunFeel, AKillHoldsThePictureForAMomentWhileTheGameRunsOn) {
+    kill(0);  // 0.04 s of the 0.09 s hold have passed (the kill's frame and the next); nothing was drawn yet
+    const auto positions = [](const std::vector<ParticleInstance>& ps) {
+        std::vector<glm::vec3> out;
+        for (const ParticleInstance& p : ps) out.push_back(p.position);
+        return out;
+    };
+    const auto live = [&] {
+        std::vector<ParticleInstance> ps;
+        collectParticles(*engine, ps);
+        return positions(ps);
+    };
+    RenderFrame first;
+    SceneView::build(*engine, first);
+    ASSERT_FALSE(first.particles.empty());
+    engine->step(0.01f);
+    RenderFrame held;
+    SceneView::build(*engine, held);
+    EXPECT_EQ(positions(held.particles), positions(first.particles));
+    EXPECT_NE(live(), positions(first.particles)) << "the game ran on";
+    engine->step(0.05f);
+    RenderFrame after;
+    SceneView::build(*engine, after);
+    EXPECT_EQ(positions(after.particles), live());
+    EXPECT_EQ(engine->timeScale(), 1.0f);
+
+    // What is drawn in the frame of the impact itself is not kept (the cut falls apart in the next one).
+    ViewHold& hold = *engine->find("Cam")->getComponent<ViewHold>();
+    hold.hold(0.5f);
+    SceneView::build(*engine, after);
+    EXPECT_EQ(hold.held(), nullptr);
+    engine->step(0.01f);
+    SceneView::build(*engine, after);
+    EXPECT_NE(hold.held(), nullptr);
 }
 
 }  // namespace

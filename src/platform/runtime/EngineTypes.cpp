@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkySettings.h"
+#include "platform/render/ViewHold.h"
 #include "platform/render/ViewShake.h"
 #include "platform/slicer/Sliceable.h"
 #include "platform/ui/UiTypes.h"
@@ -24,6 +25,7 @@ void registerEngineTypes(TypeRegistry& registry) {
     Sliceable::registerType(registry);
     SkySettings::registerType(registry);
     ViewShake::registerType(registry);
+    ViewHold::registerType(registry);
 }
 
 }  // namespace rb

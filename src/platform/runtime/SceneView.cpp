@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkySettings.h"
+#include "platform/render/ViewHold.h"
 #include "platform/render/ViewShake.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
@@ -51,23 +52,20 @@ void addWorldLabels(const Engine& engine, const RenderCamera& cam, std::vector<U
 }
 }  // namespace
 
-void SceneView::build(Engine& engine, RenderFrame& out) {
+namespace {
+// The world part of the frame: camera, sky, meshes, particles and trails as the scene stands.
+void buildWorld(Engine& engine, const Camera* cam, RenderFrame& out) {
     out.meshes.clear();
     out.particles.clear();
     out.ribbons.clear();
-    out.ui.clear();
     out.env = Environment{};
     out.camera = RenderCamera{};
-    if (const Camera* cam = Camera::main(engine)) {
+    if (cam) {
         out.camera.position = cam->transform().position();
         out.camera.rotation = cam->transform().rotation();
         out.camera.verticalFovDeg = cam->fieldOfView();
         out.camera.nearPlane = cam->nearClip();
         out.camera.farPlane = cam->farClip();
-        if (const auto* shake = cam->gameObject().getComponent<ViewShake>(); shake && shake->isActiveAndEnabled()) {
-            out.camera.rotation = out.camera.rotation * shake->turn();
-            out.camera.verticalFovDeg += shake->fovChange();
-        }
     }
     for (const auto& root : engine.roots()) {
         if (!root->activeInHierarchy()) continue;
@@ -82,6 +80,35 @@ void SceneView::build(Engine& engine, RenderFrame& out) {
     }
     collectParticles(engine, out.particles);
     collectRibbons(engine, out.ribbons);
+}
+
+template <class T>
+T* liveOn(const Camera* cam) {
+    T* t = cam ? cam->gameObject().getComponent<T>() : nullptr;
+    return t && t->isActiveAndEnabled() ? t : nullptr;
+}
+}  // namespace
+
+void SceneView::build(Engine& engine, RenderFrame& out) {
+    const Camera* cam = Camera::main(engine);
+    // A hit-stop replays the world as it was first drawn after the impact; the screens stay live.
+    ViewHold* hold = liveOn<ViewHold>(cam);
+    if (hold && hold->holding() && hold->held()) {
+        const RenderFrame& held = *hold->held();
+        out.camera = held.camera;
+        out.env = held.env;
+        out.meshes = held.meshes;
+        out.particles = held.particles;
+        out.ribbons = held.ribbons;
+    } else {
+        buildWorld(engine, cam, out);
+        if (hold && hold->holding()) hold->keep(out);
+    }
+    if (const ViewShake* shake = liveOn<ViewShake>(cam)) {
+        out.camera.rotation = out.camera.rotation * shake->turn();
+        out.camera.verticalFovDeg += shake->fovChange();
+    }
+    out.ui.clear();
     addWorldLabels(engine, out.camera, out.ui);
     UiCollector::collect(engine, out.ui);
 }
