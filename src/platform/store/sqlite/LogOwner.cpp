@@ -44,7 +44,14 @@ std::optional<FileIdentity> identityOf(const std::filesystem::path& file) {
 #else
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+#if defined(__EMSCRIPTEN__)
+    // The page's files are written back from IndexedDB at every load, each with a new inode number: a
+    // log would never match its file's record there, and every reload would set the last writes aside.
+    // Only this page writes those files, so there the path alone is the file's identity.
+    return FileIdentity{};
+#else
     return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), 0};
+#endif
 #endif
 }
 
