@@ -35,6 +35,8 @@ set(BULLET_INCLUDE_DIRS "${web_include}/bullet")
 set(STB_INCLUDE_DIR "${web_include}/stb")
 
 # The page's program: threads (the slicer's workers), WebGL 2, the saves on IndexedDB, the assets packed.
+# Built for size (MinSizeRel, and -Oz for the final wasm-opt pass at the link): the page's frame is
+# bound by the browser's GL, not by the wasm code (bench/web/run: about 1 ms of a 25 ms frame).
 set(RAILBLADE_WEB_THREADS 6 CACHE STRING "Workers started with the page (the slicer's pool and its helpers)")
 # Fixed: growing memory shared with workers makes every call from JavaScript into it (WebGL) slower.
 set(RAILBLADE_WEB_MEMORY 320MB CACHE STRING "The page's wasm memory")
@@ -43,4 +45,4 @@ set(rb_web_link_options
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sOFFSCREEN_FRAMEBUFFER=0 -sEXIT_RUNTIME=0 -sMODULARIZE=0
   -sENVIRONMENT=web,worker -sEXPORTED_RUNTIME_METHODS=callMain,FS,IDBFS,addRunDependency,removeRunDependency,UTF8ToString -sINVOKE_RUN=0
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/WebLibraryFuncs.json  # SDL's audio calls them
-  -lidbfs.js -fexceptions)
+  -lidbfs.js -fexceptions -Oz)

@@ -27,12 +27,25 @@ set(RB_WEB_TESTS_LEFT_OUT
   # A full or read-only disk: a tmpfs of its own, mounted for the test (mount(2)); wasm has no mounts.
   ${CMAKE_SOURCE_DIR}/tests/platform/store/SqliteStoreUnusableDiskTest.cpp
   # A GL context: node has no WebGL, and the offscreen contexts these open are desktop GL and GLES over EGL.
-  # The page's browser test draws the same renderer on WebGL 2 (tests/web/browser-test.mjs).
+  # The page's browser test draws the same renderer on WebGL 2 (tests/web/browser-test.mjs). Every test
+  # file that draws through RenderTestScene.h is left out with these (rb_web_test_sources).
   ${CMAKE_SOURCE_DIR}/tests/platform/render/GlContextTest.cpp
-  ${CMAKE_SOURCE_DIR}/tests/platform/render/GlRendererTest.cpp
-  ${CMAKE_SOURCE_DIR}/tests/platform/render/PieceRenderTest.cpp
-  ${CMAKE_SOURCE_DIR}/tests/platform/render/FramePacingTest.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/render/RenderTestScene.cpp)
+
+# The sources of one wasm program: the folder's, less those left out above and those that draw offscreen.
+function(rb_web_test_sources var)
+  set(kept)
+  foreach(src ${${var}})
+    if(src IN_LIST RB_WEB_TESTS_LEFT_OUT)
+      continue()
+    endif()
+    file(STRINGS ${src} draws REGEX "#include \"RenderTestScene.h\"")
+    if(NOT draws)
+      list(APPEND kept ${src})
+    endif()
+  endforeach()
+  set(${var} ${kept} PARENT_SCOPE)
+endfunction()
 
 # Single tests left out, by program (GoogleTest filters), each for its reason:
 # - a FIFO in the way of the PNG file: node's file system layer has no mkfifo.
