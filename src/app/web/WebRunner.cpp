@@ -136,9 +136,11 @@ int piecesInScene(const Engine& engine) {
     return pieces;
 }
 
+// The level-end panel is up and no host overlay (an ad) covers it.
 bool endPanelShown(const Engine& engine) {
     const EndLevelUI* end = engine.findFirst<EndLevelUI>();
-    return end && end->panelShown();
+    const GameObject* overlay = engine.find("HostOverlay");
+    return end && end->panelShown() && !(overlay && overlay->activeSelf());
 }
 
 bool holdSeen(const Engine& engine) {
