@@ -392,13 +392,14 @@ void registerAll() {
     const std::vector<std::pair<std::string, void (*)(benchmark::State&)>> families = {
         {"ours_prepared", oursPrepared},
         {"ours_one_plane", oursOnePlane},
-        {"ours_connected", oursConnected},
         {"ours_reused", oursReused},
         {"ours_alone", oursAlone},
         {"ours_cold", oursCold},
         {"memcpy", memcpyMesh},
         {"cgal", cgalClip},
         {"cgal_one_plane", cgalOnePlane},
+        // After CGAL: its pool keeps the many small pieces' storage, which left CGAL's clip 20 % slower.
+        {"ours_connected", oursConnected},
         {"ours_fresh", oursFresh},
         {"ours_first", oursFirst}};
     for (const auto& [name, fn] : families) {
