@@ -84,8 +84,8 @@ TEST_F(SceneLoadFault, DriverAnswersTheCommandThatReachedItWithAnError) {
 TEST_F(SceneLoadFault, WindowShowsTheErrorOnScreen) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xauth >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run or xauth is missing (scripts/setup installs them)";
-    const std::string cmd = "cd '" + dir.path().string() + "' && xvfb-run -a timeout 120 " +
-                            std::string(RAILBLADE_BINARY) +
+    const std::string cmd = "cd '" + dir.path().string() + "' && xvfb-run -a -f '" +
+                            (dir / "xauth").string() + "' timeout 120 " + std::string(RAILBLADE_BINARY) +
                             " --assets assets --store w.db --frames 20 "
                             "--screenshot shot.png >/dev/null 2>werr.txt";
     const int status = std::system(cmd.c_str());

@@ -96,7 +96,8 @@ TEST(WindowFrontEnd, ReplaysARecordingAsHeadlessDoes) {
                   (dir / "headless.trace").string()),
               0);
     // One rasterising thread: the picture is not what is compared, and the test stays cheap.
-    ASSERT_EQ(run("LP_NUM_THREADS=1 xvfb-run -a -s '-screen 0 240x400x24' timeout 120 " + bin + " --replay " +
+    ASSERT_EQ(run("LP_NUM_THREADS=1 xvfb-run -a -f " + (dir / "xauth").string() +
+                  " -s '-screen 0 240x400x24' timeout 120 " + bin + " --replay " +
                   (dir / "play.rec").string() + " --trace " + (dir / "window.trace").string()),
               0)
         << readBytes(dir / "err");
@@ -162,8 +163,9 @@ TEST(WindowFrontEnd, AReplayInASmallerWindowShowsTheWholeFrameScaled) {
     const std::string replay = " --replay " + (dir / "play.rec").string() + " --frames 30 --screenshot ";
     ASSERT_EQ(std::system((bin + " --headless" + replay + (dir / "headless.png").string() + err).c_str()), 0)
         << readBytes(dir / "err");
-    ASSERT_EQ(std::system(("LP_NUM_THREADS=1 xvfb-run -a -s '-screen 0 240x400x24' timeout 120 " + bin +
-                           replay + (dir / "window.png").string() + err)
+    ASSERT_EQ(std::system(("LP_NUM_THREADS=1 xvfb-run -a -f " + (dir / "xauth").string() +
+                           " -s '-screen 0 240x400x24' timeout 120 " + bin + replay +
+                           (dir / "window.png").string() + err)
                               .c_str()),
               0)
         << readBytes(dir / "err");
@@ -194,7 +196,8 @@ TEST(WindowFrontEnd, APlayRecordedInTheWindowReplaysHeadless) {
     const std::string bin = RAILBLADE_BINARY;
     const std::string err = " 2>>" + (dir / "err").string();
     ASSERT_EQ(
-        std::system(("LP_NUM_THREADS=1 xvfb-run -a -s '-screen 0 240x400x24' timeout 120 " + bin +
+        std::system(("LP_NUM_THREADS=1 xvfb-run -a -f " + (dir / "xauth").string() +
+                     " -s '-screen 0 240x400x24' timeout 120 " + bin +
                      " --autoplay --frames 300 --seed 6 --store " + (dir / "s.db").string() + " --record " +
                      (dir / "play.rec").string() + " --trace " + (dir / "play.trace").string() + err)
                         .c_str()),
