@@ -6,6 +6,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "platform/fx/EffectRandom.h"
 #include "platform/math/MathUtil.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/random/Random.h"
@@ -30,6 +31,7 @@ void ParticleEffect::registerType(TypeRegistry& registry) {
         .field("additive", &ParticleEffect::additive)
         .field("stretch", &ParticleEffect::stretch)
         .field("withChildren", &ParticleEffect::withChildren)
+        .field("gameRandom", &ParticleEffect::gameRandom)
         .method("play", &ParticleEffect::play);
 }
 
@@ -59,7 +61,7 @@ void ParticleEffect::play() {
         }
     }
     if (count <= 0 || !(lifetime > 0.0f)) return;
-    Random& rng = random();
+    Random& rng = gameRandom ? random() : service<EffectRandom>().generator(random());
     const glm::vec3 origin = transform().position();
     const glm::quat rotation = transform().rotation();
     const float cosSpread = std::cos(glm::radians(std::clamp(spread, 0.0f, 180.0f)));
@@ -70,7 +72,8 @@ void ParticleEffect::play() {
         p.position = origin;
         p.stretch = stretch;
         p.additive = additive;
-        if (speed == 0.0f) {  // a still glow: no direction to draw, so the game's random numbers stay as they were
+        if (speed ==
+            0.0f) {  // a still glow: no direction to draw, so the game's random numbers stay as they were
             view_.push_back(p);
             motion_.push_back({glm::vec3(0.0f), 0.0f});
             shade(view_.size() - 1);

@@ -24,6 +24,10 @@ class TypeRegistry;
 // drawn out along its motion into a streak, as sparks are. With `withChildren`, playing the effect also
 // plays the effects on its object's children (a burst of chunks with a shower of sparks).
 //
+// A burst draws its directions from the game's random generator unless `gameRandom` is off: then from the
+// effects' own (EffectRandom), so that the effect leaves the game's sequence of rewards and level order as
+// it was. The bursts older than that switch keep the game's, so that plays recorded before replay the same.
+//
 // Playing again adds another burst to the live particles. Play on an effect that is not live (disabled,
 // or on an inactive object) does nothing; switching an effect off clears its particles.
 class ParticleEffect : public Behaviour {
@@ -42,6 +46,7 @@ class ParticleEffect : public Behaviour {
     bool additive = false;
     float stretch = 0.0f;
     bool withChildren = false;
+    bool gameRandom = true;
 
     void play();
     // The live particles, for the renderer.

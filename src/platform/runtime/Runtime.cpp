@@ -1,6 +1,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include "platform/audio/SilentAudioSystem.h"
+#include "platform/fx/EffectRandom.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/host/HostBridge.h"
 #include "platform/input/Pointer.h"
@@ -25,6 +26,7 @@ Runtime::Runtime(const TypeRegistry& types, EngineOptions options)
       sprites_(std::make_unique<SpriteLibrary>(options.assetDir)),
       host_(std::make_unique<HostBridge>()),
       pointerDispatch_(std::make_unique<PointerDispatch>()),
+      effectRandom_(std::make_unique<EffectRandom>()),
       hiddenEases_(std::make_unique<HiddenEases>()),
       frame_(std::make_unique<RenderFrame>()) {
     if (options.openAudio) audio_ = options.openAudio(log());
@@ -38,6 +40,7 @@ Runtime::Runtime(const TypeRegistry& types, EngineOptions options)
     provide(audio_.get());
     provide(haptics_.get());
     provide(host_.get());
+    provide(effectRandom_.get());
     provide(hiddenEases_.get());
 }
 

@@ -139,6 +139,31 @@ TEST_F(ParticleEffectTest, AStillGlowStaysPutAndDrawsNoRandomNumber) {
     EXPECT_EQ(engine->random().range(0, 1 << 30), twin.range(0, 1 << 30));
 }
 
+// An effect off the game's generator (a cut's sparks) leaves the game's next draw as it was, and still
+// scatters its particles, the same way for the same seed.
+TEST_F(ParticleEffectTest, AnEffectOffTheGameGeneratorLeavesTheGamesDrawsAndRepeatsForTheSeed) {
+    auto directions = [this](Engine& game) {
+        ParticleEffect& e = game.createObject("Sparks").addComponent<ParticleEffect>();
+        e.count = 8;
+        e.speed = 2.0f;
+        e.spread = 180.0f;
+        e.gameRandom = false;
+        e.play();
+        std::vector<glm::vec3> out;
+        for (const ParticleInstance& p : e.particles()) out.push_back(p.velocity);
+        return out;
+    };
+    Random twin(engine->random().seed());
+    const std::vector<glm::vec3> first = directions(*engine);
+    EXPECT_EQ(engine->random().range(0, 1 << 30), twin.range(0, 1 << 30));
+    ASSERT_EQ(first.size(), 8u);
+    EXPECT_NE(first[0], first[1]);
+    const std::uint64_t seed = engine->random().seed();
+    engine.reset();  // one engine at a time
+    engine = makeEngine(types, {}, seed);
+    EXPECT_EQ(directions(*engine), first);
+}
+
 class SpreadCone : public ParticleEffectTest, public ::testing::WithParamInterface<float> {};
 
 TEST_P(SpreadCone, DirectionsFillTheConeAroundTheObjectsUpAxisAndStayInIt) {
