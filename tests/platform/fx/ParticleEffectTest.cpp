@@ -142,7 +142,7 @@ TEST_F(ParticleEffectTest, AStillGlowStaysPutAndDrawsNoRandomNumber) {
 // An effect off the game's generator (a cut's sparks) leaves the game's next draw as it was, and still
 // scatters its particles, the same way for the same seed.
 TEST_F(ParticleEffectTest, AnEffectOffTheGameGeneratorLeavesTheGamesDrawsAndRepeatsForTheSeed) {
-    auto directions = [this](Engine& game) {
+    auto directions = [](Engine& game) {
         ParticleEffect& e = game.createObject("Sparks").addComponent<ParticleEffect>();
         e.count = 8;
         e.speed = 2.0f;
