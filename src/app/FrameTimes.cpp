@@ -18,8 +18,8 @@ std::string percentiles(std::vector<double> seconds) {
         return seconds[std::min(at, seconds.size() - 1)] * 1000.0;
     };
     char text[96];
-    std::snprintf(text, sizeof text, "p50 %.2f p90 %.2f p99 %.2f max %.2f", rank(0.50), rank(0.90), rank(0.99),
-                  seconds.back() * 1000.0);
+    std::snprintf(text, sizeof text, "p50 %.2f p90 %.2f p99 %.2f max %.2f", rank(0.50), rank(0.90),
+                  rank(0.99), seconds.back() * 1000.0);
     return text;
 }
 
@@ -34,7 +34,8 @@ void FrameTimes::add(double start, double end) {
 
 std::string FrameTimes::report(glm::ivec2 size) const {
     return "frame times: " + std::to_string(work_.size()) + " frames at " + std::to_string(size.x) + "x" +
-           std::to_string(size.y) + ": work ms " + percentiles(work_) + "; interval ms " + percentiles(interval_);
+           std::to_string(size.y) + ": work ms " + percentiles(work_) + "; interval ms " +
+           percentiles(interval_);
 }
 
 }  // namespace rb

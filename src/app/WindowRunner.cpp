@@ -115,7 +115,8 @@ int runWindow(const Options& options) {
         }
         display->present();
         if (timed && bot->steering()) {
-            timed->add(static_cast<double>(frameStart) / freq, static_cast<double>(SDL_GetPerformanceCounter()) / freq);
+            timed->add(static_cast<double>(frameStart) / freq,
+                       static_cast<double>(SDL_GetPerformanceCounter()) / freq);
             if (timed->complete()) {
                 session.engine().log().write(timed->report(session.engine().screenSize()));
                 running = false;

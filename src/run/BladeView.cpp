@@ -22,7 +22,8 @@ void BladeView::registerType(TypeRegistry& registry) {
         .field("_offset", &BladeView::_offset)
         .field("_pivot", &BladeView::_pivot)
         .check([](const BladeView& v) -> std::optional<std::string> {
-            if (!(v._minPitch < v._maxPitch) || !(v._minYaw < v._maxYaw)) return "the minimum angles must lie below the maximum ones";
+            if (!(v._minPitch < v._maxPitch) || !(v._minYaw < v._maxYaw))
+                return "the minimum angles must lie below the maximum ones";
             if (v._knee < 0.0f) return "_knee: must not be negative";
             return std::nullopt;
         });

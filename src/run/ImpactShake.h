@@ -8,8 +8,8 @@ class TypeRegistry;
 
 // The kick of the view at each impact (ViewShake and ViewHold on the main camera): a hit-stop of the
 // picture, a short shake and a narrowing of the view at a kill, a lighter one when a bullet or a rocket
-// is cut, a long hard shake at the rider's death. Drawn only: the camera, game time, the time scale and every event stay as they are, and the
-// specified slow motion runs on beneath it.
+// is cut, a long hard shake at the rider's death. Drawn only: the camera, game time, the time scale and every
+// event stay as they are, and the specified slow motion runs on beneath it.
 //
 // Scene fields: _killDegrees, _killFov, _killSeconds, _killHold, _cutDegrees, _cutFov, _cutSeconds,
 // _cutHold, _deathDegrees, _deathFov, _deathSeconds (the holds in real seconds).

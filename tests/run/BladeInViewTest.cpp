@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameTypes.h"
+#include "platform/math/MathUtil.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraMatrices.h"
-#include "platform/math/MathUtil.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/scene/Engine.h"
 #include "run/BladeView.h"
@@ -36,7 +36,9 @@ float shareInView(const CameraMatrices& view, glm::vec3 a, glm::vec3 b) {
     constexpr int kSamples = 100;
     int in = 0;
     for (int i = 0; i < kSamples; ++i) {
-        const glm::vec4 clip = view.viewProjection * glm::vec4(glm::mix(a, b, (static_cast<float>(i) + 0.5f) / static_cast<float>(kSamples)), 1.0f);
+        const glm::vec4 clip =
+            view.viewProjection *
+            glm::vec4(glm::mix(a, b, (static_cast<float>(i) + 0.5f) / static_cast<float>(kSamples)), 1.0f);
         if (clip.w > 0.0f && std::abs(clip.x) <= clip.w && std::abs(clip.y) <= clip.w) ++in;
     }
     return static_cast<float>(in) / kSamples;
@@ -59,7 +61,8 @@ TEST(BladeInView, EveryAngleTheAimReachesKeepsTheBladeOnTheScreen) {
     ASSERT_NE(cam, nullptr);
     // The blade runs along the sword's +Z from the guard to the tip of the default skin's mesh.
     float tipZ = 0.0f;
-    for (const glm::vec3& p : engine->meshes().get("sword_skin_0").mesh->positions) tipZ = std::max(tipZ, p.z);
+    for (const glm::vec3& p : engine->meshes().get("sword_skin_0").mesh->positions)
+        tipZ = std::max(tipZ, p.z);
     ASSERT_GT(tipZ, 0.5f);
 
     const glm::vec2 lo = aim->minAngles();
@@ -67,7 +70,8 @@ TEST(BladeInView, EveryAngleTheAimReachesKeepsTheBladeOnTheScreen) {
     const glm::vec2 fovs = riderFovs();
     for (const glm::ivec2 screen : {glm::ivec2(1080, 1920), glm::ivec2(1080, 2340)}) {
         for (const float fov : {fovs.x, fovs.y}) {
-            for (const glm::vec2 angles : {lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y), (lo + hi) * 0.5f}) {
+            for (const glm::vec2 angles :
+                 {lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y), (lo + hi) * 0.5f}) {
                 pivot.transform().setLocalEulerAngles({angles.x, angles.y, 0.0f});
                 sword.transform().setPosition(tip.transform().position());
                 sword.transform().setLocalEulerAngles({angles.x, angles.y, 0.0f});
@@ -81,8 +85,8 @@ TEST(BladeInView, EveryAngleTheAimReachesKeepsTheBladeOnTheScreen) {
                     CameraMatrices::from(view, static_cast<float>(screen.x) / static_cast<float>(screen.y));
                 const float share = shareInView(m, model.transform().transformPoint({0, 0, 0.25f * tipZ}),
                                                 model.transform().transformPoint({0, 0, tipZ}));
-                EXPECT_GE(share, 0.5f) << screen.x << "x" << screen.y << ", field of view " << fov << ", pitch "
-                                       << angles.x << ", yaw " << angles.y;
+                EXPECT_GE(share, 0.5f) << screen.x << "x" << screen.y << ", field of view " << fov
+                                       << ", pitch " << angles.x << ", yaw " << angles.y;
             }
         }
     }
@@ -136,7 +140,8 @@ TEST(BladeInView, TheSwordBodyKeepsItsPoseWhileTheModelIsDrawnInView) {
     // The body still points where the aim has it; the model, drawn in the view's space, no further right
     // than the drawn limit.
     EXPECT_NEAR(math::signedDegrees(sword.transform().localEulerAngles().y), 60.0f, 0.01f);
-    const glm::vec3 drawn = math::toEuler(sword.transform().localRotation() * model.transform().localRotation());
+    const glm::vec3 drawn =
+        math::toEuler(sword.transform().localRotation() * model.transform().localRotation());
     EXPECT_LT(math::signedDegrees(drawn.y), 6.0f);
     EXPECT_GT(math::signedDegrees(drawn.y), 0.0f);
 }

@@ -95,7 +95,8 @@ struct WebGame {
         display->present();
         if (flush) flush->afterFrame();
         if (timed && bot && bot->steering() && !timed->complete()) {
-            timed->add(static_cast<double>(start) / freq, static_cast<double>(SDL_GetPerformanceCounter()) / freq);
+            timed->add(static_cast<double>(start) / freq,
+                       static_cast<double>(SDL_GetPerformanceCounter()) / freq);
             if (timed->complete()) engine.log().write(timed->report(engine.screenSize()));
         }
     }

@@ -18,8 +18,8 @@ class TypeRegistry;
 // The fading trail of a swung blade. Every frame in which game time moves on, the segment from `inner` to
 // `outer` (points in the object's own space, along the blade) is sampled in the space of `space` (the
 // object's parent when it is empty), the view that carries the blade: the rider's own travel and turns
-// leave no smear, only the swing does. Samples live `lifetime` seconds of game time, so the trail keeps its length in slow motion
-// and stands still while the game does.
+// leave no smear, only the swing does. Samples live `lifetime` seconds of game time, so the trail keeps its
+// length in slow motion and stands still while the game does.
 //
 // The trail is a ribbon from the blade as it is now back through the samples, smoothed between them
 // (a Catmull-Rom curve, `subdivisions` steps a gap). Its alpha is `color`'s, falling with age

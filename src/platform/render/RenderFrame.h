@@ -139,7 +139,7 @@ struct RenderFrame {
     std::vector<MeshInstance> meshes;
     std::vector<ParticleInstance> particles;
     std::vector<Ribbon> ribbons;  // blade trails
-    std::vector<UiCommand> ui;  // in draw order: the last one is on top
+    std::vector<UiCommand> ui;    // in draw order: the last one is on top
 };
 
 }  // namespace rb

@@ -112,7 +112,8 @@ class SliceWorkshop : public Component {
         Ref<GameObject> target;
         float impulse = 0.0f;
         float separation = 0.0f;
-        glm::vec3 spin{0.0f};  // the side above the plane turns at this (radians per second), the other at minus it
+        glm::vec3 spin{
+            0.0f};  // the side above the plane turns at this (radians per second), the other at minus it
         std::uint64_t applyFrame = 0;  // the frame whose start turns the cut into debris
         std::vector<Source> sources;
     };
@@ -331,8 +332,8 @@ bool SliceWorkshop::finish(Group& group) {
 }
 
 void SliceWorkshop::spawn(const Group& group, const MeshRenderer& source,
-                          std::shared_ptr<const MeshData> mesh, double volume, glm::vec3 away,
-                          glm::vec3 spin, ShapeDesc hull) {
+                          std::shared_ptr<const MeshData> mesh, double volume, glm::vec3 away, glm::vec3 spin,
+                          ShapeDesc hull) {
     Engine& e = engine();
     const Transform& from = source.transform();
     const glm::vec3 scale = from.lossyScale();

@@ -41,9 +41,9 @@ class UiCountUp : public Behaviour {
     int arrivesBy_ = 0;
     bool seenOnce_ = false;
     bool numberSeen_ = false;  // a number has been shown once
-    std::string seen_;    // the text as last noticed
-    std::string before_;  // the words around the number: before it ...
-    std::string after_;   // ... and after it
+    std::string seen_;         // the text as last noticed
+    std::string before_;       // the words around the number: before it ...
+    std::string after_;        // ... and after it
     double from_ = 0.0;
     double to_ = 0.0;
     double startedAt_ = -1.0;  // below 0: not rolling

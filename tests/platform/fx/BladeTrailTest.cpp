@@ -68,7 +68,8 @@ TEST_F(BladeTrailTest, TheRidersTravelLeavesNoTrailOnlyTheSwingDoes) {
     // (a trail left in the world would trail behind by the distance ridden).
     const glm::vec3 centre = view->transform().position();
     for (const RibbonPoint& p : r.points) {
-        EXPECT_NEAR(glm::distance(glm::vec2(p.outer.x, p.outer.z), glm::vec2(centre.x, centre.z)), 1.0f, 0.02f);
+        EXPECT_NEAR(glm::distance(glm::vec2(p.outer.x, p.outer.z), glm::vec2(centre.x, centre.z)), 1.0f,
+                    0.02f);
     }
 }
 

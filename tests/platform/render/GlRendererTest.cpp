@@ -365,7 +365,8 @@ TEST_P(GlRendererTest, BandsOfRowsAreThoseOfTheWholePicture) {
         std::vector<std::uint8_t> rows(static_cast<std::size_t>(std::max(b.count, 0)) * stride, 0);
         ASSERT_EQ(gl_.renderer->readRows(b.top, b.count, rows.data()), b.ok) << b.top << " +" << b.count;
         if (!b.ok) continue;
-        const auto from = whole.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(b.top) * stride);
+        const auto from =
+            whole.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(b.top) * stride);
         EXPECT_TRUE(std::equal(rows.begin(), rows.end(), from)) << b.top << " +" << b.count;
     }
 }

@@ -31,8 +31,8 @@ struct GlRendererSettings {
 };
 
 // The OpenGL 3.3 core / OpenGL ES 3.0 renderer. A frame is drawn as: opaque meshes (batched), ground,
-// sky, ribbons, particles, UI — about a dozen draw calls for a level (on a software rasteriser the ground and sky
-// come first: FramePacing). Destroy it while its GlContext lives.
+// sky, ribbons, particles, UI — about a dozen draw calls for a level (on a software rasteriser the ground and
+// sky come first: FramePacing). Destroy it while its GlContext lives.
 class GlRenderer final : public Renderer {
   public:
     explicit GlRenderer(GlRendererSettings settings = {});

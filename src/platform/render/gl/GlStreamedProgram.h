@@ -22,7 +22,8 @@ struct GlStreamedProgram {
                const std::string& fragmentSource, std::string& error);
     void destroy(const GlFunctions& gl);
     // A float attribute at `offset` bytes into each vertex of `stride` bytes.
-    void floats(const GlFunctions& gl, GLuint location, GLint count, GLsizei stride, std::size_t offset) const;
+    void floats(const GlFunctions& gl, GLuint location, GLint count, GLsizei stride,
+                std::size_t offset) const;
     // Four bytes at `offset`, read as 0..1.
     void colorBytes(const GlFunctions& gl, GLuint location, GLsizei stride, std::size_t offset) const;
 };
